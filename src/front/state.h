@@ -1,0 +1,54 @@
+// The program's state: the switch set, the mode flags, the selected day and the
+// event library's lists and counters. The driver owns and fills these; the other
+// modules read them (and the event library keeps its two counters).
+#pragma once
+
+#include <cstdint>
+
+// Bits of `opts`. A switch assigns its bit the value of its sign.
+enum OptionBit : unsigned {
+    opt_s = 0, // accepted, read by nothing
+    cal_moon = 1,
+    cal_french = 2,
+    cal_gue = 3,
+    cal_gregorian = 4,
+    cal_hebrew = 5,
+    cal_julian = 6,
+    cal_jdn = 7,
+    cal_mayan = 8,
+    cal_shire = 9,
+    lib_events = 10,    // anniversaries, event kind 1
+    lib_birthdays = 11, // birthdays, event kind 3
+    lib_r = 12,         // accepted, read by nothing
+};
+
+struct ModeOptions {
+    std::int32_t debug; // trace lines on standard output
+    std::int32_t cgi;   // under a web server's gateway interface
+    std::int32_t html;  // the output is an HTML page
+};
+
+// The selected day. Years are historical: no year 0, -1 is 1 BC.
+struct GregDate {
+    std::int32_t day;
+    std::int32_t month;  // [1, 12] once validated
+    std::int32_t year;
+    std::int32_t daynum; // [1, 366], 1 for 1 January
+    std::int32_t dow;    // [0, 6], 0 for Sunday
+    std::int32_t jdn;    // serial day number
+};
+
+extern std::uint32_t opts;
+extern ModeOptions mopts;
+extern GregDate greg;
+
+extern std::int32_t events;    // event records collected for the day
+extern std::int32_t libraries; // library file names queued
+extern std::int32_t ListEvents;
+extern std::int32_t ListLibraries;
+
+inline bool option_on(OptionBit bit) { return (opts >> bit) & 1u; }
+
+inline void option_set(OptionBit bit, bool on) {
+    opts = on ? (opts | (1u << bit)) : (opts & ~(1u << bit));
+}
