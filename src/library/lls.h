@@ -4,21 +4,49 @@
 // owns its nodes but nothing an item points to. Every list has a current node that
 // most operations act on or move. Handles index a control table that only grows.
 //
-// Precondition checks are active in every build: a failed one writes the module,
-// the line and the condition to standard error and aborts the process.
-// LLSnodeDataTo, LLSnodeInt, LLSnodeLong, LLSnodePtr and LLSnodeFptr need a valid
-// handle and a current node; use LLScheck to test a handle without that risk.
+// Model. A list record holds `Current`, the node BEFORE the current node (the head
+// node when the first item is current), `Head`, a head node that carries no item
+// and whose `Next` is the first item, and `ItemSize` (0 marks a free record, whose
+// pointers are null). The current node is `Current->Next`; an empty list has none,
+// and its `Current` is the head node. Handles are compared with `ListCount` as
+// unsigned numbers, so a negative handle is out of range.
+//
+// Speed. Beside the links the lists are seen through, every node keeps a hidden
+// back link `Prev` (null in the head node) and every record a `Tail`, its last
+// node (the head node when empty). Thus LLSnodeAppendFrom, LLSnodePtr2Last,
+// LLSnodePtr2Prev and the deletion of the last item take constant time, as do the
+// other insertions, the deletions, and the moves to the first and next item;
+// which node is current after each operation is exactly as if the links were
+// walked. LLScheck alone walks, since it must not trust the links it checks.
+// Growing the table copies all records; each item costs one allocation.
+//
+// Precondition checks are active in every build: a failed one writes
+// "Assertion failed: <condition>, file lls.cpp, line <n>" to standard error and
+// aborts the process. Checked: the counts of LLSsystemInit and LLScreate, and the
+// handle ("(unsigned) List < ListCount") of LLSdelete, the insertions,
+// LLSnodeDelete, LLSnodeFind and the LLSnodePtr2... moves, before anything else.
+// Unchecked, the caller's duty: LLSnodeDataTo, LLSnodeInt, LLSnodeLong, LLSnodePtr
+// and LLSnodeFptr need a valid handle and a current node; every operation other
+// than LLScheck and LLSdelete needs a created list, not a free record. Use LLScheck
+// to test a handle without the risk of ending the process.
+//
+// Memory exhaustion: LLSsystemInit and LLScreate return -1, the insertions return
+// -1 and leave the list as it was. The store prints nothing.
+//
+// The store is global state without locks and is not reentrant.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
-// Results of LLScheck, in the order they are tested.
+// Results of LLScheck, in the order they are tested; the first that applies wins.
 enum LLSCheckCode : std::int32_t {
-    LLS_CHECK_OK = 0,             // not empty, current node valid
-    LLS_CHECK_EMPTY = 1,          // empty, Current is the head node
-    LLS_CHECK_EMPTY_ASTRAY = 4,   // empty, Current is not the head node
-    LLS_CHECK_UNREACHABLE = 8,    // Current cannot be reached from the head
-    LLS_CHECK_NO_CURRENT = 9,     // Current is the last node
+    LLS_CHECK_OK = 0,           // not empty, current node valid
+    LLS_CHECK_EMPTY = 1,        // empty, Current is the head node
+    LLS_CHECK_EMPTY_ASTRAY = 4, // empty, Current is not the head node
+    LLS_CHECK_UNREACHABLE = 8,  // Current cannot be reached from the head
+    LLS_CHECK_NO_CURRENT = 9,   // Current is the last node
     LLS_CHECK_NO_CURRENT_PTR = 10,
     LLS_CHECK_NO_HEAD = 11,
     LLS_CHECK_FREE_RECORD = 12,
@@ -26,37 +54,114 @@ enum LLSCheckCode : std::int32_t {
     LLS_CHECK_NOT_INITIALISED = 14,
 };
 
+// Compares the key (first) with an item's data (second): 0 for a match.
 using LLSCompare = int (*)(const void* key, const void* item);
 using LLSFunction = void (*)();
 
-// Requires 1 <= ListCountInit <= 20. 0, or -1 when memory runs out; a second call
-// changes nothing and returns 0.
+// A node: the link, the hidden back link, then the item's ItemSize bytes.
+struct ListNode {
+    ListNode* Next; // null at the end of the list
+    ListNode* Prev; // null in the head node
+};
+
+struct ListRecord {
+    ListNode* Current; // the node before the current node
+    ListNode* Head;
+    std::int32_t ItemSize; // [1, 1023], 0 for a free record
+    ListNode* Tail;        // the last node, the head node when empty; null when free
+};
+
+// The control table, null until the store is initialised, and its length. Visible
+// for diagnostics; only the store changes them.
+extern ListRecord* ListControl;
+extern std::uint32_t ListCount;
+
+// Requires 1 <= ListCountInit <= 20, also when the table exists. Creates the table
+// with ListCountInit free records: 0, or -1 when memory runs out (the store stays
+// uninitialised). When the table exists, changes nothing and returns 0.
 std::int32_t LLSsystemInit(std::uint32_t ListCountInit);
-// Requires 1 <= ItemSize <= 1023. The new list's handle, or -1.
+// Requires 1 <= ItemSize <= 1023. Initialises the store with one record if needed,
+// takes the lowest free record, growing the table by one when none is free, and
+// gives it an empty list: the handle, or -1 when memory runs out.
 std::int32_t LLScreate(std::int32_t ItemSize);
-// Frees the list's nodes and makes its handle free; 0.
+// Frees the list's nodes, head included, and makes its record free; 0. A free
+// record stays free.
 std::int32_t LLSdelete(std::int32_t List);
+// A consistency code (LLSCheckCode) for any handle; never fails.
 std::int32_t LLScheck(std::int32_t List);
 
-// Insertions copy ItemSize bytes from Source; 0, or -1 with the list unchanged.
-std::int32_t LLSnodeInsertFrom(std::int32_t List, const void* Source);  // before current
-std::int32_t LLSnodeAddFrom(std::int32_t List, const void* Source);     // after current
-std::int32_t LLSnodePrependFrom(std::int32_t List, const void* Source); // at the front
-std::int32_t LLSnodeAppendFrom(std::int32_t List, const void* Source);  // at the end
+// Insertions copy ItemSize bytes from Source into a new node: 0, or -1 with the
+// list unchanged.
+// Before the current node; the new node becomes current.
+std::int32_t LLSnodeInsertFrom(std::int32_t List, const void* Source);
+// After the current node; the new node becomes current.
+std::int32_t LLSnodeAddFrom(std::int32_t List, const void* Source);
+// At the front. The current node stays, except that when it was the first item of a
+// list of two or more items the new first item becomes current; in an empty list
+// the new item becomes current.
+std::int32_t LLSnodePrependFrom(std::int32_t List, const void* Source);
+// At the end; the current node stays (in an empty list the new item becomes it).
+std::int32_t LLSnodeAppendFrom(std::int32_t List, const void* Source);
 
+// Where LLSnodePlaceFrom puts its node: the four insertions above.
+enum class LLSPlace { insert, add, prepend, append };
+
+// The insertion of Place with an item of SourceSize bytes at Source: copies the
+// first min(SourceSize, ItemSize) bytes and zeroes the rest of the item, so it never
+// reads beyond Source + SourceSize. 0, or -1 with the list unchanged.
+std::int32_t LLSnodePlaceFrom(std::int32_t List, LLSPlace Place, const void* Source,
+                              std::size_t SourceSize);
+
+// The four insertions with the item passed by value: the bytes of Item fill the
+// new item; an item shorter than the list's ItemSize is padded with zero bytes, a
+// longer one contributes its first ItemSize bytes.
+template <typename Item> std::int32_t LLSnodeInsert(std::int32_t List, const Item& item) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
+    return LLSnodePlaceFrom(List, LLSPlace::insert, &item, sizeof item);
+}
+template <typename Item> std::int32_t LLSnodeAdd(std::int32_t List, const Item& item) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
+    return LLSnodePlaceFrom(List, LLSPlace::add, &item, sizeof item);
+}
+template <typename Item> std::int32_t LLSnodePrepend(std::int32_t List, const Item& item) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
+    return LLSnodePlaceFrom(List, LLSPlace::prepend, &item, sizeof item);
+}
+template <typename Item> std::int32_t LLSnodeAppend(std::int32_t List, const Item& item) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
+    return LLSnodePlaceFrom(List, LLSPlace::append, &item, sizeof item);
+}
+
+// Removes the current node (not what its item points to). The node after it becomes
+// current; when it was the last, the new last item does. An empty list is left as
+// it is.
 void LLSnodeDelete(std::int32_t List);
-// Searches forward from the current node; 2 for an empty list, else the last
-// comparison result (0 = found). A null Compare compares ItemSize bytes.
+// Compares Key with the items from the current node on, moving forward, until a
+// match or the last item, which is then current; no wrap-around. 2 for an empty
+// list (no comparison), else the last comparison result (0 = found). A null Compare
+// compares ItemSize bytes as unsigned values: +1 when the key is greater at the
+// first differing byte, -1 when smaller, 0 when equal.
 std::int32_t LLSnodeFind(std::int32_t List, LLSCompare Compare, const void* Key);
 
+// The moves: 1, or 0 with nothing changed. First and Last fail on an empty list only;
+// Next fails at the last item and Prev at the first one.
 std::int32_t LLSnodePtr2First(std::int32_t List);
 std::int32_t LLSnodePtr2Last(std::int32_t List);
 std::int32_t LLSnodePtr2Next(std::int32_t List);
 std::int32_t LLSnodePtr2Prev(std::int32_t List);
 
+// The value of the type stored at the start of the current item. An item shorter
+// than the type gives its bytes followed by zero bytes.
 int LLSnodeInt(std::int32_t List);
 long LLSnodeLong(std::int32_t List);
 void* LLSnodePtr(std::int32_t List);
 LLSFunction LLSnodeFptr(std::int32_t List);
-// Copies the current item to Destination unless it is null; returns ItemSize.
+// Copies the current item (ItemSize bytes) to Destination unless it is null;
+// returns ItemSize.
 std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination);
+
+// Test seam. Before each allocation the store asks the gate, when one is set; a
+// gate returning false makes that allocation fail as if memory had run out. A null
+// gate (the default) lets every allocation be attempted.
+using LLSAllocationGate = bool (*)(std::size_t bytes);
+void lls_set_allocation_gate(LLSAllocationGate gate);

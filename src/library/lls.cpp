@@ -1,0 +1,381 @@
+#include "library/lls.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+ListRecord* ListControl = nullptr;
+std::uint32_t ListCount = 0;
+
+namespace {
+
+constexpr std::uint32_t max_initial_lists = 20;
+constexpr std::uint32_t item_size_limit = 1024; // one more than the largest item
+constexpr std::int32_t free_record = 0;         // the ItemSize of a free record
+constexpr std::int32_t empty_list_found = 2;    // LLSnodeFind on an empty list
+
+// A source without a known end: the *From insertions read the whole item.
+constexpr std::size_t whole_item = SIZE_MAX;
+
+// The condition texts of the precondition checks, as the messages show them.
+constexpr char init_count_text[] = "( ListCountInit -1 ) <= 20 -1";
+constexpr char item_size_text[] = "(unsigned) ( ItemSize -1 ) < 1024 -1";
+constexpr char handle_text[] = "(unsigned) List < ListCount";
+constexpr char init_done_text[] = "ListCount == ListCountInit";
+
+constexpr const char* base_name(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '/' || *p == '\\') {
+            name = p + 1;
+        }
+    }
+    return name;
+}
+
+[[noreturn]] void precondition_failed(const char* condition, int line) {
+    std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", condition, base_name(__FILE__),
+                 line);
+    std::abort();
+}
+
+// Unlike assert, stays in release builds: callers rely on the abort, not on luck.
+#define LLS_REQUIRE(condition, text)                                                               \
+    ((condition) ? static_cast<void>(0) : precondition_failed(text, __LINE__))
+
+LLSAllocationGate allocation_gate = nullptr;
+
+bool allocation_allowed(std::size_t bytes) {
+    return allocation_gate == nullptr || allocation_gate(bytes);
+}
+
+void* allocate(std::size_t bytes) {
+    return allocation_allowed(bytes) ? std::malloc(bytes) : nullptr;
+}
+
+void* reallocate(void* block, std::size_t bytes) {
+    return allocation_allowed(bytes) ? std::realloc(block, bytes) : nullptr;
+}
+
+unsigned char* item_of(ListNode* node) {
+    return reinterpret_cast<unsigned char*>(node + 1);
+}
+
+bool valid_handle(std::int32_t List) {
+    return static_cast<std::uint32_t>(List) < ListCount;
+}
+
+// Sets up record List as a free record (ItemSize 0) or as an empty list.
+std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
+    ListRecord& record = ListControl[List];
+    if (ItemSize == free_record) {
+        record = ListRecord{nullptr, nullptr, free_record, nullptr};
+        return 0;
+    }
+    auto* head = static_cast<ListNode*>(allocate(sizeof(ListNode)));
+    if (head == nullptr) {
+        return -1;
+    }
+    *head = ListNode{nullptr, nullptr};
+    record = ListRecord{head, head, ItemSize, head};
+    return 0;
+}
+
+std::uint32_t lowest_free_record() {
+    std::uint32_t list = 0;
+    while (list < ListCount && ListControl[list].ItemSize != free_record) {
+        ++list;
+    }
+    return list;
+}
+
+// One more free record at the end; the others keep their indexes.
+std::int32_t grow_table() {
+    auto* grown =
+        static_cast<ListRecord*>(reallocate(ListControl, (ListCount + 1) * sizeof(ListRecord)));
+    if (grown == nullptr) {
+        return -1;
+    }
+    ListControl = grown;
+    ListInit(ListCount, free_record);
+    ++ListCount;
+    return 0;
+}
+
+void link_after(ListRecord& record, ListNode* before, ListNode* node) {
+    node->Next = before->Next;
+    node->Prev = before;
+    if (node->Next != nullptr) {
+        node->Next->Prev = node;
+    } else {
+        record.Tail = node;
+    }
+    before->Next = node;
+}
+
+bool holds_two_items(const ListRecord& record) {
+    const ListNode* second = record.Head->Next->Next;
+    return second != nullptr && second->Next == nullptr;
+}
+
+void place_insert(ListRecord& record, ListNode* node) {
+    link_after(record, record.Current, node);
+}
+
+void place_add(ListRecord& record, ListNode* node) {
+    if (record.Current->Next != nullptr) {
+        record.Current = record.Current->Next;
+    }
+    link_after(record, record.Current, node);
+}
+
+// Keeps an item that was alone current: with Current still at the head, the new
+// first item would take its place.
+void place_prepend(ListRecord& record, ListNode* node) {
+    link_after(record, record.Head, node);
+    if (holds_two_items(record)) {
+        record.Current = node;
+    }
+}
+
+void place_append(ListRecord& record, ListNode* node) {
+    link_after(record, record.Tail, node);
+}
+
+using Placer = void (*)(ListRecord&, ListNode*);
+
+// Indexed by LLSPlace.
+constexpr Placer placers[] = {place_insert, place_add, place_prepend, place_append};
+
+int compare_bytes(const void* key, const void* item, std::size_t size) {
+    const int difference = std::memcmp(key, item, size);
+    return (difference > 0) - (difference < 0);
+}
+
+template <typename Value> Value current_value(std::int32_t List) {
+    const ListRecord& record = ListControl[List];
+    Value value{};
+    std::memcpy(&value, item_of(record.Current->Next),
+                std::min(sizeof value, static_cast<std::size_t>(record.ItemSize)));
+    return value;
+}
+
+bool reachable_from_head(const ListRecord& record) {
+    for (const ListNode* node = record.Head; node != nullptr; node = node->Next) {
+        if (node == record.Current) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void lls_set_allocation_gate(LLSAllocationGate gate) {
+    allocation_gate = gate;
+}
+
+std::int32_t LLSsystemInit(std::uint32_t ListCountInit) {
+    LLS_REQUIRE(ListCountInit - 1u <= max_initial_lists - 1u, init_count_text);
+    if (ListControl != nullptr) {
+        return 0;
+    }
+    auto* table = static_cast<ListRecord*>(allocate(ListCountInit * sizeof(ListRecord)));
+    if (table == nullptr) {
+        return -1;
+    }
+    ListControl = table;
+    for (ListCount = 0; ListCount < ListCountInit; ++ListCount) {
+        ListInit(ListCount, free_record);
+    }
+    LLS_REQUIRE(ListCount == ListCountInit, init_done_text);
+    return 0;
+}
+
+std::int32_t LLScreate(std::int32_t ItemSize) {
+    LLS_REQUIRE(static_cast<std::uint32_t>(ItemSize) - 1u < item_size_limit - 1u, item_size_text);
+    if (ListControl == nullptr && LLSsystemInit(1) != 0) {
+        return -1;
+    }
+    const std::uint32_t list = lowest_free_record();
+    if (list == ListCount && grow_table() != 0) {
+        return -1;
+    }
+    if (ListInit(list, ItemSize) != 0) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(list);
+}
+
+std::int32_t LLSdelete(std::int32_t List) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListNode* node = ListControl[List].Head;
+    while (node != nullptr) {
+        ListNode* next = node->Next;
+        std::free(node);
+        node = next;
+    }
+    ListInit(static_cast<std::uint32_t>(List), free_record);
+    return 0;
+}
+
+std::int32_t LLScheck(std::int32_t List) {
+    if (ListControl == nullptr) {
+        return LLS_CHECK_NOT_INITIALISED;
+    }
+    if (!valid_handle(List)) {
+        return LLS_CHECK_BAD_HANDLE;
+    }
+    const ListRecord& record = ListControl[List];
+    if (record.ItemSize == free_record) {
+        return LLS_CHECK_FREE_RECORD;
+    }
+    if (record.Head == nullptr) {
+        return LLS_CHECK_NO_HEAD;
+    }
+    if (record.Current == nullptr) {
+        return LLS_CHECK_NO_CURRENT_PTR;
+    }
+    if (record.Head->Next == nullptr) {
+        return record.Current == record.Head ? LLS_CHECK_EMPTY : LLS_CHECK_EMPTY_ASTRAY;
+    }
+    if (record.Current->Next == nullptr) {
+        return LLS_CHECK_NO_CURRENT;
+    }
+    return reachable_from_head(record) ? LLS_CHECK_OK : LLS_CHECK_UNREACHABLE;
+}
+
+std::int32_t LLSnodePlaceFrom(std::int32_t List, LLSPlace Place, const void* Source,
+                              std::size_t SourceSize) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    const auto item_size = static_cast<std::size_t>(record.ItemSize);
+    auto* node = static_cast<ListNode*>(allocate(sizeof(ListNode) + item_size));
+    if (node == nullptr) {
+        return -1;
+    }
+    const std::size_t copied = std::min(SourceSize, item_size);
+    std::memcpy(item_of(node), Source, copied);
+    std::memset(item_of(node) + copied, 0, item_size - copied);
+    placers[static_cast<std::size_t>(Place)](record, node);
+    return 0;
+}
+
+std::int32_t LLSnodeInsertFrom(std::int32_t List, const void* Source) {
+    return LLSnodePlaceFrom(List, LLSPlace::insert, Source, whole_item);
+}
+
+std::int32_t LLSnodeAddFrom(std::int32_t List, const void* Source) {
+    return LLSnodePlaceFrom(List, LLSPlace::add, Source, whole_item);
+}
+
+std::int32_t LLSnodePrependFrom(std::int32_t List, const void* Source) {
+    return LLSnodePlaceFrom(List, LLSPlace::prepend, Source, whole_item);
+}
+
+std::int32_t LLSnodeAppendFrom(std::int32_t List, const void* Source) {
+    return LLSnodePlaceFrom(List, LLSPlace::append, Source, whole_item);
+}
+
+void LLSnodeDelete(std::int32_t List) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    ListNode* removed = record.Current->Next;
+    if (removed == nullptr) {
+        return;
+    }
+    record.Current->Next = removed->Next;
+    if (removed->Next != nullptr) {
+        removed->Next->Prev = record.Current;
+    } else {
+        // The new last item becomes current, so Current steps back once more.
+        record.Tail = record.Current;
+        if (record.Current != record.Head) {
+            record.Current = record.Current->Prev;
+        }
+    }
+    std::free(removed);
+}
+
+std::int32_t LLSnodeFind(std::int32_t List, LLSCompare Compare, const void* Key) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    if (record.Head->Next == nullptr) {
+        return empty_list_found;
+    }
+    for (;;) {
+        ListNode* node = record.Current->Next;
+        const int result =
+            Compare != nullptr
+                ? Compare(Key, item_of(node))
+                : compare_bytes(Key, item_of(node), static_cast<std::size_t>(record.ItemSize));
+        if (result == 0 || node->Next == nullptr) {
+            return result;
+        }
+        record.Current = node;
+    }
+}
+
+std::int32_t LLSnodePtr2First(std::int32_t List) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    record.Current = record.Head;
+    return record.Head->Next != nullptr;
+}
+
+std::int32_t LLSnodePtr2Last(std::int32_t List) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    if (record.Head->Next == nullptr) {
+        return 0;
+    }
+    record.Current = record.Tail->Prev;
+    return 1;
+}
+
+std::int32_t LLSnodePtr2Next(std::int32_t List) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    ListNode* node = record.Current->Next;
+    if (node == nullptr || node->Next == nullptr) {
+        return 0;
+    }
+    record.Current = node;
+    return 1;
+}
+
+std::int32_t LLSnodePtr2Prev(std::int32_t List) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    if (record.Head->Next == nullptr || record.Current == record.Head) {
+        return 0;
+    }
+    record.Current = record.Current->Prev;
+    return 1;
+}
+
+int LLSnodeInt(std::int32_t List) {
+    return current_value<int>(List);
+}
+
+long LLSnodeLong(std::int32_t List) {
+    return current_value<long>(List);
+}
+
+void* LLSnodePtr(std::int32_t List) {
+    return current_value<void*>(List);
+}
+
+LLSFunction LLSnodeFptr(std::int32_t List) {
+    return current_value<LLSFunction>(List);
+}
+
+std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination) {
+    const ListRecord& record = ListControl[List];
+    if (Destination != nullptr) {
+        std::memcpy(Destination, item_of(record.Current->Next),
+                    static_cast<std::size_t>(record.ItemSize));
+    }
+    return record.ItemSize;
+}
