@@ -32,5 +32,5 @@ std::int32_t gregorian_moon_phase(std::int32_t year, std::int32_t day_of_year);
 // The Moon line's value: the name of gregorian_moon_phase(year, day_of_year).
 std::string moon_report_text(std::int32_t year, std::int32_t day_of_year);
 
-// The day of the décade [1, 10] of a day of a French Republican month.
+// The day of the décade [1, 10] of a day [1, 30] of a French Republican month.
 std::int32_t french_dow(std::int32_t day);

@@ -31,7 +31,7 @@ struct ModeOptions {
 // The selected day. Years are historical: no year 0, -1 is 1 BC.
 struct GregDate {
     std::int32_t day;
-    std::int32_t month;  // [1, 12] once validated
+    std::int32_t month; // [1, 12] once validated
     std::int32_t year;
     std::int32_t daynum; // [1, 366], 1 for 1 January
     std::int32_t dow;    // [0, 6], 0 for Sunday
@@ -47,7 +47,9 @@ extern std::int32_t libraries; // library file names queued
 extern std::int32_t ListEvents;
 extern std::int32_t ListLibraries;
 
-inline bool option_on(OptionBit bit) { return (opts >> bit) & 1u; }
+inline bool option_on(OptionBit bit) {
+    return (opts >> bit) & 1u;
+}
 
 inline void option_set(OptionBit bit, bool on) {
     opts = on ? (opts | (1u << bit)) : (opts & ~(1u << bit));

@@ -1,0 +1,96 @@
+#include "front/report.h"
+
+#include "dates/cal.h"
+#include "front/commafmt.h"
+#include "front/state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// The year the Great Undergrond Empire counts from.
+constexpr std::int32_t gue_epoch_year = 1027;
+// Room for any serial day number with its separators and sign: "-2,147,483,648".
+constexpr std::int32_t jdn_text_size = 15;
+
+struct CalendarLine {
+    OptionBit bit;
+    const char* label;
+    const char* short_label; // null where the label serves both forms
+    std::optional<std::string> (*value)(const GregDate&);
+};
+
+const CalendarLine calendar_lines[] = {
+    {cal_gue, "Great Undergrond Empire", "Great Under.",
+     [](const GregDate& g) -> std::optional<std::string> {
+         return gue_report_text(g.dow, g.month, g.day, g.year);
+     }},
+    {cal_gregorian, "Gregorian", nullptr,
+     [](const GregDate& g) -> std::optional<std::string> {
+         return gregorian_report_text(g.dow, g.month, g.day, g.year);
+     }},
+    {cal_jdn, "JDN", nullptr,
+     [](const GregDate& g) -> std::optional<std::string> { return jdn_report_text(g.jdn); }},
+};
+
+constexpr std::uint32_t calendar_bits = ((1u << (cal_shire + 1)) - 1) & ~((1u << cal_moon) - 1);
+
+template <typename... Args> std::string format(const char* pattern, Args... args) {
+    const int length = std::snprintf(nullptr, 0, pattern, args...);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    return text;
+}
+
+} // namespace
+
+void show_calendar(const char* label, const char* short_label, const char* value) {
+    if (short_label == nullptr) {
+        short_label = label;
+    }
+    if (mopts.html) {
+        std::printf("<TR>\n<TD>%s</TD>\n", label);
+        std::printf("<TD>%s</TD>\n</TR>", value);
+    } else {
+        std::printf("%-15s", short_label);
+        std::printf("%s\n", value);
+    }
+}
+
+void show_calendars() {
+    const bool table = mopts.html && (opts & calendar_bits) != 0;
+    if (table) {
+        std::printf("<TABLE>\n");
+    }
+    for (const CalendarLine& line : calendar_lines) {
+        if (!option_on(line.bit)) {
+            continue;
+        }
+        if (const auto value = line.value(greg)) {
+            show_calendar(line.label, line.short_label, value->c_str());
+        }
+    }
+    if (table) {
+        std::printf("</TABLE>\n");
+    }
+}
+
+std::string gue_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
+                            std::int32_t year) {
+    return format("%s, %s %i, %i", gue_days[dow], gue_months[month - 1], day,
+                  std::abs(year - gue_epoch_year));
+}
+
+std::string gregorian_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
+                                  std::int32_t year) {
+    return format("%s, %s %i, %s%i%s", gregorian_days[dow], gregorian_months[month - 1], day,
+                  year > 0 ? "AD " : "", std::abs(year), year < 0 ? " BC" : "");
+}
+
+std::string jdn_report_text(std::int32_t jdn) {
+    char text[jdn_text_size];
+    commafmt(text, sizeof text, jdn);
+    return text;
+}

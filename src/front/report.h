@@ -1,0 +1,19 @@
+// The calendar report: one line for each calendar switched on in `opts`, in a
+// fixed order, each showing the day of `greg`; in HTML mode the rows of a table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Prints one line: the short label (the label when null) in a column of 15, then
+// the value; in HTML mode a table row of the label and the value.
+void show_calendar(const char* label, const char* short_label, const char* value);
+
+void show_calendars();
+
+// The value texts of the report's own lines.
+std::string gue_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
+                            std::int32_t year);
+std::string gregorian_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
+                                  std::int32_t year);
+std::string jdn_report_text(std::int32_t jdn);

@@ -1,0 +1,93 @@
+#include "front/screens.h"
+
+#include "front/build_config.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+void print_lines(const char* const* lines) {
+    for (; *lines != nullptr; ++lines) {
+        std::fputs(*lines, stdout);
+    }
+}
+
+// The build date in the form "Jun 14 2003" and time "12:56:24": from
+// SOURCE_DATE_EPOCH when the build set it, for reproducible builds, else the
+// compiler's own.
+struct BuildStamp {
+    char date[16];
+    char time[16];
+};
+
+BuildStamp build_stamp() {
+    BuildStamp stamp{__DATE__, __TIME__};
+#ifdef TEVO_BUILD_EPOCH
+    const std::time_t epoch = TEVO_BUILD_EPOCH;
+    std::tm utc{};
+    if (gmtime_r(&epoch, &utc) != nullptr) {
+        std::strftime(stamp.date, sizeof stamp.date, "%b %e %Y", &utc);
+        std::strftime(stamp.time, sizeof stamp.time, "%H:%M:%S", &utc);
+    }
+#endif
+    return stamp;
+}
+
+} // namespace
+
+void show_banner() {
+    std::fputs("Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n", stdout);
+    std::fputs("Copyright (C) 2026 the tevo authors. Free to use, copy and change.\n", stdout);
+}
+
+void show_usage(std::int32_t code) {
+    static const char* const lines[] = {
+        "\n",
+        "usage: tevo [arguments] [library files]\n",
+        "\n",
+        "Arguments:\n",
+        "(+/-)c(x)       Add/remove calendar x\n",
+        "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n",
+        "-h              Print this usage information\n",
+        "-l(+/-)         Enable/disable library support\n",
+        "-v              Print version information\n",
+        "\n",
+        "Who is Jesus Christ?\n",
+        "   " TEVO_QUESTION_URL "\n",
+        "\n",
+        "For further information, see the enclosed documentation or:\n",
+        "   " TEVO_PROJECT_URL "\n",
+        nullptr,
+    };
+    show_banner();
+    print_lines(lines);
+    std::exit(code != 0 ? EXIT_FAILURE : EXIT_SUCCESS);
+}
+
+void show_version() {
+    static const char* const lines[] = {
+        "\n",
+        "TEVO\n",
+        "   " TEVO_PROJECT_URL "\n",
+        "   " TEVO_PROJECT_URL2 "\n",
+        "\n",
+        "Who is Jesus Christ?\n",
+        "   " TEVO_QUESTION_URL "\n",
+        "\n",
+        "Portions of this program are in the public domain or belong to their authors.\n",
+        "For further information, see the enclosed documentation.\n",
+        nullptr,
+    };
+    show_banner();
+    const BuildStamp stamp = build_stamp();
+    std::printf("\nCompiled on %s at %s using %s.\n", stamp.date, stamp.time, TEVO_TOOLCHAIN);
+    if (const char* tz = std::getenv("TZ")) {
+        std::printf("Environment variable 'TZ' set to '%s'.\n", tz);
+    } else {
+        std::fputs("Unknown timezone.\n", stdout);
+    }
+    print_lines(lines);
+    std::exit(EXIT_SUCCESS);
+}
