@@ -1,0 +1,158 @@
+#include "run_tevo.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef TEVO_BINARY
+#error "TEVO_BINARY names the program under test"
+#endif
+
+namespace tevo_test {
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+    }
+}
+
+// Reads both pipes to their ends without letting either fill up.
+void drain(int out_fd, int err_fd, RunResult& result) {
+    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open_count = (out_fd >= 0) + 1;
+    if (out_fd < 0) {
+        fds[0].fd = -1;
+    }
+    char buffer[4096];
+    while (open_count > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            check(errno == EINTR, "poll");
+            continue;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0) {
+                continue;
+            }
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_count;
+            }
+        }
+    }
+}
+
+int open_terminal() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "pseudo-terminal");
+    return master;
+}
+
+} // namespace
+
+std::string make_temp_folder() {
+    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    pattern += "/tevo-test-XXXXXX";
+    check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    return pattern;
+}
+
+void write_file(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary);
+    file << content;
+    check(file.good(), "write_file");
+}
+
+RunResult run_tevo(const RunOptions& options) {
+    const std::string cwd = options.cwd.empty() ? make_temp_folder() : options.cwd;
+    std::map<std::string, std::string> env;
+    if (options.set_tz) {
+        env["TZ"] = "UTC";
+    }
+    for (const auto& [name, value] : options.env) {
+        env[name] = value;
+    }
+    std::vector<std::string> env_strings;
+    for (const auto& [name, value] : env) {
+        env_strings.push_back(name + "=" + value);
+    }
+
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2];
+    const bool piped = options.out == RunOptions::Stdout::pipe;
+    const bool broken = options.out == RunOptions::Stdout::broken_pipe;
+    check(!(piped || broken) || pipe(out_pipe) == 0, "pipe");
+    if (broken) {
+        close(out_pipe[0]);
+    }
+    check(pipe(err_pipe) == 0, "pipe");
+    const int terminal = options.stdin_terminal ? open_terminal() : -1;
+    const std::string terminal_name = terminal >= 0 ? ptsname(terminal) : "";
+
+    const pid_t child = fork();
+    check(child >= 0, "fork");
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(TEVO_BINARY)};
+        for (const std::string& arg : options.args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : env_strings) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        const int in =
+            terminal >= 0 ? open(terminal_name.c_str(), O_RDWR) : open("/dev/null", O_RDONLY);
+        dup2(in, STDIN_FILENO);
+        switch (options.out) {
+        case RunOptions::Stdout::pipe:
+            dup2(out_pipe[1], STDOUT_FILENO);
+            break;
+        case RunOptions::Stdout::dev_full:
+            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+            break;
+        case RunOptions::Stdout::closed:
+            close(STDOUT_FILENO);
+            break;
+        case RunOptions::Stdout::broken_pipe:
+            dup2(out_pipe[1], STDOUT_FILENO);
+            break;
+        }
+        signal(SIGPIPE, SIG_DFL);
+        dup2(err_pipe[1], STDERR_FILENO);
+        if (chdir(cwd.c_str()) != 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (piped || broken) {
+        close(out_pipe[1]);
+    }
+    close(err_pipe[1]);
+    RunResult result;
+    drain(piped ? out_pipe[0] : -1, err_pipe[0], result);
+    int status = 0;
+    check(waitpid(child, &status, 0) == child, "waitpid");
+    if (terminal >= 0) {
+        close(terminal);
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+} // namespace tevo_test

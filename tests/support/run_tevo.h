@@ -1,0 +1,37 @@
+// Runs the built tevo program as a child process and collects what it wrote.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tevo_test {
+
+struct RunOptions {
+    std::vector<std::string> args;
+    // The child's whole environment besides TZ=UTC (which a value here overrides).
+    std::map<std::string, std::string> env;
+    bool set_tz = true;
+    // Working folder; empty for a fresh empty folder, so the fallback patterns find nothing.
+    std::string cwd;
+    bool stdin_terminal = false; // standard input is a pseudo-terminal
+    // Standard output: a pipe read to its end, /dev/full, a closed descriptor, or a
+    // pipe whose reading end is already closed.
+    enum class Stdout { pipe, dev_full, closed, broken_pipe } out = Stdout::pipe;
+};
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1; // exit status, or 128 + signal number
+};
+
+RunResult run_tevo(const RunOptions& options);
+
+// A fresh empty folder under the system's temporary folder, removed by the caller
+// or left for the system to clean.
+std::string make_temp_folder();
+
+void write_file(const std::string& path, const std::string& content);
+
+} // namespace tevo_test
