@@ -2,7 +2,12 @@
 // event format and the sorted report of the day's birthdays and anniversaries.
 //
 // State lives in front/state.h: the queue `ListLibraries` counted by `libraries`,
-// the event list `ListEvents` counted by `events`.
+// the event list `ListEvents` counted by `events`. Both lists must have been
+// created (LLScreate) before any routine here runs. Queued names and event texts
+// are heap copies made with std::malloc; whoever releases them uses std::free.
+//
+// Nothing here ends the process: failures are reported on standard error and the
+// work goes on with the next name, line or record.
 #pragma once
 
 #include <cstdint>
@@ -16,26 +21,66 @@ enum EventKind : std::int32_t {
 
 // One event; the record type of `ListEvents`. The text is a heap copy it owns.
 struct EventRecord {
-    std::int32_t year; // 0 for none
+    std::int32_t year; // [-999, 9999], 0 for none
     std::int32_t kind; // an EventKind
     char* text;
 };
 
 // Library files.
+//
+// Expands `pattern` with the platform's pathname expansion (sorted, no flags) and
+// queues every resulting path that passes `filename_matches`, exactly as expanded.
+// A pattern that matches nothing queues nothing, silently. Reads no file.
 void library_file_add(const char* pattern);
+// 1 when `name` ends, in any letter case, in ".own", ".all" or ".jan" to ".dec"
+// (the star of each suffix pattern runs across folder separators and leading
+// dots); else 0.
 int filename_matches(const char* name);
+// Appends a heap copy of `name` to `ListLibraries` and counts it in `libraries`.
 void library_file_queue(const char* name);
+// 1 when the status of `path` can be read and shows a regular file; else 0.
 int file_exists(const char* path);
+// 1 when the status of `path` can be read, whatever it names; else 0.
 int resource_exists(const char* path);
 
 // The reader.
+//
+// Reads every queued file, first to last, each time it is called; the walk leaves
+// the last queued name current, so later additions land at the end of the queue.
 void library_file_read_queued();
+// Reads one library file line by line (1023 characters at most a piece), passing
+// every line of kind "B" or "S" to `library_entry_add`. Folders and other
+// non-regular objects are skipped silently; a file that cannot be opened is
+// reported. Holds one line at a time.
 void library_file_read(const char* path);
+// `line`: a line's content cut after column 9 (kind letter, month, day, year), or
+// shorter when the content ended earlier: missing fields then read as 0.
+// `text`: the content from column 11 (possibly empty). `weekday`: column 10, or a
+// blank when the content ended before it.
+// Takes the line when its kind is switched on and its date (29 February counting
+// as 1 March in common years) and day-of-week column match `greg`: appends a new
+// event (counted in `events`), or, for a continuation ("C" in column 10), joins
+// the text to the last event, which takes this line's year and kind. A
+// continuation while `ListEvents` is empty is dropped. 1 when taken, else 0.
 int library_entry_add(char* line, char* text, char weekday);
 
 // Ordering and report.
+//
+// The deciding difference of the latest `events_compare`.
 extern std::int32_t CompareResult;
+// `a` is the record being placed, `b` a record of the list (both EventRecord).
+// 1 when `b` sorts before `a`: an earlier year, or the same year and a text that
+// comes first with the letters A to Z folded to lower case; else 0.
 int events_compare(const void* a, const void* b);
+// Replaces `ListEvents` by a new list holding the same records ascending by
+// `events_compare`, records equal in year and text in the reverse of their order
+// in the old list. 1 when replaced, 0 when the list was left as it was (no
+// memory, or an empty list; both reported).
 int library_sort();
+// Prints the section of the events of `kind` with its heading; nothing when
+// there is none.
 void library_show(std::int32_t kind);
+// Prints `text` wrapped in place to the terminal width less `indent` (>= 0),
+// every further line preceded by `indent` blanks; no line feed after the last
+// line. In HTML mode the characters & < > " of the text are written escaped.
 void library_event_show(char* text, std::int32_t indent);

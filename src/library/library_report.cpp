@@ -1,0 +1,196 @@
+#include "front/state.h"
+#include "front/terminal.h"
+#include "library/library.h"
+#include "library/lls.h"
+#include "library/w_wrap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+std::int32_t CompareResult = 0;
+
+namespace {
+
+struct SectionHeading {
+    EventKind kind;
+    const char* text;
+    const char* html;
+};
+
+constexpr SectionHeading section_headings[] = {
+    {event_anniversary, "\nOn this day...", "<H3>On this day...</H3>"},
+    {event_reminder, "\nDon't forget...", "<H3>Don't forget...</H3>"},
+    {event_birthday, "\nHappy Birthday to...", "<H3>Happy Birthday to...</H3>"},
+};
+
+// "In %4i " is eight columns for every year a year field can hold; the text of
+// an event without a year starts in the first column.
+constexpr std::int32_t indent_with_year = 8;
+constexpr std::int32_t indent_without_year = 2;
+
+struct HtmlEntity {
+    char character;
+    const char* entity;
+};
+
+constexpr HtmlEntity html_entities[] = {
+    {'&', "&amp;"},
+    {'<', "&lt;"},
+    {'>', "&gt;"},
+    {'"', "&quot;"},
+};
+
+int fold_case(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Negative when `first` comes before `second` with A to Z folded to a to z.
+std::int32_t compare_folded(const char* first, const char* second) {
+    const auto* a = reinterpret_cast<const unsigned char*>(first);
+    const auto* b = reinterpret_cast<const unsigned char*>(second);
+    while (*a != '\0' && fold_case(*a) == fold_case(*b)) {
+        ++a;
+        ++b;
+    }
+    return fold_case(*a) - fold_case(*b);
+}
+
+void print_blanks(std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::putchar(' ');
+    }
+}
+
+const char* html_entity(char c) {
+    for (const HtmlEntity& e : html_entities) {
+        if (e.character == c) {
+            return e.entity;
+        }
+    }
+    return nullptr;
+}
+
+void print_heading(std::int32_t kind) {
+    for (const SectionHeading& heading : section_headings) {
+        if (heading.kind == kind) {
+            std::printf("%s\n", mopts.html ? heading.html : heading.text);
+        }
+    }
+}
+
+// Reports a failed sort; the events are then shown in reading order.
+void report_no_memory_for_sort() {
+    std::fputs("\nerror: insufficient memory\n", stderr);
+    std::fputs("warning: unable to initilize linked list for sorting (memory error)\n", stderr);
+}
+
+std::vector<EventRecord> copy_events() {
+    std::vector<EventRecord> records;
+    do {
+        EventRecord record{};
+        LLSnodeDataTo(ListEvents, &record);
+        records.push_back(record);
+    } while (LLSnodePtr2Next(ListEvents));
+    return records;
+}
+
+} // namespace
+
+int events_compare(const void* a, const void* b) {
+    const auto* placed = static_cast<const EventRecord*>(a);
+    const auto* listed = static_cast<const EventRecord*>(b);
+    std::int32_t difference = listed->year - placed->year; // years in [-999, 9999]
+    if (difference == 0) {
+        difference = compare_folded(listed->text, placed->text);
+    }
+    CompareResult = difference;
+    return difference < 0 ? 1 : 0;
+}
+
+// The order is that of inserting each record, in list order, before the first
+// record of the sorted list that does not sort before it. Sorting the reversed
+// list stably gives the same order, equal records included, in n log n.
+int library_sort() {
+    const std::int32_t sorted = LLScreate(sizeof(EventRecord));
+    if (sorted == -1) {
+        report_no_memory_for_sort();
+        return 0;
+    }
+    if (!LLSnodePtr2First(ListEvents)) {
+        LLSdelete(sorted);
+        std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
+        return 0;
+    }
+    std::vector<EventRecord> records;
+    try {
+        records = copy_events();
+    } catch (const std::bad_alloc&) {
+        LLSdelete(sorted);
+        report_no_memory_for_sort();
+        return 0;
+    }
+    std::reverse(records.begin(), records.end());
+    std::stable_sort(records.begin(), records.end(),
+                     [](const EventRecord& x, const EventRecord& y) {
+                         return events_compare(&y, &x) == 1; // x sorts before y
+                     });
+    for (const EventRecord& record : records) {
+        LLSnodeAddFrom(sorted, &record);
+    }
+    LLSdelete(ListEvents);
+    ListEvents = sorted;
+    return 1;
+}
+
+void library_show(std::int32_t kind) {
+    if (!LLSnodePtr2First(ListEvents)) {
+        return;
+    }
+    bool heading_printed = false;
+    do {
+        EventRecord record{};
+        LLSnodeDataTo(ListEvents, &record);
+        if (record.kind != kind) {
+            continue;
+        }
+        if (!heading_printed) {
+            print_heading(kind);
+            heading_printed = true;
+        }
+        if (record.year != 0) {
+            std::printf("In %4i ", record.year);
+        }
+        library_event_show(record.text, record.year != 0 ? indent_with_year : indent_without_year);
+        if (mopts.html) {
+            std::fputs("<BR>\n", stdout);
+        }
+        std::putchar('\n');
+    } while (LLSnodePtr2Next(ListEvents));
+}
+
+void library_event_show(char* text, std::int32_t indent) {
+    // The difference is taken in 32 bits and read unsigned: a terminal narrower
+    // than the indent gives a huge width, and the text is not wrapped.
+    const std::uint32_t width =
+        static_cast<std::uint32_t>(get_terminal_width()) - static_cast<std::uint32_t>(indent);
+    word_wrap(text, width);
+    const char* specials = mopts.html ? "\n&<>\"" : "\n";
+    for (const char* p = text; *p != '\0';) {
+        const std::size_t run = std::strcspn(p, specials);
+        std::fwrite(p, 1, run, stdout);
+        p += run;
+        if (*p == '\0') {
+            break;
+        }
+        if (*p == '\n') {
+            std::putchar('\n');
+            print_blanks(indent);
+        } else {
+            std::fputs(html_entity(*p), stdout);
+        }
+        ++p;
+    }
+}

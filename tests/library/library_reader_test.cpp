@@ -1,0 +1,291 @@
+#include "library/fixtures/event_library_fixture.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Event {
+    std::int32_t year;
+    std::int32_t kind;
+    std::string text;
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << "{" << e.year << ", " << e.kind << ", \"" << e.text << "\"}";
+}
+
+struct Day {
+    std::int32_t year, month, day, weekday;
+};
+
+constexpr Day monday_15_january_2024{2024, 1, 15, 1};
+
+struct ReaderCase {
+    const char* what;
+    std::string content;
+    std::vector<Event> expected;
+    Day day = monday_15_january_2024;
+    std::uint32_t opts_off = 0; // bits switched off
+};
+
+class LibraryReader : public EventLibraryTest {
+  protected:
+    static std::vector<Event> events_read() {
+        std::vector<Event> result;
+        for (const EventRecord& r : collected()) {
+            result.push_back({r.year, r.kind, r.text});
+        }
+        return result;
+    }
+
+    // Reads `content` as a library file; standard output and error must stay quiet.
+    std::vector<Event> read(const std::string& content) {
+        const std::string path = write_file("events.own", content);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        library_file_read(path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        return events_read();
+    }
+};
+
+constexpr std::int32_t S = event_anniversary;
+constexpr std::int32_t B = event_birthday;
+
+TEST_F(LibraryReader, FormatRules) {
+    const std::string long_text(1013, 'x'); // fills the 1023 characters of one read
+    const ReaderCase cases[] = {
+        {"birthday", "B01151929 Ada Lovelace\n", {{1929, B, "Ada Lovelace"}}},
+        {"anniversary", "S01151759 British Museum opens\n", {{1759, S, "British Museum opens"}}},
+        {"12 characters and a line feed", "B0115     ab\n", {{0, B, "ab"}}},
+        {"12 characters at the end of the file", "B0115     ab", {}},
+        {"13 characters at the end of the file", "B0115     abc", {{0, B, "abc"}}},
+        {"11 characters and a line feed", "B0115     a\n", {}},
+        {"comment", "*0115     a comment line\nB0115     after it\n", {{0, B, "after it"}}},
+        {"lower-case kinds", "b0115     lower\ns0115     lower\n", {}},
+        {"other kind letters", "X0115     other\n 0115     blank\n", {}},
+        {"other day", "B01161929 tomorrow\nB02151929 next month\n", {}},
+        {"birthdays off",
+         "B0115     born\nS0115     happened\n",
+         {{0, S, "happened"}},
+         monday_15_january_2024,
+         1u << lib_birthdays},
+        {"anniversaries off",
+         "B0115     born\nS0115     happened\n",
+         {{0, B, "born"}},
+         monday_15_january_2024,
+         1u << lib_events},
+        {"weekday digits on a Monday",
+         "S0115    0zero\nS0115    1one\nS0115    2two\nS0115    7seven\nS0115    9nine\n"
+         "S0115    xletter\nS0115    -minus\n",
+         {{0, S, "zero"}, {0, S, "one"}, {0, S, "letter"}, {0, S, "minus"}}},
+        {"Saturday digit 6",
+         "S0614    6saturday\nS0614    1monday\n",
+         {{0, S, "saturday"}},
+         {2003, 6, 14, 6}},
+        {"Sunday cannot be chosen alone",
+         "S0615    0every day\nS0615    7seventh\n",
+         {{0, S, "every day"}},
+         {2003, 6, 15, 0}},
+        {"blank and zero years",
+         "B0115     blank\nB01150000 zeros\nB0115  12 short\n",
+         {{0, B, "blank"}, {0, B, "zeros"}, {12, B, "short"}}},
+        {"negative and signed years",
+         "S0115-044 minus\nS0115+800 plus\nS0115 -44 blank first\n",
+         {{-44, S, "minus"}, {800, S, "plus"}, {-44, S, "blank first"}}},
+        {"year field stops at a non-digit", "S011519x9 cut\n", {{19, S, "cut"}}},
+        {"month and day with blanks",
+         "B 115     blank before\nB1 15     blank after\n",
+         {{0, B, "blank before"}, {0, B, "blank after"}}},
+        {"month and day without digits never match", "B  15     no month\nB01       no day\n", {}},
+        {"text kept unchanged",
+         "B0115      <two> & \"blanks\"  \n",
+         {{0, B, " <two> & \"blanks\"  "}}},
+        {"CR LF", "B01151929 Ada\r\nS01151759 Museum\r\n", {{1929, B, "Ada"}, {1759, S, "Museum"}}},
+        {"content ends at its first carriage return",
+         "B01151929 Ada\rLovelace\n",
+         {{1929, B, "Ada"}}},
+        {"carriage return inside the fixed columns", "B0115\r   2 later text\n", {{0, B, ""}}},
+        {"carriage return before the year ends", "B011519\rxxxxxxxx\n", {{19, B, ""}}},
+        {"content of exactly ten columns", "B01151929 \rxxxxxx\n", {{1929, B, ""}}},
+        {"line longer than 1023 characters",
+         "S0115     " + long_text + "B01151900 remainder\nB0115     next\n",
+         {{0, S, long_text}, {1900, B, "remainder"}, {0, B, "next"}}},
+        {"remainder without the form of a line",
+         "S0115     " + long_text + "tail of the long line\n",
+         {{0, S, long_text}}},
+        {"continuation joins the previous event",
+         "B01151929 Ada\nS0115    CLovelace\nS01151900Cand more\n",
+         {{1900, S, "Ada Lovelace and more"}}},
+        {"continuation with a blank year removes the year",
+         "B01151929 Ada\nB0115    Cjoined\n",
+         {{0, B, "Ada joined"}}},
+        {"continuation of another day joins nothing",
+         "B01151929 Ada\nB0116    Cother day\n",
+         {{1929, B, "Ada"}}},
+        {"continuation while no event is there",
+         "B0115    Calone\nB0115     first\n",
+         {{0, B, "first"}}},
+        {"continuation of a switched-off kind joins nothing",
+         "B01151929 Ada\nS0115    Cskipped\n",
+         {{1929, B, "Ada"}},
+         monday_15_january_2024,
+         1u << lib_events},
+    };
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const EventRecord& r : collected()) {
+            std::free(r.text);
+        }
+        LLSdelete(ListEvents);
+        ListEvents = LLScreate(sizeof(EventRecord));
+        events = 0;
+        opts = every_section_and_calendar & ~c.opts_off;
+        set_date(c.day.year, c.day.month, c.day.day, c.day.weekday);
+        EXPECT_EQ(read(c.content), c.expected);
+        EXPECT_EQ(events, static_cast<std::int32_t>(c.expected.size()));
+    }
+}
+
+TEST_F(LibraryReader, EventsCountsNewEventsOnly) {
+    read("B01151929 Ada\nB0115    Cone\nB0115    Ctwo\n");
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(LibraryReader, LeapDayLinesInCommonYearsShowOnFirstMarch) {
+    const std::string leap_line = "B02291904 Leap day\n";
+    const struct {
+        Day day;
+        bool shown;
+    } cases[] = {
+        {{2023, 3, 1, 3}, true},   {{2024, 3, 1, 5}, false}, {{2024, 2, 29, 4}, true},
+        {{2023, 2, 28, 2}, false}, {{1900, 3, 1, 4}, true},  {{2000, 3, 1, 3}, false},
+        {{2100, 3, 1, 1}, true},   {{-1, 3, 1, 0}, false},   {{-1, 2, 29, 0}, true},
+        {{-5, 3, 1, 0}, false},    {{-401, 3, 1, 0}, false}, {{-2, 3, 1, 0}, true},
+        {{-101, 3, 1, 0}, true},   {{2023, 3, 2, 4}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.day.year << "-" << c.day.month << "-" << c.day.day);
+        for (const EventRecord& r : collected()) {
+            std::free(r.text);
+        }
+        LLSdelete(ListEvents);
+        ListEvents = LLScreate(sizeof(EventRecord));
+        events = 0;
+        set_date(c.day.year, c.day.month, c.day.day, c.day.weekday);
+        EXPECT_EQ(read(leap_line).size(), c.shown ? 1u : 0u);
+    }
+}
+
+TEST_F(LibraryReader, LeapDayRuleKeepsTheWeekdayColumnOfTheSelectedDay) {
+    set_date(2023, 3, 1, 3); // a Wednesday
+    EXPECT_EQ(read("S0229    3on Wednesday\nS0229    4on Thursday\n"),
+              (std::vector<Event>{{0, S, "on Wednesday"}}));
+}
+
+TEST_F(LibraryReader, EntryAddResults) {
+    char taken[] = "B01151929";
+    char text[] = "Ada";
+    EXPECT_EQ(library_entry_add(taken, text, ' '), 1);
+    char joined[] = "S0115    ";
+    char more[] = "Lovelace";
+    EXPECT_EQ(library_entry_add(joined, more, 'C'), 1);
+    char other_day[] = "B0116    ";
+    EXPECT_EQ(library_entry_add(other_day, text, ' '), 0);
+    char short_line[] = "B01";
+    EXPECT_EQ(library_entry_add(short_line, text, ' '), 0); // day reads 0
+    EXPECT_EQ(events_read(), (std::vector<Event>{{0, S, "Ada Lovelace"}}));
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(LibraryReader, ContinuationWhileTheListIsEmptyIsDropped) {
+    char line[] = "B0115    ";
+    char text[] = "nothing to join";
+    EXPECT_EQ(library_entry_add(line, text, 'C'), 0);
+    EXPECT_TRUE(collected().empty());
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(LibraryReader, QueuedFilesAreReadInOrderAndContinuationsCrossFiles) {
+    const std::string first = write_file("first.own", "B01151929 Ada\n");
+    const std::string second = write_file("second.all", "S0115    CLovelace\nS0115     Museum\n");
+    std::filesystem::create_directory(folder / "old.all");
+    library_file_queue(first.c_str());
+    library_file_queue((folder / "old.all").c_str());
+    library_file_queue(second.c_str());
+    library_file_queue(first.c_str());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    library_file_read_queued();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(events_read(),
+              (std::vector<Event>{{0, S, "Ada Lovelace"}, {0, S, "Museum"}, {1929, B, "Ada"}}));
+    EXPECT_EQ(events, 3);
+}
+
+TEST_F(LibraryReader, EveryCallReadsTheWholeQueueAgain) {
+    const std::string file = write_file("family.jun", "B01151929 Ada\n");
+    library_file_read_queued(); // empty queue
+    library_file_queue(file.c_str());
+    library_file_read_queued();
+    library_file_read_queued();
+    EXPECT_EQ(events, 2);
+}
+
+TEST_F(LibraryReader, MissingFileIsReportedAndReadingGoesOn) {
+    const std::string missing = (folder / "missing.own").string();
+    const std::string file = write_file("present.own", "B01151929 Ada\n");
+    library_file_queue(missing.c_str());
+    library_file_queue(file.c_str());
+    testing::internal::CaptureStderr();
+    library_file_read_queued();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tevo: unable to open `" + missing + "` for reading\n");
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(LibraryReader, UnreadableFileIsReported) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every file";
+    }
+    const std::string file = write_file("locked.own", "B01151929 Ada\n");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    testing::internal::CaptureStderr();
+    library_file_read(file.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tevo: unable to open `" + file + "` for reading\n");
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(LibraryReader, DebugTracesEveryFile) {
+    mopts.debug = 1;
+    std::filesystem::create_directory(folder / "old.all");
+    const std::string path = (folder / "old.all").string();
+    testing::internal::CaptureStdout();
+    library_file_read(path.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "debug: searching database `" + path + "`...\ndebug: raw-date(search) 2024-1-15\n");
+}
+
+TEST_F(LibraryReader, ManyLinesAreReadOneAtATime) {
+    std::string content;
+    constexpr int lines = 20000;
+    for (int i = 0; i < lines; ++i) {
+        content += i % 2 == 0 ? "B01151929 event\n" : "B0115    Cjoined\n";
+        content += "S0216     another day\n";
+    }
+    read(content);
+    EXPECT_EQ(events, lines / 2);
+    EXPECT_EQ(collected().size(), static_cast<std::size_t>(lines / 2));
+    EXPECT_STREQ(collected().back().text, "event joined");
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "library/fixtures/event_library_fixture.h"
+
+#include "library/lls.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class LibraryReport : public EventLibraryTest {
+  protected:
+    void TearDown() override {
+        lls_set_allocation_gate(nullptr);
+        EventLibraryTest::TearDown();
+    }
+
+    // Appends an event whose text is a heap copy, as the reader makes it.
+    static EventRecord add(std::int32_t year, std::int32_t kind, const char* text) {
+        const EventRecord record{year, kind, strdup(text)};
+        LLSnodeAppendFrom(ListEvents, &record);
+        ++events;
+        return record;
+    }
+
+    static std::vector<const char*> texts_in_list() {
+        std::vector<const char*> texts;
+        for (const EventRecord& r : collected()) {
+            texts.push_back(r.text);
+        }
+        return texts;
+    }
+
+    static std::string show(std::int32_t kind) {
+        testing::internal::CaptureStdout();
+        library_show(kind);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+// The order of the list store's insertion sort, built the slow way: each record
+// goes before the first record of the new list that does not sort before it.
+std::vector<EventRecord> insertion_sorted(const std::vector<EventRecord>& records) {
+    const std::int32_t list = LLScreate(sizeof(EventRecord));
+    for (const EventRecord& r : records) {
+        LLSnodePtr2First(list);
+        LLSnodeFind(list, events_compare, &r);
+        if (CompareResult < 0) {
+            LLSnodeAddFrom(list, &r);
+        } else {
+            LLSnodeInsertFrom(list, &r);
+        }
+    }
+    std::vector<EventRecord> sorted;
+    if (LLSnodePtr2First(list)) {
+        do {
+            EventRecord r{};
+            LLSnodeDataTo(list, &r);
+            sorted.push_back(r);
+        } while (LLSnodePtr2Next(list));
+    }
+    LLSdelete(list);
+    return sorted;
+}
+
+TEST(EventsCompare, ReportsWhetherTheListedRecordSortsFirst) {
+    char ada[] = "Ada", ada_lower[] = "ada", bob[] = "Bob", ab[] = "Ab", empty[] = "";
+    char bracket[] = "[x"; // '[' lies between the upper- and the lower-case letters
+    const struct {
+        EventRecord placed, listed;
+        int result;
+        std::int32_t difference_sign;
+    } cases[] = {
+        {{1900, 3, ada}, {1800, 3, bob}, 1, -1},
+        {{1900, 3, bob}, {2000, 3, ada}, 0, 1},
+        {{0, 3, ada}, {-44, 3, bob}, 1, -1},
+        {{-44, 3, ada}, {0, 3, ada}, 0, 1},
+        {{1900, 3, bob}, {1900, 1, ada}, 1, -1},
+        {{1900, 3, ada}, {1900, 1, ada_lower}, 0, 0},
+        {{1900, 3, ada}, {1900, 1, ab}, 1, -1},
+        {{1900, 3, ab}, {1900, 1, ada}, 0, 1},
+        {{1900, 3, ada}, {1900, 1, empty}, 1, -1},
+        {{1900, 3, bracket}, {1900, 1, ada_lower}, 0, 1},
+        {{1900, 3, bracket}, {1900, 1, ada}, 0, 1}, // folded to lower case, not upper
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.placed.year << " " << c.placed.text << " / "
+                                        << c.listed.year << " " << c.listed.text);
+        EXPECT_EQ(events_compare(&c.placed, &c.listed), c.result);
+        EXPECT_EQ((CompareResult > 0) - (CompareResult < 0), c.difference_sign);
+    }
+    const EventRecord a{1900, 3, ada}, b{1950, 3, ada};
+    events_compare(&a, &b);
+    EXPECT_EQ(CompareResult, 50);
+}
+
+TEST_F(LibraryReport, SortOrdersByYearThenTextWithEqualRecordsReversed) {
+    const EventRecord first_ada = add(1900, 3, "Ada");
+    const EventRecord no_year = add(0, 1, "no year");
+    const EventRecord bc = add(-44, 1, "Caesar");
+    const EventRecord late = add(2000, 3, "late");
+    const EventRecord second_ada = add(1900, 1, "ADA");
+    const EventRecord zed = add(1900, 3, "zed");
+    const EventRecord bob = add(1900, 3, "bob");
+    const EventRecord third_ada = add(1900, 3, "ada");
+    const EventRecord older_bc = add(-500, 1, "Older");
+    const EventRecord no_year_a = add(0, 3, "A first");
+    EXPECT_EQ(library_sort(), 1);
+    const std::vector<const char*> expected = {
+        older_bc.text,   bc.text,        no_year_a.text, no_year.text, third_ada.text,
+        second_ada.text, first_ada.text, bob.text,       zed.text,     late.text,
+    };
+    EXPECT_EQ(texts_in_list(), expected);
+}
+
+TEST_F(LibraryReport, SortMatchesTheInsertionOrderOnManyRecords) {
+    std::mt19937 random(20240115);
+    const char* const names[] = {"ada", "Ada", "ADA", "bob", "Bob", "carl", "", "a", "A b"};
+    std::uniform_int_distribution<int> year(-3, 3), name(0, std::size(names) - 1);
+    std::vector<EventRecord> records;
+    constexpr int count = 2000;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t y = year(random);
+        records.push_back(add(y * 500, i % 2 == 0 ? 1 : 3, names[name(random)]));
+    }
+    const std::vector<EventRecord> expected = insertion_sorted(records);
+    ASSERT_EQ(expected.size(), records.size());
+    EXPECT_EQ(library_sort(), 1);
+    const std::vector<EventRecord> sorted = collected();
+    ASSERT_EQ(sorted.size(), expected.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(sorted[i].text, expected[i].text) << "at " << i;
+    }
+}
+
+TEST_F(LibraryReport, SortingAnEmptyListLeavesItAndWarns) {
+    const std::int32_t before = ListEvents;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(library_sort(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: unable to initilize linked list for sorting\n");
+    EXPECT_EQ(ListEvents, before);
+}
+
+TEST_F(LibraryReport, SortWithoutMemoryShowsEventsInReadingOrder) {
+    add(2000, 3, "late");
+    add(1900, 3, "early");
+    lls_set_allocation_gate([](std::size_t) { return false; });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(library_sort(), 0);
+    lls_set_allocation_gate(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\nerror: insufficient memory\n"
+              "warning: unable to initilize linked list for sorting (memory error)\n");
+    EXPECT_EQ(show(3), "\nHappy Birthday to...\nIn 2000 late\nIn 1900 early\n");
+}
+
+TEST_F(LibraryReport, SectionsInTextMode) {
+    add(1929, 3, "Ada");
+    add(0, 1, "Moon landing");
+    add(-44, 1, "Ides of March");
+    add(12345, 1, "wide year");
+    EXPECT_EQ(show(3), "\nHappy Birthday to...\nIn 1929 Ada\n");
+    EXPECT_EQ(show(1),
+              "\nOn this day...\nMoon landing\nIn  -44 Ides of March\nIn 12345 wide year\n");
+    EXPECT_EQ(show(2), "");
+}
+
+TEST_F(LibraryReport, KindsOutsideTheHeadingTableHaveNoHeading) {
+    add(0, 2, "reminder");
+    add(0, 7, "seventh");
+    EXPECT_EQ(show(2), "\nDon't forget...\nreminder\n");
+    EXPECT_EQ(show(7), "seventh\n");
+}
+
+TEST_F(LibraryReport, EmptyListShowsNothing) {
+    EXPECT_EQ(show(1), "");
+    EXPECT_EQ(show(3), "");
+}
+
+TEST_F(LibraryReport, SectionsInHtmlModeEscapeTheText) {
+    mopts.html = 1;
+    add(1929, 3, "Ada & <Babbage> \"the Engine\"");
+    add(0, 1, "plain");
+    EXPECT_EQ(show(3), "<H3>Happy Birthday to...</H3>\n"
+                       "In 1929 Ada &amp; &lt;Babbage&gt; &quot;the Engine&quot;<BR>\n\n");
+    EXPECT_EQ(show(1), "<H3>On this day...</H3>\nplain<BR>\n\n");
+}
+
+TEST_F(LibraryReport, TextModeLeavesTheTextAlone) {
+    add(0, 1, "a & <b> \"c\"");
+    EXPECT_EQ(show(1), "\nOn this day...\na & <b> \"c\"\n");
+}
+
+TEST_F(LibraryReport, LongTextsWrapBelowTheLastColumnWithTheirIndent) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        text += "word" + std::to_string(i) + " ";
+    }
+    text += "end";
+    add(1929, 3, text.c_str());
+    add(0, 3, text.c_str());
+    const std::string shown = show(3);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < shown.size(); start = end + 1) {
+        end = shown.find('\n', start);
+        lines.push_back(shown.substr(start, end - start));
+    }
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "Happy Birthday to...");
+    EXPECT_EQ(lines[2].rfind("In 1929 word0 ", 0), 0u);
+    EXPECT_LT(lines[2].size(), 80u);
+    bool with_year = true;
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        EXPECT_LT(line.size(), 80u) << line;
+        if (line.rfind("word0 ", 0) == 0) {
+            with_year = false;
+            continue;
+        }
+        const std::string indent(with_year ? 8 : 2, ' ');
+        EXPECT_EQ(line.rfind(indent, 0), 0u) << line;
+        EXPECT_NE(line[indent.size()], ' ') << line;
+    }
+    EXPECT_FALSE(with_year);
+}
+
+TEST_F(LibraryReport, EventShowIndentsEveryFurtherLine) {
+    // 80 columns without a terminal; 80 - 75 leaves lines below 5 columns.
+    char text[] = "aa bb cc dd";
+    testing::internal::CaptureStdout();
+    library_event_show(text, 75);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "aa\n" + std::string(75, ' ') + "bb\n" +
+                                                          std::string(75, ' ') + "cc\n" +
+                                                          std::string(75, ' ') + "dd");
+}
+
+TEST_F(LibraryReport, WidthEqualToTheIndentPutsEveryWordOnItsOwnLine) {
+    char text[] = "one two three";
+    testing::internal::CaptureStdout();
+    library_event_show(text, 80);
+    const std::string indent(80, ' ');
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "one\n" + indent + "two\n" + indent + "three");
+}
+
+TEST_F(LibraryReport, IndentWiderThanTheTerminalDoesNotWrap) {
+    const std::string words = std::string(100, 'x') + " " + std::string(100, 'y');
+    std::vector<char> text(words.begin(), words.end());
+    text.push_back('\0');
+    testing::internal::CaptureStdout();
+    library_event_show(text.data(), 81);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), words);
+}
+
+TEST_F(LibraryReport, Utf8TextWrapsByCharacters) {
+    // 72 columns with a year: 8 words of 8 characters and their blanks fit in 71.
+    std::string text;
+    for (int i = 0; i < 8; ++i) {
+        text += "Dvo\xC5\x99\xC3\xA1k" + std::to_string(i) + "x ";
+    }
+    text += "end";
+    add(1841, 3, text.c_str());
+    const std::string shown = show(3);
+    EXPECT_NE(shown.find("Dvo\xC5\x99\xC3\xA1k7x\n        end"), std::string::npos) << shown;
+}
+
+} // namespace
