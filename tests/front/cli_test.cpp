@@ -1,0 +1,328 @@
+// The command line end to end, on the built program.
+#include "run_tevo.h"
+
+#include "front/build_config.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/stat.h>
+
+namespace {
+
+using tevo_test::run_tevo;
+using tevo_test::RunOptions;
+using tevo_test::RunResult;
+
+const std::string closing = "\nThat's all for today.\n";
+const std::string invalid_date = "tevo: \ninvalid date:\n day=";
+
+const std::string banner = "Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n"
+                           "Copyright (C) 2026 the tevo authors. Free to use, copy and change.\n";
+const std::string usage = banner + "\n"
+                                   "usage: tevo [arguments] [library files]\n"
+                                   "\n"
+                                   "Arguments:\n"
+                                   "(+/-)c(x)       Add/remove calendar x\n"
+                                   "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n"
+                                   "-h              Print this usage information\n"
+                                   "-l(+/-)         Enable/disable library support\n"
+                                   "-v              Print version information\n"
+                                   "\n"
+                                   "Who is Jesus Christ?\n"
+                                   "   " TEVO_QUESTION_URL "\n"
+                                   "\n"
+                                   "For further information, see the enclosed documentation or:\n"
+                                   "   " TEVO_PROJECT_URL "\n";
+
+// The three lines of the report's own calendars for Saturday 14 June 2003.
+const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
+const std::string gregorian_2003 = "Gregorian      Saturday, June 14, AD 2003\n";
+const std::string jdn_2003 = "JDN            2,452,805\n";
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+    std::map<std::string, std::string> env = {};
+};
+
+// The report's own three lines only, and no library stage, so that the cases
+// speak of the frame and the command line.
+std::vector<std::string> own_lines(std::vector<std::string> more) {
+    std::vector<std::string> args{"-c", "+cgu", "+cgr", "+cjd", "-l"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::string invalid(int day, int month, int year) {
+    return invalid_date + std::to_string(day) + "\n month=" + std::to_string(month) +
+           "\n year=" + std::to_string(year) + "\n";
+}
+
+const CliCase cli_cases[] = {
+    {"frame", own_lines({"-f14062003"}), gue_2003 + gregorian_2003 + jdn_2003 + closing, "", 0},
+    {"calendar off", own_lines({"-f14062003", "-cgr"}), gue_2003 + jdn_2003 + closing, "", 0},
+    {"upper-case switch", own_lines({"-f14062003", "-CJD", "/cGu"}), gregorian_2003 + closing, "",
+     0},
+    {"bad switch goes on", own_lines({"-f14062003", "-cgx", "-cj", "-cm"}),
+     gue_2003 + gregorian_2003 + jdn_2003 + closing,
+     "bad switch: -cgx\nbad switch: -cj\nbad switch: -cm\n", 0},
+    {"all calendars off", own_lines({"-f14062003", "-c"}), closing, "", 0},
+    {"all off then one on", {"-c", "-l", "-f14062003", "+cgr"}, gregorian_2003 + closing, "", 0},
+    {"letters after the switch are ignored", own_lines({"-f14062003", "-cjdn", "-cgreg"}),
+     gue_2003 + closing, "", 0},
+    {"opt_s and lib_r change nothing", own_lines({"-f14062003", "+s", "-s", "-lr", "+lr"}),
+     gue_2003 + gregorian_2003 + jdn_2003 + closing, "", 0},
+    {"library switch with plus sign in third place", {"-c", "-l+", "-f14062003"}, closing, "", 0},
+    {"negative year",
+     {"-c", "-l", "+cgr", "-f1503-44"},
+     "Gregorian      Friday, March 15, 44 BC\n" + closing,
+     "",
+     0},
+    {"partial dates keep the rest",
+     {"-c", "-l", "+cgr", "-f14062003", "-f0101"},
+     "Gregorian      Wednesday, January 1, AD 2003\n" + closing,
+     "",
+     0},
+    {"six characters set no year",
+     {"-c", "-l", "+cgr", "-f14062003", "-f150699"},
+     "Gregorian      Sunday, June 15, AD 2003\n" + closing,
+     "",
+     0},
+    {"five characters set no year",
+     {"-c", "-l", "+cgr", "-f14062003", "-f01011"},
+     "Gregorian      Wednesday, January 1, AD 2003\n" + closing,
+     "",
+     0},
+    {"seven characters set the year",
+     {"-c", "-l", "+cgr", "-f0101200"},
+     "Gregorian      Wednesday, January 1, AD 200\n" + closing,
+     "",
+     0},
+    {"day only",
+     {"-c", "-l", "+cgr", "-f14062003", "-f15"},
+     "Gregorian      Sunday, June 15, AD 2003\n" + closing,
+     "",
+     0},
+    {"leap day",
+     {"-c", "-l", "+cgr", "-f29022004"},
+     "Gregorian      Sunday, February 29, AD 2004\n" + closing,
+     "",
+     0},
+    {"first supported day",
+     {"-c", "-l", "+cgr", "+cjd", "-f0101-4713"},
+     "Gregorian      Thursday, January 1, 4713 BC\nJDN            38\n" + closing,
+     "",
+     0},
+    {"last supported day",
+     {"-c", "-l", "+cgr", "+cjd", "-f31121465072"},
+     "Gregorian      Tuesday, December 31, AD 1465072\nJDN            536,827,985\n" + closing,
+     "",
+     0},
+    {"JDN in full from 20 December 22666",
+     {"-c", "-l", "+cjd", "-f191222666", "+cjd", "-f201222666"},
+     "JDN            10,000,000\n" + closing,
+     "",
+     0},
+    {"no leap day in 2003", {"-f29022003"}, "", invalid(29, 2, 2003), 1},
+    {"no year 0", {"-f01010000"}, "", invalid(1, 1, 0), 1},
+    {"day 0", {"-f14062003", "-f"}, "", invalid(0, 6, 2003), 1},
+    {"month 13", {"-f01132003"}, "", invalid(1, 13, 2003), 1},
+    {"before the supported range", {"-f3112-4714"}, "", invalid(31, 12, -4714), 1},
+    {"after the supported range", {"-f01011465073"}, "", invalid(1, 1, 1465073), 1},
+    {"seven-digit year", {"-f01019999999"}, "", invalid(1, 1, 9999999), 1},
+    {"help", {"/h"}, usage, "", 0},
+    {"help in upper case", {"-H"}, usage, "", 0},
+    {"help ends the run before later arguments", {"-h", "-x"}, usage, "", 0},
+    {"unknown letter", {"-x"}, usage, "", 1},
+    {"reserved letter", {"-e"}, usage, "", 1},
+    {"lone dash", {"-"}, usage, "", 1},
+    {"letter above 127", {"-\xc3\xa7"}, usage, "", 1},
+    {"missing file", {"no-such-file.own"}, usage, "", 1},
+    {"empty argument", {""}, usage, "", 1},
+    {"earlier arguments took effect", {"-cgx", "-x"}, usage, "bad switch: -cgx\n", 1},
+    {"debug trace",
+     {"-c", "-l", "-f14062003", "+d", "-f15062003"},
+     "debug: raw date (pre-modified): 2003-6-14\n"
+     "debug: f.opt = `-f15062003`\n"
+     "debug: raw date (post-modified): 2003-6-15\n"
+     "debug: raw date: 2003-6-15\n" +
+         closing,
+     "",
+     0},
+    {"debug off again", {"-c", "-l", "+debug", "-d", "-f15062003"}, closing, "", 0},
+    {"gateway",
+     own_lines({"-f14062003"}),
+     "Content-Type: text/html\n\n<HTML>\n<BODY>\n<TABLE>\n"
+     "<TR>\n<TD>Great Undergrond Empire</TD>\n<TD>Star Day, Jam 14, 976</TD>\n</TR>"
+     "<TR>\n<TD>Gregorian</TD>\n<TD>Saturday, June 14, AD 2003</TD>\n</TR>"
+     "<TR>\n<TD>JDN</TD>\n<TD>2,452,805</TD>\n</TR>"
+     "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
+     "",
+     0,
+     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+    {"gateway without calendar lines",
+     {"-c", "-l"},
+     "Content-Type: text/html\n\n<HTML>\n<BODY>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
+     "",
+     0,
+     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+    {"gateway names are case-sensitive",
+     own_lines({"-f14062003", "-cgu", "-cjd"}),
+     gregorian_2003 + closing,
+     "",
+     0,
+     {{"GATEWAY_INTERFACE", "cgi/1.1"}}},
+    {"empty gateway",
+     own_lines({"-f14062003", "-cgu", "-cjd"}),
+     gregorian_2003 + closing,
+     "",
+     0,
+     {{"GATEWAY_INTERFACE", ""}}},
+    {"gateway screen stays plain and unclosed",
+     {"-h"},
+     "Content-Type: text/html\n\n<HTML>\n<BODY>\n" + usage,
+     "",
+     0,
+     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+    {"gateway fatal error leaves the page open",
+     {"-f29022003"},
+     "Content-Type: text/html\n\n<HTML>\n<BODY>\n",
+     invalid(29, 2, 2003),
+     1,
+     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+};
+
+void PrintTo(const CliCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Cli : public testing::TestWithParam<CliCase> {};
+
+TEST_P(Cli, WritesAndExitsAsExpected) {
+    const CliCase& c = GetParam();
+    RunOptions options;
+    options.args = c.args;
+    options.env = c.env;
+    const RunResult result = run_tevo(options);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, c.status);
+}
+
+std::string case_name(const testing::TestParamInfo<CliCase>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Cli, testing::ValuesIn(cli_cases), case_name);
+
+TEST(CliFiles, ExistingFolderIsSkippedSilently) {
+    const std::string folder = tevo_test::make_temp_folder();
+    ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
+    RunOptions options;
+    options.cwd = folder;
+    options.args = own_lines({"-f14062003", "sub", "-cgu", "-cjd"});
+    const RunResult result = run_tevo(options);
+    EXPECT_EQ(result.out, gregorian_2003 + closing);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(CliScreens, VersionShowsBuildAndTimeZone) {
+    const std::regex build_line(
+        "\nCompiled on [A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2} "
+        "using ");
+    const std::string toolchain = TEVO_TOOLCHAIN ".\n";
+    const std::string tail = "\n"
+                             "TEVO\n"
+                             "   " TEVO_PROJECT_URL "\n"
+                             "   " TEVO_PROJECT_URL2 "\n"
+                             "\n"
+                             "Who is Jesus Christ?\n"
+                             "   " TEVO_QUESTION_URL "\n"
+                             "\n"
+                             "Portions of this program are in the public domain or belong to "
+                             "their authors.\n"
+                             "For further information, see the enclosed documentation.\n";
+    const struct {
+        bool set_tz;
+        std::string tz;
+        std::string line;
+    } cases[] = {
+        {false, "", "Unknown timezone.\n"},
+        {true, "", "Environment variable 'TZ' set to ''.\n"},
+        {true, "Europe/Paris", "Environment variable 'TZ' set to 'Europe/Paris'.\n"},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.args = {"-f14062003", "-v", "-x"};
+        options.set_tz = false;
+        if (c.set_tz) {
+            options.env["TZ"] = c.tz;
+        }
+        const RunResult result = run_tevo(options);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        ASSERT_EQ(result.out.compare(0, banner.size(), banner), 0) << result.out;
+        std::smatch match;
+        const std::string rest = result.out.substr(banner.size());
+        ASSERT_TRUE(std::regex_search(rest, match, build_line)) << rest;
+        EXPECT_EQ(match.position(0), 0);
+        EXPECT_EQ(match.suffix().str(), toolchain + c.line + tail);
+    }
+}
+
+TEST(CliOutput, FailedWriteIsAnError) {
+    const struct {
+        RunOptions::Stdout out;
+        std::string err;
+        int status;
+    } cases[] = {
+        {RunOptions::Stdout::dev_full, "tevo: write error: No space left on device\n", 1},
+        {RunOptions::Stdout::closed, "tevo: write error: Bad file descriptor\n", 1},
+        {RunOptions::Stdout::broken_pipe, "", 128 + SIGPIPE},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"-f14062003", "-l"}, std::vector<std::string>{"-h"}}) {
+            RunOptions options;
+            options.args = args;
+            options.out = c.out;
+            const RunResult result = run_tevo(options);
+            EXPECT_EQ(result.err, c.err) << args[0];
+            EXPECT_EQ(result.status, c.status) << args[0];
+        }
+    }
+}
+
+// Without a forced date the day comes from the clock in the time zone of TZ.
+TEST(CliClock, TodayInTheLocalTimeZone) {
+    const std::time_t now = std::time(nullptr);
+    for (const char* zone : {"UTC", "Pacific/Kiritimati", "Etc/GMT+12"}) {
+        RunOptions options;
+        options.env["TZ"] = zone;
+        options.args = {"-c", "-l", "+d"};
+        const RunResult result = run_tevo(options);
+        setenv("TZ", zone, 1);
+        tzset();
+        std::tm local{};
+        localtime_r(&now, &local);
+        const std::string expected = "debug: raw date: " + std::to_string(local.tm_year + 1900) +
+                                     "-" + std::to_string(local.tm_mon + 1) + "-" +
+                                     std::to_string(local.tm_mday) + "\n";
+        EXPECT_EQ(result.out.substr(0, expected.size()), expected) << zone;
+        EXPECT_EQ(result.status, 0);
+    }
+    unsetenv("TZ");
+    tzset();
+}
+
+} // namespace
