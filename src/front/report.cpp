@@ -1,5 +1,10 @@
 #include "front/report.h"
 
+#include "calendars/french.h"
+#include "calendars/jewish.h"
+#include "calendars/julian.h"
+#include "calendars/maya.h"
+#include "calendars/shire.h"
 #include "dates/cal.h"
 #include "front/commafmt.h"
 #include "front/state.h"
@@ -22,17 +27,31 @@ struct CalendarLine {
     std::optional<std::string> (*value)(const GregDate&);
 };
 
+using Value = std::optional<std::string>;
+
+// In the order printed, which is not the order of the bits.
 const CalendarLine calendar_lines[] = {
+    {cal_french, "French Republican", "French Rep.",
+     [](const GregDate& g) -> Value { return french_report_text(g.jdn); }},
     {cal_gue, "Great Undergrond Empire", "Great Under.",
-     [](const GregDate& g) -> std::optional<std::string> {
-         return gue_report_text(g.dow, g.month, g.day, g.year);
-     }},
+     [](const GregDate& g) -> Value { return gue_report_text(g.dow, g.month, g.day, g.year); }},
     {cal_gregorian, "Gregorian", nullptr,
-     [](const GregDate& g) -> std::optional<std::string> {
+     [](const GregDate& g) -> Value {
          return gregorian_report_text(g.dow, g.month, g.day, g.year);
      }},
-    {cal_jdn, "JDN", nullptr,
-     [](const GregDate& g) -> std::optional<std::string> { return jdn_report_text(g.jdn); }},
+    {cal_hebrew, "Hebrew", nullptr,
+     [](const GregDate& g) -> Value { return jewish_report_text(g.jdn); }},
+    {cal_julian, "Julian", nullptr,
+     [](const GregDate& g) -> Value { return julian_report_text(g.jdn); }},
+    {cal_jdn, "JDN", nullptr, [](const GregDate& g) -> Value { return jdn_report_text(g.jdn); }},
+    {cal_mayan, "Mayan", nullptr,
+     [](const GregDate& g) -> Value { return maya_report_text(g.jdn); }},
+    {cal_moon, "Moon", nullptr,
+     [](const GregDate& g) -> Value { return moon_report_text(g.year, g.daynum); }},
+    {cal_shire, "Shire", nullptr,
+     [](const GregDate& g) -> Value {
+         return shire_report_text(g.year, g.month, g.day, g.daynum - 1);
+     }},
 };
 
 constexpr std::uint32_t calendar_bits = ((1u << (cal_shire + 1)) - 1) & ~((1u << cal_moon) - 1);
