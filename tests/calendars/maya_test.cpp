@@ -6,9 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -118,33 +115,20 @@ TEST(Maya, LongcountStrFitsTheLongestCount) {
     EXPECT_EQ(buffer[MayaLongcountStrSize], 'x');
 }
 
-// Counts the days of [from, to] whose positions are not the successor of the day before,
-// describing the first few in `first_breaks`.
-std::int32_t count_breaks(std::int32_t from, std::int32_t to, std::string* first_breaks) {
-    std::int32_t breaks = 0;
-    MayaDay previous = maya_day(from - 1);
-    for (std::int32_t sdn = from; sdn <= to; ++sdn) {
+TEST(Maya, PositionsAdvanceByOneWholeRange) {
+    MayaDay previous = maya_day(first_sdn);
+    ASSERT_EQ(previous, (MayaDay{{8, 18, 17, 1, 15}, 5, 15, 6, 3}));
+    std::int32_t failures = 0;
+    for (std::int32_t sdn = first_sdn + 1; sdn <= last_sdn; ++sdn) {
         const MayaDay day = maya_day(sdn);
-        if (!(day == next_day(previous)) && ++breaks <= 3) {
-            *first_breaks += "sdn " + std::to_string(sdn) + ": " + maya_report_text(sdn) +
-                             " after " + maya_report_text(sdn - 1) + "\n";
+        if (!(day == next_day(previous)) && ++failures <= 3) {
+            ADD_FAILURE() << "sdn " << sdn << ": " << maya_report_text(sdn) << " after "
+                          << maya_report_text(sdn - 1);
         }
         previous = day;
     }
-    return breaks;
-}
-
-TEST(Maya, PositionsAdvanceByOneWholeRange) {
-    ASSERT_EQ(maya_day(first_sdn - 1), (MayaDay{{8, 18, 17, 1, 14}, 4, 14, 6, 2}));
-    // Two halves on two threads; each checks its first day against the day before it.
-    constexpr std::int32_t middle = first_sdn + (last_sdn - first_sdn) / 2;
-    std::vector<std::string> first_breaks(2);
-    std::vector<std::int32_t> breaks(2);
-    std::thread upper([&] { breaks[1] = count_breaks(middle + 1, last_sdn, &first_breaks[1]); });
-    breaks[0] = count_breaks(first_sdn, middle, &first_breaks[0]);
-    upper.join();
-    EXPECT_EQ(breaks[0], 0) << first_breaks[0];
-    EXPECT_EQ(breaks[1], 0) << first_breaks[1];
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(previous, (MayaDay{{5, 18, 5, 15, 2}, 11, 2, 15, 5}));
 }
 
 } // namespace
