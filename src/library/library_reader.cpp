@@ -96,16 +96,16 @@ int join_to_last_event(std::int32_t year, std::int32_t kind, const char* text) {
     const std::size_t old_length = std::strlen(last.text);
     const std::size_t added_length = std::strlen(text);
     const std::size_t bytes = old_length + added_length + 2;
-    char* joined = static_cast<char*>(std::malloc(bytes));
+    // Growing the old text in place keeps a long run of continuation lines from
+    // copying the whole text once per line; when it fails the old text stays.
+    char* joined = static_cast<char*>(std::realloc(last.text, bytes));
     if (joined == nullptr) {
         std::fprintf(stderr, "error: memory full; unable to allocate %i bytes\n",
                      static_cast<int>(bytes));
         return 0;
     }
-    std::memcpy(joined, last.text, old_length);
     joined[old_length] = ' ';
     std::memcpy(joined + old_length + 1, text, added_length + 1);
-    std::free(last.text);
     LLSnodeDelete(ListEvents);
     const EventRecord extended{year, kind, joined};
     LLSnodeAppendFrom(ListEvents, &extended);
