@@ -1,0 +1,663 @@
+#include "library/lls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <source_location>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Item = std::int32_t;
+constexpr Item inserted = 99; // the item X that the cases insert
+
+struct Snapshot {
+    std::vector<Item> items;
+    std::optional<Item> current;
+    bool operator==(const Snapshot&) const = default;
+};
+
+void PrintTo(const Snapshot& snapshot, std::ostream* out) {
+    *out << "{";
+    for (Item item : snapshot.items) {
+        *out << " " << item;
+    }
+    *out << " } current ";
+    if (snapshot.current) {
+        *out << *snapshot.current;
+    } else {
+        *out << "none";
+    }
+}
+
+// Reads a list of Items: its current item, then its items by walking forward. The
+// backward walk must agree, since it runs on other links than the forward one.
+// Leaves the first item current.
+Snapshot read_list(std::int32_t list) {
+    Snapshot snapshot;
+    const std::int32_t check = LLScheck(list);
+    EXPECT_TRUE(check == LLS_CHECK_OK || check == LLS_CHECK_EMPTY) << "check " << check;
+    if (check == LLS_CHECK_OK) {
+        Item item = 0;
+        LLSnodeDataTo(list, &item);
+        snapshot.current = item;
+    }
+    std::vector<Item> backward;
+    Item item = 0;
+    for (std::int32_t more = LLSnodePtr2Last(list); more != 0; more = LLSnodePtr2Prev(list)) {
+        LLSnodeDataTo(list, &item);
+        backward.push_back(item);
+    }
+    for (std::int32_t more = LLSnodePtr2First(list); more != 0; more = LLSnodePtr2Next(list)) {
+        LLSnodeDataTo(list, &item);
+        snapshot.items.push_back(item);
+    }
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, snapshot.items) << "backward walk";
+    LLSnodePtr2First(list);
+    return snapshot;
+}
+
+int compare_calls = 0;
+
+// Distinct results for distinct items, so that a test can tell which comparison came last.
+int difference(const void* key, const void* item) {
+    ++compare_calls;
+    Item key_value = 0;
+    Item item_value = 0;
+    std::memcpy(&key_value, key, sizeof key_value);
+    std::memcpy(&item_value, item, sizeof item_value);
+    return key_value - item_value;
+}
+
+// Every test gets lists of its own and frees them; none relies on the handle numbers.
+class ListStore : public ::testing::Test {
+  protected:
+    ~ListStore() override {
+        for (std::int32_t list : lists_) {
+            LLSdelete(list);
+        }
+    }
+
+    std::int32_t create(std::int32_t item_size) {
+        const std::int32_t list = LLScreate(item_size);
+        EXPECT_GE(list, 0);
+        lists_.push_back(list);
+        return list;
+    }
+
+    // A list of Items built by appending, with the item at index `current` current.
+    std::int32_t list_of(const std::vector<Item>& items, std::size_t current = 0) {
+        const std::int32_t list = create(sizeof(Item));
+        for (Item item : items) {
+            EXPECT_EQ(LLSnodeAppendFrom(list, &item), 0);
+        }
+        LLSnodePtr2First(list);
+        for (std::size_t step = 0; step < current; ++step) {
+            EXPECT_EQ(LLSnodePtr2Next(list), 1);
+        }
+        return list;
+    }
+
+  private:
+    std::vector<std::int32_t> lists_;
+};
+
+TEST_F(ListStore, AppendingKeepsTheFirstItemCurrentAndNextStopsAtTheLast) {
+    const std::int32_t list = create(sizeof(Item));
+    for (Item item : {1, 2, 3}) {
+        ASSERT_EQ(LLSnodeAppendFrom(list, &item), 0);
+    }
+    EXPECT_EQ(LLSnodeInt(list), 1);
+    EXPECT_EQ(LLSnodePtr2Next(list), 1);
+    EXPECT_EQ(LLSnodePtr2Next(list), 1);
+    EXPECT_EQ(LLSnodeInt(list), 3);
+    EXPECT_EQ(LLSnodePtr2Next(list), 0);
+    EXPECT_EQ(LLSnodeInt(list), 3);
+    EXPECT_EQ(LLScheck(list), LLS_CHECK_OK);
+}
+
+using Operation = std::function<std::int32_t(std::int32_t list)>;
+
+struct OperationCase {
+    const char* name;
+    std::vector<Item> before;
+    std::size_t current; // index into before, ignored for an empty list
+    Operation operation;
+    std::int32_t result;
+    Snapshot after;
+};
+
+std::int32_t insert_from(std::int32_t list) {
+    return LLSnodeInsertFrom(list, &inserted);
+}
+std::int32_t add_from(std::int32_t list) {
+    return LLSnodeAddFrom(list, &inserted);
+}
+std::int32_t prepend_from(std::int32_t list) {
+    return LLSnodePrependFrom(list, &inserted);
+}
+std::int32_t append_from(std::int32_t list) {
+    return LLSnodeAppendFrom(list, &inserted);
+}
+std::int32_t delete_node(std::int32_t list) {
+    LLSnodeDelete(list);
+    return 0;
+}
+Operation find(LLSCompare compare, Item key) {
+    return [=](std::int32_t list) { return LLSnodeFind(list, compare, &key); };
+}
+
+constexpr Item X = inserted;
+const std::optional<Item> none;
+
+const OperationCase operation_cases[] = {
+    {"InsertBeforeCurrent", {1, 2, 3}, 1, insert_from, 0, {{1, X, 2, 3}, X}},
+    {"InsertBeforeFirst", {1, 2}, 0, insert_from, 0, {{X, 1, 2}, X}},
+    {"InsertBeforeLast", {1, 2}, 1, insert_from, 0, {{1, X, 2}, X}},
+    {"InsertIntoEmpty", {}, 0, insert_from, 0, {{X}, X}},
+    {"AddAfterCurrent", {1, 2, 3}, 1, add_from, 0, {{1, 2, X, 3}, X}},
+    {"AddAfterLast", {1, 2, 3}, 2, add_from, 0, {{1, 2, 3, X}, X}},
+    {"AddIntoEmpty", {}, 0, add_from, 0, {{X}, X}},
+    {"PrependToOneItem", {1}, 0, prepend_from, 0, {{X, 1}, 1}},
+    {"PrependWithFirstOfTwoCurrent", {1, 2}, 0, prepend_from, 0, {{X, 1, 2}, X}},
+    {"PrependWithFirstOfThreeCurrent", {1, 2, 3}, 0, prepend_from, 0, {{X, 1, 2, 3}, X}},
+    {"PrependWithSecondCurrent", {1, 2}, 1, prepend_from, 0, {{X, 1, 2}, 2}},
+    {"PrependIntoEmpty", {}, 0, prepend_from, 0, {{X}, X}},
+    {"AppendKeepsCurrent", {1, 2, 3}, 1, append_from, 0, {{1, 2, 3, X}, 2}},
+    {"AppendWithLastCurrent", {1, 2, 3}, 2, append_from, 0, {{1, 2, 3, X}, 3}},
+    {"AppendIntoEmpty", {}, 0, append_from, 0, {{X}, X}},
+    {"DeleteLast", {1, 2, 3}, 2, delete_node, 0, {{1, 2}, 2}},
+    {"DeleteMiddle", {1, 2, 3}, 1, delete_node, 0, {{1, 3}, 3}},
+    {"DeleteFirst", {1, 2, 3}, 0, delete_node, 0, {{2, 3}, 2}},
+    {"DeleteLastOfTwo", {1, 2}, 1, delete_node, 0, {{1}, 1}},
+    {"DeleteOnly", {1}, 0, delete_node, 0, {{}, none}},
+    {"DeleteOnEmpty", {}, 0, delete_node, 0, {{}, none}},
+    {"FirstFromLast", {1, 2, 3}, 2, LLSnodePtr2First, 1, {{1, 2, 3}, 1}},
+    {"FirstOnEmpty", {}, 0, LLSnodePtr2First, 0, {{}, none}},
+    {"LastFromFirst", {1, 2, 3}, 0, LLSnodePtr2Last, 1, {{1, 2, 3}, 3}},
+    {"LastAtLast", {1, 2, 3}, 2, LLSnodePtr2Last, 1, {{1, 2, 3}, 3}},
+    {"LastOnEmpty", {}, 0, LLSnodePtr2Last, 0, {{}, none}},
+    {"NextFromMiddle", {1, 2, 3}, 1, LLSnodePtr2Next, 1, {{1, 2, 3}, 3}},
+    {"NextAtLast", {1, 2, 3}, 2, LLSnodePtr2Next, 0, {{1, 2, 3}, 3}},
+    {"NextOnEmpty", {}, 0, LLSnodePtr2Next, 0, {{}, none}},
+    {"PrevFromLast", {1, 2, 3}, 2, LLSnodePtr2Prev, 1, {{1, 2, 3}, 2}},
+    {"PrevAtFirst", {1, 2, 3}, 0, LLSnodePtr2Prev, 0, {{1, 2, 3}, 1}},
+    {"PrevOnEmpty", {}, 0, LLSnodePtr2Prev, 0, {{}, none}},
+    // Not found: the result of comparing the key with the last item, 1 - 3.
+    {"FindBehindCurrent", {1, 2, 3}, 1, find(difference, 1), -2, {{1, 2, 3}, 3}},
+    {"FindAhead", {1, 2, 3}, 0, find(difference, 2), 0, {{1, 2, 3}, 2}},
+    {"FindAtCurrent", {1, 2, 3}, 2, find(difference, 3), 0, {{1, 2, 3}, 3}},
+    {"FindOnEmpty", {}, 0, find(difference, 1), 2, {{}, none}},
+    // Byte-wise on a little-endian machine: 256 is 00 01 ..., smaller than 03 00 ...
+    {"FindBytesSmaller", {1, 2, 3}, 0, find(nullptr, 256), -1, {{1, 2, 3}, 3}},
+    {"FindBytesGreater", {1, 2, 3}, 1, find(nullptr, 4), 1, {{1, 2, 3}, 3}},
+    {"FindBytesEqual", {1, 2, 3}, 0, find(nullptr, 2), 0, {{1, 2, 3}, 2}},
+};
+
+TEST_F(ListStore, OperationsLeaveTheItemsAndTheCurrentNode) {
+    for (const OperationCase& c : operation_cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t list = list_of(c.before, c.current);
+        EXPECT_EQ(c.operation(list), c.result);
+        EXPECT_EQ(read_list(list), c.after);
+    }
+}
+
+TEST_F(ListStore, FindOnAnEmptyListDoesNotCompare) {
+    const std::int32_t list = create(sizeof(Item));
+    compare_calls = 0;
+    const Item key = 1;
+    EXPECT_EQ(LLSnodeFind(list, difference, &key), 2);
+    EXPECT_EQ(compare_calls, 0);
+}
+
+TEST_F(ListStore, FindComparesFromTheCurrentNodeOnWithoutWrapping) {
+    const std::int32_t list = list_of({1, 2, 3, 4}, 1);
+    compare_calls = 0;
+    const Item key = 1;
+    EXPECT_EQ(LLSnodeFind(list, difference, &key), 1 - 4);
+    EXPECT_EQ(compare_calls, 3);
+}
+
+// The by-value forms put their node where the *From forms do.
+struct ValueFormCase {
+    const char* name;
+    Operation from;
+    Operation by_value;
+};
+
+const ValueFormCase value_form_cases[] = {
+    {"Insert", insert_from, [](std::int32_t list) { return LLSnodeInsert(list, X); }},
+    {"Add", add_from, [](std::int32_t list) { return LLSnodeAdd(list, X); }},
+    {"Prepend", prepend_from, [](std::int32_t list) { return LLSnodePrepend(list, X); }},
+    {"Append", append_from, [](std::int32_t list) { return LLSnodeAppend(list, X); }},
+};
+
+TEST_F(ListStore, ValueFormsPlaceTheirItemLikeTheFromForms) {
+    struct Shape {
+        std::vector<Item> items;
+        std::size_t current;
+    };
+    const Shape shapes[] = {{{}, 0}, {{1}, 0}, {{1, 2}, 0}, {{1, 2, 3}, 1}, {{1, 2, 3}, 2}};
+    for (const ValueFormCase& c : value_form_cases) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(::testing::Message() << c.name << " into " << shape.items.size()
+                                              << " items, current " << shape.current);
+            const std::int32_t from = list_of(shape.items, shape.current);
+            const std::int32_t by_value = list_of(shape.items, shape.current);
+            EXPECT_EQ(c.from(from), 0);
+            EXPECT_EQ(c.by_value(by_value), 0);
+            EXPECT_EQ(read_list(by_value), read_list(from));
+        }
+    }
+}
+
+TEST_F(ListStore, ValueShorterThanTheItemIsPaddedWithZeros) {
+    const std::int32_t list = create(8);
+    ASSERT_EQ(LLSnodeAppend(list, std::uint16_t{0xBEEF}), 0);
+    std::array<unsigned char, 8> item;
+    item.fill(0xFF);
+    EXPECT_EQ(LLSnodeDataTo(list, item.data()), 8);
+    const std::uint16_t value = 0xBEEF;
+    std::array<unsigned char, 8> expected{};
+    std::memcpy(expected.data(), &value, sizeof value);
+    EXPECT_EQ(item, expected);
+}
+
+TEST_F(ListStore, ValueLongerThanTheItemGivesItsFirstBytes) {
+    const std::int32_t list = create(2);
+    const std::uint32_t value = 0x11223344;
+    ASSERT_EQ(LLSnodeAppend(list, value), 0);
+    std::array<unsigned char, 4> item;
+    item.fill(0xFF);
+    EXPECT_EQ(LLSnodeDataTo(list, item.data()), 2);
+    std::array<unsigned char, 4> expected;
+    expected.fill(0xFF);
+    std::memcpy(expected.data(), &value, 2);
+    EXPECT_EQ(item, expected);
+}
+
+void some_function() {}
+
+TEST_F(ListStore, TypedReadsGiveTheValueAtTheStartOfTheItem) {
+    const int int_value = INT_MIN + 7;
+    const long long_value = LONG_MIN + 7;
+    void* const pointer = &compare_calls;
+    const LLSFunction function = some_function;
+
+    const std::int32_t ints = create(sizeof int_value);
+    const std::int32_t longs = create(sizeof long_value);
+    const std::int32_t pointers = create(sizeof pointer);
+    const std::int32_t functions = create(sizeof function);
+    LLSnodeAppend(ints, int_value);
+    LLSnodeAppend(longs, long_value);
+    LLSnodeAppend(pointers, pointer);
+    LLSnodeAppend(functions, function);
+    EXPECT_EQ(LLSnodeInt(ints), int_value);
+    EXPECT_EQ(LLSnodeLong(longs), long_value);
+    EXPECT_EQ(LLSnodePtr(pointers), pointer);
+    EXPECT_EQ(LLSnodeFptr(functions), function);
+}
+
+TEST_F(ListStore, TypedReadOfAShortItemIsPaddedWithZeros) {
+    const std::int32_t list = create(1);
+    LLSnodeAppend(list, static_cast<unsigned char>(0x80));
+    EXPECT_EQ(LLSnodeLong(list), 0x80);
+    EXPECT_EQ(LLSnodeInt(list), 0x80);
+}
+
+TEST_F(ListStore, LargestItemIsCopiedWholeAndNullDestinationCopiesNothing) {
+    constexpr std::int32_t largest = 1023;
+    const std::int32_t list = create(largest);
+    std::array<unsigned char, largest> item;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        item[i] = static_cast<unsigned char>(i * 7 + 1);
+    }
+    ASSERT_EQ(LLSnodeAppendFrom(list, item.data()), 0);
+    EXPECT_EQ(LLSnodeDataTo(list, nullptr), largest);
+    std::array<unsigned char, largest> copy{};
+    EXPECT_EQ(LLSnodeDataTo(list, copy.data()), largest);
+    EXPECT_EQ(copy, item);
+}
+
+TEST_F(ListStore, DeletedRecordIsFreeAndDeletingItAgainKeepsItFree) {
+    const std::int32_t list = LLScreate(sizeof(Item));
+    ASSERT_GE(list, 0);
+    const Item item = 5;
+    LLSnodeAppendFrom(list, &item);
+    EXPECT_EQ(LLSdelete(list), 0);
+    EXPECT_EQ(LLScheck(list), LLS_CHECK_FREE_RECORD);
+    EXPECT_EQ(ListControl[list].Head, nullptr);
+    EXPECT_EQ(ListControl[list].Current, nullptr);
+    EXPECT_EQ(LLSdelete(list), 0);
+    EXPECT_EQ(LLScheck(list), LLS_CHECK_FREE_RECORD);
+}
+
+TEST_F(ListStore, CheckRejectsHandlesOutsideTheTable) {
+    create(sizeof(Item)); // the table exists
+    EXPECT_EQ(LLScheck(-1), LLS_CHECK_BAD_HANDLE);
+    EXPECT_EQ(LLScheck(INT32_MIN), LLS_CHECK_BAD_HANDLE);
+    EXPECT_EQ(LLScheck(static_cast<std::int32_t>(ListCount)), LLS_CHECK_BAD_HANDLE);
+}
+
+// Codes that only a damaged record can give: each case damages a record, checks
+// it and repairs it.
+struct DamageCase {
+    const char* name;
+    std::vector<Item> items;
+    std::function<void(ListRecord& record, const ListRecord& other)> damage;
+    std::int32_t code;
+};
+
+const DamageCase damage_cases[] = {
+    {"NoHead", {1}, [](ListRecord& r, const ListRecord&) { r.Head = nullptr; }, 11},
+    {"NoCurrent", {1}, [](ListRecord& r, const ListRecord&) { r.Current = nullptr; }, 10},
+    {"NoCurrentWhenEmpty", {}, [](ListRecord& r, const ListRecord&) { r.Current = nullptr; }, 10},
+    {"EmptyAstray", {}, [](ListRecord& r, const ListRecord& o) { r.Current = o.Head; }, 4},
+    {"CurrentIsLast", {1, 2}, [](ListRecord& r, const ListRecord&) { r.Current = r.Tail; }, 9},
+    {"CurrentElsewhere", {1, 2}, [](ListRecord& r, const ListRecord& o) { r.Current = o.Head; }, 8},
+};
+
+TEST_F(ListStore, CheckTellsHowARecordIsDamaged) {
+    const std::int32_t other = list_of({7, 8});
+    for (const DamageCase& c : damage_cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t list = list_of(c.items);
+        EXPECT_EQ(LLScheck(list), c.items.empty() ? LLS_CHECK_EMPTY : LLS_CHECK_OK);
+        const ListRecord intact = ListControl[list];
+        c.damage(ListControl[list], ListControl[other]);
+        EXPECT_EQ(LLScheck(list), c.code);
+        ListControl[list] = intact;
+    }
+}
+
+// An insertion reading Item X; the *From and by-value forms alike.
+const std::pair<const char*, Operation> insertions[] = {
+    {"InsertFrom", insert_from},
+    {"AddFrom", add_from},
+    {"PrependFrom", prepend_from},
+    {"AppendFrom", append_from},
+    {"Insert", value_form_cases[0].by_value},
+    {"Add", value_form_cases[1].by_value},
+    {"Prepend", value_form_cases[2].by_value},
+    {"Append", value_form_cases[3].by_value},
+};
+
+int allocations_left = 0;
+
+bool within_budget(std::size_t) {
+    if (allocations_left == 0) {
+        return false;
+    }
+    --allocations_left;
+    return true;
+}
+
+// While alive, only the first `allocations` allocations of the store succeed.
+class AllocationBudget {
+  public:
+    explicit AllocationBudget(int allocations) {
+        allocations_left = allocations;
+        lls_set_allocation_gate(within_budget);
+    }
+    ~AllocationBudget() { lls_set_allocation_gate(nullptr); }
+    AllocationBudget(const AllocationBudget&) = delete;
+    AllocationBudget& operator=(const AllocationBudget&) = delete;
+};
+
+TEST_F(ListStore, FailedInsertionLeavesTheListAsItWas) {
+    const std::vector<std::vector<Item>> shapes = {{}, {1, 2, 3}};
+    for (const auto& [name, insertion] : insertions) {
+        for (const std::vector<Item>& items : shapes) {
+            SCOPED_TRACE(::testing::Message() << name << " into " << items.size() << " items");
+            const std::int32_t list = list_of(items, items.size() / 2);
+            const Snapshot before = read_list(list);
+            if (!items.empty()) {
+                LLSnodePtr2Next(list); // the middle item current again
+            }
+            std::int32_t result = 0;
+            {
+                const AllocationBudget budget(0);
+                result = insertion(list);
+            }
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(read_list(list), (Snapshot{before.items, before.current}));
+        }
+    }
+}
+
+TEST_F(ListStore, FailedCreationTakesNoRecord) {
+    create(sizeof(Item)); // the table exists
+    const std::uint32_t count = ListCount;
+    std::vector<std::int32_t> free_before;
+    for (std::uint32_t list = 0; list < count; ++list) {
+        free_before.push_back(LLScheck(static_cast<std::int32_t>(list)));
+    }
+    {
+        const AllocationBudget budget(0);
+        EXPECT_EQ(LLScreate(sizeof(Item)), -1);
+    }
+    EXPECT_EQ(ListCount, count);
+    for (std::uint32_t list = 0; list < count; ++list) {
+        EXPECT_EQ(LLScheck(static_cast<std::int32_t>(list)), free_before[list]) << list;
+    }
+}
+
+// Long runs of appends while Current stays at the head, as the event reader makes,
+// mixed with replacements of the last item, as its continuation lines make.
+TEST_F(ListStore, ManyAppendsAndLastItemReplacementsKeepTheOrder) {
+    constexpr Item count = 200000;
+    const std::int32_t list = create(sizeof(Item));
+    for (Item i = 0; i < count; ++i) {
+        const Item first_part = -i;
+        ASSERT_EQ(LLSnodeAppendFrom(list, i % 3 == 0 ? &first_part : &i), 0);
+        if (i % 3 == 0) {
+            ASSERT_EQ(LLSnodePtr2Last(list), 1);
+            Item last = 0;
+            LLSnodeDataTo(list, &last);
+            ASSERT_EQ(last, first_part);
+            LLSnodeDelete(list);
+            const Item joined = -last;
+            ASSERT_EQ(LLSnodeAppendFrom(list, &joined), 0);
+        }
+    }
+    EXPECT_EQ(LLScheck(list), LLS_CHECK_OK);
+    std::vector<Item> expected(count);
+    for (Item i = 0; i < count; ++i) {
+        expected[static_cast<std::size_t>(i)] = i;
+    }
+    EXPECT_EQ(read_list(list).items, expected);
+}
+
+// Death tests: a failed check names the module file, the line and the condition.
+std::string assertion_message(const std::string& condition) {
+    std::string escaped;
+    for (char c : condition) {
+        if (std::strchr("()[]{}.*+?^$|\\", c) != nullptr) {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return "Assertion failed: " + escaped + ", file lls\\.cpp, line [0-9]+";
+}
+
+TEST(ListStoreDeathTest, CountsOutsideTheirRangesEndTheProcess) {
+    const std::string init = assertion_message("( ListCountInit -1 ) <= 20 -1");
+    const std::string size = assertion_message("(unsigned) ( ItemSize -1 ) < 1024 -1");
+    EXPECT_DEATH(LLSsystemInit(0), init);
+    EXPECT_DEATH(LLSsystemInit(21), init);
+    EXPECT_DEATH(
+        {
+            LLSsystemInit(3);
+            LLSsystemInit(21);
+        },
+        init);
+    EXPECT_DEATH(LLScreate(0), size);
+    EXPECT_DEATH(LLScreate(1024), size);
+    EXPECT_DEATH(LLScreate(-1), size);
+    EXPECT_DEATH(LLScreate(INT32_MIN), size);
+}
+
+TEST(ListStoreDeathTest, HandlesOutsideTheTableEndTheProcess) {
+    const std::pair<const char*, Operation> operations[] = {
+        {"LLSdelete", LLSdelete},
+        {"InsertFrom", insert_from},
+        {"AddFrom", add_from},
+        {"PrependFrom", prepend_from},
+        {"AppendFrom", append_from},
+        {"Insert", value_form_cases[0].by_value},
+        {"Add", value_form_cases[1].by_value},
+        {"Prepend", value_form_cases[2].by_value},
+        {"Append", value_form_cases[3].by_value},
+        {"LLSnodeDelete", delete_node},
+        {"LLSnodeFind", find(difference, 1)},
+        {"LLSnodePtr2First", LLSnodePtr2First},
+        {"LLSnodePtr2Last", LLSnodePtr2Last},
+        {"LLSnodePtr2Next", LLSnodePtr2Next},
+        {"LLSnodePtr2Prev", LLSnodePtr2Prev},
+    };
+    const std::string handle = assertion_message("(unsigned) List < ListCount");
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        EXPECT_DEATH(
+            {
+                LLSsystemInit(3);
+                operation(-1);
+            },
+            handle);
+        EXPECT_DEATH(
+            {
+                LLSsystemInit(3);
+                operation(static_cast<std::int32_t>(ListCount));
+            },
+            handle);
+    }
+}
+
+// The cases below are about handle numbers and the store's first state, so each
+// runs in a freshly started copy of this program. gtest's reports would be lost
+// there, so a mismatch goes to standard error and fails the exit status.
+bool child_failed = false;
+
+void expect_in_child(bool holds, const char* what,
+                     std::source_location where = std::source_location::current()) {
+    if (!holds) {
+        std::cerr << "line " << where.line() << ": expected " << what << "\n";
+        child_failed = true;
+    }
+}
+
+void run_in_fresh_process(const std::function<void()>& body) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(child_failed ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(ListStoreHandles, CheckBeforeTheStoreExists) {
+    run_in_fresh_process([] {
+        expect_in_child(LLScheck(0) == LLS_CHECK_NOT_INITIALISED, "code 14 for handle 0");
+        expect_in_child(LLScheck(-1) == LLS_CHECK_NOT_INITIALISED, "code 14 for handle -1");
+    });
+}
+
+TEST(ListStoreHandles, CreateWithoutInitStartsWithOneRecordAndGrows) {
+    run_in_fresh_process([] {
+        expect_in_child(LLScreate(4) == 0, "handle 0");
+        expect_in_child(ListCount == 1, "one record");
+        expect_in_child(LLScreate(4) == 1, "handle 1");
+        expect_in_child(ListCount == 2, "two records");
+        expect_in_child(LLScheck(2) == LLS_CHECK_BAD_HANDLE, "no third record");
+    });
+}
+
+TEST(ListStoreHandles, FourthListGrowsTheTableAndFreedHandlesComeBack) {
+    run_in_fresh_process([] {
+        expect_in_child(LLSsystemInit(3) == 0, "init");
+        expect_in_child(LLScreate(16) == 0, "handle 0");
+        expect_in_child(LLScreate(8) == 1, "handle 1");
+        expect_in_child(LLScreate(16) == 2, "handle 2");
+        expect_in_child(ListCount == 3, "three records");
+        expect_in_child(LLScreate(1) == 3, "handle 3");
+        expect_in_child(ListCount == 4, "four records");
+        expect_in_child(LLSdelete(0) == 0, "deleted");
+        expect_in_child(LLScheck(0) == LLS_CHECK_FREE_RECORD, "record 0 free");
+        expect_in_child(LLScreate(1) == 0, "handle 0 again");
+        expect_in_child(ListCount == 4, "still four records");
+    });
+}
+
+TEST(ListStoreHandles, LargestInitAndASecondInitThatChangesNothing) {
+    run_in_fresh_process([] {
+        expect_in_child(LLSsystemInit(20) == 0, "init 20");
+        expect_in_child(ListCount == 20, "twenty records");
+        const ListRecord* table = ListControl;
+        expect_in_child(LLScreate(4) == 0, "handle 0");
+        expect_in_child(LLSsystemInit(5) == 0, "second init");
+        expect_in_child(ListControl == table && ListCount == 20, "the same table");
+        expect_in_child(LLScheck(0) == LLS_CHECK_EMPTY, "list 0 kept");
+        expect_in_child(LLScheck(19) == LLS_CHECK_FREE_RECORD, "record 19 free");
+        expect_in_child(LLScheck(20) == LLS_CHECK_BAD_HANDLE, "no record 20");
+    });
+}
+
+TEST(ListStoreHandles, FailedInitLeavesTheStoreUninitialised) {
+    run_in_fresh_process([] {
+        {
+            const AllocationBudget budget(0);
+            expect_in_child(LLSsystemInit(3) == -1, "init fails");
+            expect_in_child(LLScreate(4) == -1, "create fails");
+        }
+        expect_in_child(ListControl == nullptr && ListCount == 0, "no table");
+        expect_in_child(LLScheck(0) == LLS_CHECK_NOT_INITIALISED, "code 14");
+        expect_in_child(LLSsystemInit(3) == 0, "init succeeds later");
+        expect_in_child(ListCount == 3, "three records");
+    });
+}
+
+TEST(ListStoreHandles, FailedGrowthLeavesTheTable) {
+    run_in_fresh_process([] {
+        expect_in_child(LLSsystemInit(1) == 0, "init");
+        expect_in_child(LLScreate(4) == 0, "handle 0");
+        {
+            const AllocationBudget budget(0);
+            expect_in_child(LLScreate(4) == -1, "create fails");
+        }
+        expect_in_child(ListCount == 1, "one record");
+        expect_in_child(LLScreate(4) == 1, "handle 1 later");
+    });
+}
+
+TEST(ListStoreHandles, FailedHeadLeavesTheRecordFree) {
+    run_in_fresh_process([] {
+        expect_in_child(LLSsystemInit(1) == 0, "init");
+        expect_in_child(LLScreate(4) == 0, "handle 0");
+        {
+            const AllocationBudget budget(1); // the table grows, the head fails
+            expect_in_child(LLScreate(4) == -1, "create fails");
+        }
+        expect_in_child(ListCount == 2, "the grown table");
+        expect_in_child(LLScheck(1) == LLS_CHECK_FREE_RECORD, "record 1 free");
+        expect_in_child(LLScreate(4) == 1, "handle 1 later");
+        expect_in_child(ListCount == 2, "no further growth");
+    });
+}
+
+} // namespace
