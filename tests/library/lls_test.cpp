@@ -12,7 +12,6 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
-#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -481,6 +480,50 @@ TEST_F(ListStore, ManyAppendsAndLastItemReplacementsKeepTheOrder) {
     EXPECT_EQ(read_list(list).items, expected);
 }
 
+struct Event {
+    std::int32_t year;
+    std::int32_t kind;
+    const char* text;
+};
+
+// Matches the first item the key must precede.
+int precedes(const void* key, const void* item) {
+    Event k;
+    Event i;
+    std::memcpy(&k, key, sizeof k);
+    std::memcpy(&i, item, sizeof i);
+    return k.year < i.year ? 0 : 1;
+}
+
+// The event sort's use: every item of the old list goes into a new list before the
+// first item it precedes, or after the last; then the old list goes.
+TEST_F(ListStore, SortByInsertionIntoANewList) {
+    const std::int32_t old_list = LLScreate(sizeof(Event));
+    ASSERT_GE(old_list, 0);
+    for (std::int32_t year : {1950, 1812, 2001, 1812, 1066}) {
+        const Event event{year, 3, "text"};
+        ASSERT_EQ(LLSnodeAppendFrom(old_list, &event), 0);
+    }
+    const std::int32_t sorted = create(sizeof(Event));
+    for (std::int32_t more = LLSnodePtr2First(old_list); more != 0;
+         more = LLSnodePtr2Next(old_list)) {
+        Event event;
+        LLSnodeDataTo(old_list, &event);
+        LLSnodePtr2First(sorted);
+        const std::int32_t found = LLSnodeFind(sorted, precedes, &event);
+        ASSERT_EQ(found == 0 ? LLSnodeInsertFrom(sorted, &event) : LLSnodeAddFrom(sorted, &event),
+                  0);
+    }
+    EXPECT_EQ(LLSdelete(old_list), 0);
+    std::vector<std::int32_t> years;
+    for (std::int32_t more = LLSnodePtr2First(sorted); more != 0; more = LLSnodePtr2Next(sorted)) {
+        Event event;
+        LLSnodeDataTo(sorted, &event);
+        years.push_back(event.year);
+    }
+    EXPECT_EQ(years, (std::vector<std::int32_t>{1066, 1812, 1812, 1950, 2001}));
+}
+
 // Death tests: a failed check names the module file, the line and the condition.
 std::string assertion_message(const std::string& condition) {
     std::string escaped;
@@ -551,13 +594,14 @@ TEST(ListStoreDeathTest, HandlesOutsideTheTableEndTheProcess) {
 // there, so a mismatch goes to standard error and fails the exit status.
 bool child_failed = false;
 
-void expect_in_child(bool holds, const char* what,
-                     std::source_location where = std::source_location::current()) {
+void expect_in_child(bool holds, const char* condition, int line) {
     if (!holds) {
-        std::cerr << "line " << where.line() << ": expected " << what << "\n";
+        std::cerr << "line " << line << ": expected " << condition << "\n";
         child_failed = true;
     }
 }
+
+#define EXPECT_IN_CHILD(condition) expect_in_child((condition), #condition, __LINE__)
 
 void run_in_fresh_process(const std::function<void()>& body) {
     const std::string style = GTEST_FLAG_GET(death_test_style);
@@ -573,48 +617,48 @@ void run_in_fresh_process(const std::function<void()>& body) {
 
 TEST(ListStoreHandles, CheckBeforeTheStoreExists) {
     run_in_fresh_process([] {
-        expect_in_child(LLScheck(0) == LLS_CHECK_NOT_INITIALISED, "code 14 for handle 0");
-        expect_in_child(LLScheck(-1) == LLS_CHECK_NOT_INITIALISED, "code 14 for handle -1");
+        EXPECT_IN_CHILD(LLScheck(0) == LLS_CHECK_NOT_INITIALISED);
+        EXPECT_IN_CHILD(LLScheck(-1) == LLS_CHECK_NOT_INITIALISED);
     });
 }
 
 TEST(ListStoreHandles, CreateWithoutInitStartsWithOneRecordAndGrows) {
     run_in_fresh_process([] {
-        expect_in_child(LLScreate(4) == 0, "handle 0");
-        expect_in_child(ListCount == 1, "one record");
-        expect_in_child(LLScreate(4) == 1, "handle 1");
-        expect_in_child(ListCount == 2, "two records");
-        expect_in_child(LLScheck(2) == LLS_CHECK_BAD_HANDLE, "no third record");
+        EXPECT_IN_CHILD(LLScreate(4) == 0);
+        EXPECT_IN_CHILD(ListCount == 1);
+        EXPECT_IN_CHILD(LLScreate(4) == 1);
+        EXPECT_IN_CHILD(ListCount == 2);
+        EXPECT_IN_CHILD(LLScheck(2) == LLS_CHECK_BAD_HANDLE);
     });
 }
 
 TEST(ListStoreHandles, FourthListGrowsTheTableAndFreedHandlesComeBack) {
     run_in_fresh_process([] {
-        expect_in_child(LLSsystemInit(3) == 0, "init");
-        expect_in_child(LLScreate(16) == 0, "handle 0");
-        expect_in_child(LLScreate(8) == 1, "handle 1");
-        expect_in_child(LLScreate(16) == 2, "handle 2");
-        expect_in_child(ListCount == 3, "three records");
-        expect_in_child(LLScreate(1) == 3, "handle 3");
-        expect_in_child(ListCount == 4, "four records");
-        expect_in_child(LLSdelete(0) == 0, "deleted");
-        expect_in_child(LLScheck(0) == LLS_CHECK_FREE_RECORD, "record 0 free");
-        expect_in_child(LLScreate(1) == 0, "handle 0 again");
-        expect_in_child(ListCount == 4, "still four records");
+        EXPECT_IN_CHILD(LLSsystemInit(3) == 0);
+        EXPECT_IN_CHILD(LLScreate(16) == 0);
+        EXPECT_IN_CHILD(LLScreate(8) == 1);
+        EXPECT_IN_CHILD(LLScreate(16) == 2);
+        EXPECT_IN_CHILD(ListCount == 3);
+        EXPECT_IN_CHILD(LLScreate(1) == 3);
+        EXPECT_IN_CHILD(ListCount == 4);
+        EXPECT_IN_CHILD(LLSdelete(0) == 0);
+        EXPECT_IN_CHILD(LLScheck(0) == LLS_CHECK_FREE_RECORD);
+        EXPECT_IN_CHILD(LLScreate(1) == 0);
+        EXPECT_IN_CHILD(ListCount == 4);
     });
 }
 
 TEST(ListStoreHandles, LargestInitAndASecondInitThatChangesNothing) {
     run_in_fresh_process([] {
-        expect_in_child(LLSsystemInit(20) == 0, "init 20");
-        expect_in_child(ListCount == 20, "twenty records");
+        EXPECT_IN_CHILD(LLSsystemInit(20) == 0);
+        EXPECT_IN_CHILD(ListCount == 20);
         const ListRecord* table = ListControl;
-        expect_in_child(LLScreate(4) == 0, "handle 0");
-        expect_in_child(LLSsystemInit(5) == 0, "second init");
-        expect_in_child(ListControl == table && ListCount == 20, "the same table");
-        expect_in_child(LLScheck(0) == LLS_CHECK_EMPTY, "list 0 kept");
-        expect_in_child(LLScheck(19) == LLS_CHECK_FREE_RECORD, "record 19 free");
-        expect_in_child(LLScheck(20) == LLS_CHECK_BAD_HANDLE, "no record 20");
+        EXPECT_IN_CHILD(LLScreate(4) == 0);
+        EXPECT_IN_CHILD(LLSsystemInit(5) == 0);
+        EXPECT_IN_CHILD(ListControl == table && ListCount == 20);
+        EXPECT_IN_CHILD(LLScheck(0) == LLS_CHECK_EMPTY);
+        EXPECT_IN_CHILD(LLScheck(19) == LLS_CHECK_FREE_RECORD);
+        EXPECT_IN_CHILD(LLScheck(20) == LLS_CHECK_BAD_HANDLE);
     });
 }
 
@@ -622,41 +666,41 @@ TEST(ListStoreHandles, FailedInitLeavesTheStoreUninitialised) {
     run_in_fresh_process([] {
         {
             const AllocationBudget budget(0);
-            expect_in_child(LLSsystemInit(3) == -1, "init fails");
-            expect_in_child(LLScreate(4) == -1, "create fails");
+            EXPECT_IN_CHILD(LLSsystemInit(3) == -1);
+            EXPECT_IN_CHILD(LLScreate(4) == -1);
         }
-        expect_in_child(ListControl == nullptr && ListCount == 0, "no table");
-        expect_in_child(LLScheck(0) == LLS_CHECK_NOT_INITIALISED, "code 14");
-        expect_in_child(LLSsystemInit(3) == 0, "init succeeds later");
-        expect_in_child(ListCount == 3, "three records");
+        EXPECT_IN_CHILD(ListControl == nullptr && ListCount == 0);
+        EXPECT_IN_CHILD(LLScheck(0) == LLS_CHECK_NOT_INITIALISED);
+        EXPECT_IN_CHILD(LLSsystemInit(3) == 0);
+        EXPECT_IN_CHILD(ListCount == 3);
     });
 }
 
 TEST(ListStoreHandles, FailedGrowthLeavesTheTable) {
     run_in_fresh_process([] {
-        expect_in_child(LLSsystemInit(1) == 0, "init");
-        expect_in_child(LLScreate(4) == 0, "handle 0");
+        EXPECT_IN_CHILD(LLSsystemInit(1) == 0);
+        EXPECT_IN_CHILD(LLScreate(4) == 0);
         {
             const AllocationBudget budget(0);
-            expect_in_child(LLScreate(4) == -1, "create fails");
+            EXPECT_IN_CHILD(LLScreate(4) == -1);
         }
-        expect_in_child(ListCount == 1, "one record");
-        expect_in_child(LLScreate(4) == 1, "handle 1 later");
+        EXPECT_IN_CHILD(ListCount == 1);
+        EXPECT_IN_CHILD(LLScreate(4) == 1);
     });
 }
 
 TEST(ListStoreHandles, FailedHeadLeavesTheRecordFree) {
     run_in_fresh_process([] {
-        expect_in_child(LLSsystemInit(1) == 0, "init");
-        expect_in_child(LLScreate(4) == 0, "handle 0");
+        EXPECT_IN_CHILD(LLSsystemInit(1) == 0);
+        EXPECT_IN_CHILD(LLScreate(4) == 0);
         {
             const AllocationBudget budget(1); // the table grows, the head fails
-            expect_in_child(LLScreate(4) == -1, "create fails");
+            EXPECT_IN_CHILD(LLScreate(4) == -1);
         }
-        expect_in_child(ListCount == 2, "the grown table");
-        expect_in_child(LLScheck(1) == LLS_CHECK_FREE_RECORD, "record 1 free");
-        expect_in_child(LLScreate(4) == 1, "handle 1 later");
-        expect_in_child(ListCount == 2, "no further growth");
+        EXPECT_IN_CHILD(ListCount == 2);
+        EXPECT_IN_CHILD(LLScheck(1) == LLS_CHECK_FREE_RECORD);
+        EXPECT_IN_CHILD(LLScreate(4) == 1);
+        EXPECT_IN_CHILD(ListCount == 2);
     });
 }
 
