@@ -1,5 +1,8 @@
 #include "calendars/shire.h"
 
+#include "dates/jdn_l.h"
+#include "dates/scaldate.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -23,8 +26,8 @@ const char* const shire_holidays[7] = {
 
 namespace {
 
-// Day counts run in unsigned 32-bit arithmetic: exact over the domain, and free of
-// overflow for any argument. The ranges noted are those of the domain.
+// Day counts run in unsigned 32-bit arithmetic; the ranges noted are those of the
+// domain.
 constexpr std::uint32_t days_per_year = 365;
 constexpr std::uint32_t years_per_leap = 4;
 constexpr std::uint32_t years_per_century = 100;
@@ -36,34 +39,14 @@ constexpr std::uint32_t days_per_era = 4 * days_per_century + 1; // 146,097
 constexpr std::uint32_t last_century_of_era = years_per_era / years_per_century - 1;
 constexpr std::uint32_t last_year_of_run = years_per_leap - 1;
 
-// Counting years from twelve eras before year 1 makes every year of the domain positive:
-// shifted year 1 is 4800 BC (astronomical -4799), whose 1 January lies 31,738 days
-// before serial day number 0.
-constexpr std::uint32_t shift_years = 12 * years_per_era;
-constexpr std::uint32_t shift_start_to_sdn_0 = 31738;
-
 // Day 1 of the Shire day count is 2 Yule of Shire year 1.
 constexpr std::uint32_t shire_count_offset = 274269; // day count = sdn + offset
 
-constexpr bool is_leap(std::uint32_t year) {
-    return (year % years_per_leap == 0 && year % years_per_century != 0) ||
-           year % years_per_era == 0;
-}
-
-// Days in the years 1 to `years` of the proleptic Gregorian calendar.
-constexpr std::uint32_t days_in_years(std::uint32_t years) {
-    return days_per_year * years + years / years_per_leap - years / years_per_century +
-           years / years_per_era;
-}
-
-// The serial day number, modulo 2^32, of day `yday` (0 for 1 January) of a historical
-// year; years before 1 take the leap rule on year + 1 (1 BC is astronomical year 0).
+// The serial day number of day `yday` (0 for 1 January) of a historical year.
 std::uint32_t gregorian_sdn(std::int32_t year, std::int32_t yday) {
-    const std::int32_t astronomical = year < 0 ? year + 1 : year; // [-4712, 1465072]
-    const std::uint32_t shifted_years_before =
-        static_cast<std::uint32_t>(astronomical) + shift_years - 1; // [87, 1469871]
-    return days_in_years(shifted_years_before) + static_cast<std::uint32_t>(yday) -
-           shift_start_to_sdn_0; // [38, 536827985]
+    constexpr std::int32_t gregorian = 0;
+    return static_cast<std::uint32_t>(ymd_to_jdnl(year, 1, 1, gregorian)) +
+           static_cast<std::uint32_t>(yday); // [38, 536827985]
 }
 
 // A Shire year's parts in calendar order. The weekday of a day is its place among the
@@ -125,7 +108,7 @@ shire_tm* shire_date(std::int32_t year, std::int32_t /*month*/, std::int32_t /*d
     my_shire_tm = &shire_tm1;
 
     const ShireYearDay date = split_shire_count(gregorian_sdn(year, yday) + shire_count_offset);
-    const bool leap = is_leap(date.year);
+    const bool leap = isleap(date.year);
     std::uint32_t offset = date.position; // [0, 365], then into the part found
     std::uint32_t outside_week = 0;       // [0, 2], days before it that have no weekday
     // The last part takes whatever remains, so the search cannot leave the table.

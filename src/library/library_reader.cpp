@@ -1,3 +1,4 @@
+#include "dates/scaldate.h"
 #include "front/state.h"
 #include "library/library.h"
 #include "library/lls.h"
@@ -66,13 +67,6 @@ std::int32_t field_value(const char* line, std::size_t length, std::size_t start
     return negative ? -value : value;
 }
 
-// Gregorian leap rule on a historical year: years before 1 are shifted by one
-// (there is no year 0), so -1, -5 and -401 are leap years.
-bool is_leap_year(std::int32_t year) {
-    const std::int64_t astronomical = year < 0 ? std::int64_t{year} + 1 : year;
-    return astronomical % 4 == 0 && (astronomical % 100 != 0 || astronomical % 400 == 0);
-}
-
 constexpr std::int32_t february = 2;
 constexpr std::int32_t march = 3;
 constexpr std::int32_t leap_day = 29;
@@ -80,7 +74,7 @@ constexpr std::int32_t leap_day = 29;
 // A line dated 29 February is taken on 1 March when the selected year has no
 // leap day, so that it is not lost for three years out of four.
 bool date_matches(std::int32_t month, std::int32_t day) {
-    if (month == february && day == leap_day && !is_leap_year(greg.year)) {
+    if (month == february && day == leap_day && !isleap(same_calendar_year(greg.year))) {
         month = march;
         day = 1;
     }
