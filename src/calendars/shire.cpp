@@ -109,7 +109,7 @@ shire_tm* shire_date(std::int32_t year, std::int32_t /*month*/, std::int32_t /*d
 
     const ShireYearDay date = split_shire_count(gregorian_sdn(year, yday) + shire_count_offset);
     const bool leap = isleap(date.year);
-    std::uint32_t offset = date.position; // [0, 365], then into the part found
+    std::uint32_t offset = date.position; // [0, 365], then the offset within its part
     std::uint32_t outside_week = 0;       // [0, 2], days before it that have no weekday
     // The last part takes whatever remains, so the search cannot leave the table.
     const YearPart* part = year_parts;

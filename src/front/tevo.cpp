@@ -42,27 +42,36 @@ char letter_at(const std::string& argument, std::size_t position) {
     return position <= argument.size() ? ascii_lower(argument[position - 1]) : '\0';
 }
 
-// The calendar switch's letters: a second letter of '\0' takes one letter only.
-struct CalendarSwitch {
+// A letter switch's table: characters 3 and 4 of the argument name a bit; a second
+// letter of '\0' takes character 3 alone.
+struct LetterSwitch {
     char first;
     char second;
     OptionBit bit;
 };
 
-constexpr CalendarSwitch calendar_switches[] = {
+constexpr LetterSwitch calendar_switches[] = {
     {'f', '\0', cal_french}, {'s', '\0', cal_shire}, {'g', 'r', cal_gregorian},
     {'g', 'u', cal_gue},     {'j', 'e', cal_hebrew}, {'j', 'd', cal_jdn},
     {'j', 'u', cal_julian},  {'m', 'a', cal_mayan},  {'m', 'o', cal_moon},
 };
-
 constexpr OptionBit all_calendars[] = {cal_moon,   cal_french, cal_gue,   cal_gregorian, cal_hebrew,
                                        cal_julian, cal_jdn,    cal_mayan, cal_shire};
 
-void calendar_switch(const std::string& argument, bool sign) {
+constexpr LetterSwitch library_switches[] = {
+    {'e', '\0', lib_events}, {'b', '\0', lib_birthdays}, {'r', '\0', lib_r}};
+constexpr OptionBit all_library_sections[] = {lib_events, lib_birthdays, lib_r};
+
+// Assigns the sign to the bit the argument's letters name. A first letter that
+// needs a second one it does not get is a bad switch, reported and changing
+// nothing; a first letter the table does not know assigns every bit of `all`.
+template <std::size_t Entries, std::size_t Bits>
+void letter_switch(const std::string& argument, bool sign, const LetterSwitch (&table)[Entries],
+                   const OptionBit (&all)[Bits]) {
     const char first = letter_at(argument, 3);
     const char second = letter_at(argument, 4);
     bool first_known = false;
-    for (const CalendarSwitch& entry : calendar_switches) {
+    for (const LetterSwitch& entry : table) {
         if (entry.first != first) {
             continue;
         }
@@ -76,13 +85,15 @@ void calendar_switch(const std::string& argument, bool sign) {
         std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
         return;
     }
-    for (OptionBit bit : all_calendars) {
+    for (OptionBit bit : all) {
         option_set(bit, sign);
     }
 }
 
+// "-lib" and one separator of any kind name a library file or pattern; otherwise
+// character 3 names a section. Character 5 ends the switch's working copy.
 void library_switch(std::string argument, bool sign) {
-    constexpr std::size_t name_start = 5; // after "-lib" and one separator
+    constexpr std::size_t name_start = 5;
     const std::string name = argument.size() > name_start ? argument.substr(name_start) : "";
     argument.resize(std::min(argument.size(), name_start - 1));
     if (letter_at(argument, 2) == 'l' && letter_at(argument, 3) == 'i' &&
@@ -90,21 +101,7 @@ void library_switch(std::string argument, bool sign) {
         library_file_add(name.c_str());
         return;
     }
-    switch (letter_at(argument, 3)) {
-    case 'e':
-        option_set(lib_events, sign);
-        break;
-    case 'b':
-        option_set(lib_birthdays, sign);
-        break;
-    case 'r':
-        option_set(lib_r, sign);
-        break;
-    default:
-        option_set(lib_events, sign);
-        option_set(lib_birthdays, sign);
-        option_set(lib_r, sign);
-    }
+    letter_switch(argument, sign, library_switches, all_library_sections);
 }
 
 // A field of the forced date: blanks, a sign and digits, 0 when there are none.
@@ -135,7 +132,7 @@ void handle_switch(const std::string& argument) {
     const bool sign = argument[0] == '+';
     switch (letter_at(argument, 2)) {
     case 'c':
-        calendar_switch(argument, sign);
+        letter_switch(argument, sign, calendar_switches, all_calendars);
         break;
     case 'd':
         mopts.debug = sign;
