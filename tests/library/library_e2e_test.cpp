@@ -146,6 +146,9 @@ TEST_F(LibraryStage, HtmlSectionsEscapeTheText) {
 
 // The wrap width is COLUMNS only when standard input is a terminal.
 TEST_F(LibraryStage, WrapWidthFromTheTerminal) {
+    if (!tevo_test::terminal_available()) {
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    }
     write_file(folder + "/family.own",
                "B06141929 one two three four five six seven eight nine ten\n"
                "S0614     alpha beta gamma delta epsilon\n");

@@ -63,6 +63,16 @@ int open_terminal() {
 
 } // namespace
 
+bool terminal_available() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) {
+        return false;
+    }
+    const bool usable = grantpt(master) == 0 && unlockpt(master) == 0;
+    close(master);
+    return usable;
+}
+
 std::string make_temp_folder() {
     std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
     pattern += "/tevo-test-XXXXXX";

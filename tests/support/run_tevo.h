@@ -28,6 +28,9 @@ struct RunResult {
 
 RunResult run_tevo(const RunOptions& options);
 
+// Whether this machine can open a pseudo-terminal (some containers cannot).
+bool terminal_available();
+
 // A fresh empty folder under the system's temporary folder, removed by the caller
 // or left for the system to clean.
 std::string make_temp_folder();
