@@ -304,21 +304,27 @@ TEST(CliOutput, FailedWriteIsAnError) {
 }
 
 // Without a forced date the day comes from the clock in the time zone of TZ.
+std::string debug_date_line(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return "debug: raw date: " + std::to_string(local.tm_year + 1900) + "-" +
+           std::to_string(local.tm_mon + 1) + "-" + std::to_string(local.tm_mday) + "\n";
+}
+
 TEST(CliClock, TodayInTheLocalTimeZone) {
-    const std::time_t now = std::time(nullptr);
     for (const char* zone : {"UTC", "Pacific/Kiritimati", "Etc/GMT+12"}) {
         RunOptions options;
         options.env["TZ"] = zone;
         options.args = {"-c", "-l", "+d"};
+        const std::time_t before = std::time(nullptr);
         const RunResult result = run_tevo(options);
+        const std::time_t after = std::time(nullptr);
         setenv("TZ", zone, 1);
         tzset();
-        std::tm local{};
-        localtime_r(&now, &local);
-        const std::string expected = "debug: raw date: " + std::to_string(local.tm_year + 1900) +
-                                     "-" + std::to_string(local.tm_mon + 1) + "-" +
-                                     std::to_string(local.tm_mday) + "\n";
-        EXPECT_EQ(result.out.substr(0, expected.size()), expected) << zone;
+        // The run may straddle a midnight of the zone.
+        const std::string first_line = result.out.substr(0, result.out.find('\n') + 1);
+        EXPECT_TRUE(first_line == debug_date_line(before) || first_line == debug_date_line(after))
+            << zone << ": " << first_line;
         EXPECT_EQ(result.status, 0);
     }
     unsetenv("TZ");
