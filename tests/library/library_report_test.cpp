@@ -1,4 +1,4 @@
-#include "library/fixtures/event_library_fixture.h"
+#include "library/event_library_fixture.h"
 
 #include "library/lls.h"
 
