@@ -7,7 +7,7 @@
 #include "calendars/shire.h"
 #include "dates/cal.h"
 #include "front/commafmt.h"
-#include "front/state.h"
+#include "state/state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 #include "front/build_config.h"
 #include "front/report.h"
 #include "front/screens.h"
-#include "front/state.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The event library: the queue of library files, the reader of the fixed-column
 // event format and the sorted report of the day's birthdays and anniversaries.
 //
-// State lives in front/state.h: the queue `ListLibraries` counted by `libraries`,
+// State lives in state/state.h: the queue `ListLibraries` counted by `libraries`,
 // the event list `ListEvents` counted by `events`. Both lists must have been
 // created (LLScreate) before any routine here runs. Queued names and event texts
 // are heap copies made with std::malloc; whoever releases them uses std::free.

@@ -1,6 +1,6 @@
-#include "front/state.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "state/state.h"
 
 #include <cstdio>
 #include <cstdlib>

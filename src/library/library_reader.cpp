@@ -1,7 +1,7 @@
 #include "dates/scaldate.h"
-#include "front/state.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "front/state.h"
-#include "front/terminal.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/w_wrap.h"
+#include "state/state.h"
+#include "state/terminal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "front/state.h"
+#include "state/state.h"
 
 std::uint32_t opts;
 ModeOptions mopts;

@@ -1,4 +1,4 @@
-#include "front/terminal.h"
+#include "state/terminal.h"
 
 #include <algorithm>
 #include <climits>
