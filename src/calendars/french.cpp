@@ -1,8 +1,8 @@
 #include "calendars/french.h"
 
+#include "calendars/line_text.h"
+#include "calendars/no_date.h"
 #include "dates/cal.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -19,9 +19,7 @@ constexpr std::int32_t months_in_year = 13; // twelve months and "Extra"
 
 void SdnToFrench(std::int32_t sdn, std::int32_t* year, std::int32_t* month, std::int32_t* day) {
     if (sdn < first_sdn) {
-        *year = 0;
-        *month = 0;
-        *day = 0;
+        zero_date(year, month, day);
         return;
     }
     // Quarter days since the base, less one quarter so that the leap day lands at the
@@ -57,9 +55,6 @@ std::optional<std::string> french_report_text(std::int32_t sdn) {
     if (year == 0) {
         return std::nullopt;
     }
-    // Ample for the longest texts, 33 characters: "Quartidi, Vendemiaire 24, 2939744".
-    char text[40];
-    std::snprintf(text, sizeof text, "%s, %s %i, %i", FrenchWeekDays[french_dow(day)],
-                  FrenchMonthName[month], day, year);
-    return std::string(text);
+    return line_text("%s, %s %i, %i", FrenchWeekDays[french_dow(day)], FrenchMonthName[month], day,
+                     year);
 }

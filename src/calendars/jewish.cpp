@@ -1,5 +1,8 @@
 #include "calendars/jewish.h"
 
+#include "calendars/line_text.h"
+#include "calendars/no_date.h"
+
 const char* const JewishMonthName[14] = {
     "",       "Tishri", "Heshvan", "Kislev", "Tevet",  "Shevat", "AdarI",
     "AdarII", "Nisan",  "Iyyar",   "Sivan",  "Tammuz", "Av",     "Elul",
@@ -206,9 +209,7 @@ void heshvan_or_kislev(std::int32_t day, std::int32_t tishri, std::int32_t next_
 
 void SdnToJewish(std::int32_t sdn, std::int32_t* year, std::int32_t* month, std::int32_t* day) {
     if (sdn <= sdn_offset || sdn > last_sdn) {
-        *year = 0;
-        *month = 0;
-        *day = 0;
+        zero_date(year, month, day);
         return;
     }
     const std::int32_t n = sdn - sdn_offset; // [1, 648390009]
@@ -276,6 +277,5 @@ std::string jewish_report_text(std::int32_t sdn) {
     std::int32_t month = 0;
     std::int32_t day = 0;
     SdnToJewish(sdn, &year, &month, &day);
-    return std::string(JewishMonthName[month]) + " " + std::to_string(day) + ", AM " +
-           std::to_string(year);
+    return line_text("%s %i, AM %i", JewishMonthName[month], day, year);
 }

@@ -1,5 +1,7 @@
 #include "calendars/julian.h"
 
+#include "calendars/line_text.h"
+#include "calendars/no_date.h"
 #include "dates/cal.h"
 
 namespace {
@@ -29,12 +31,6 @@ constexpr std::int32_t last_year = 1'465'072;
 // 4 * last_sdn + quarter_offset is the largest value a signed 32-bit integer holds.
 constexpr std::int32_t last_sdn = 536'838'829;
 constexpr std::int32_t quarter_offset = quarters_per_day * sdn_offset - 1; // 128,331
-
-void zero_date(std::int32_t* year, std::int32_t* month, std::int32_t* day) {
-    *year = 0;
-    *month = 0;
-    *day = 0;
-}
 
 } // namespace
 
@@ -87,5 +83,5 @@ std::string julian_report_text(std::int32_t sdn) {
     std::int32_t day = 0;
     SdnToJulian(sdn, &year, &month, &day);
     const char* name = month >= 1 && month <= months_per_year ? gregorian_months[month - 1] : "";
-    return std::string(name) + " " + std::to_string(day) + ", " + std::to_string(year);
+    return line_text("%s %i, %i", name, day, year);
 }

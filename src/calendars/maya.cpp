@@ -1,5 +1,7 @@
 #include "calendars/maya.h"
 
+#include "calendars/line_text.h"
+
 #include <cstdio>
 
 const char* const MayaTzolkinDays[20] = {
@@ -102,10 +104,6 @@ std::string maya_report_text(std::int32_t sdn) {
     std::int32_t haab_month = 0;
     std::int32_t haab_day = 0;
     SdnToHaab(sdn, &haab_month, &haab_day);
-    // Room for the longest texts, 37 characters: "13.10.14.13.5, 11 Chicchan, 13 Kankin".
-    char text[40];
-    std::snprintf(text, sizeof text, "%s, %i %s, %i %s", SdnToMayaLongcountStr(sdn, longcount),
-                  SdnToTzolkin13(sdn), MayaTzolkinDays[SdnToTzolkin20(sdn)], haab_day,
-                  MayaHaabMonths[haab_month]);
-    return std::string(text);
+    return line_text("%s, %i %s, %i %s", SdnToMayaLongcountStr(sdn, longcount), SdnToTzolkin13(sdn),
+                     MayaTzolkinDays[SdnToTzolkin20(sdn)], haab_day, MayaHaabMonths[haab_month]);
 }

@@ -1,5 +1,7 @@
 #include "calendars/shire.h"
 
+#include "calendars/line_text.h"
+
 #include "dates/jdn_l.h"
 #include "dates/scaldate.h"
 
@@ -142,17 +144,11 @@ shire_tm* shire_date(std::int32_t year, std::int32_t /*month*/, std::int32_t /*d
 std::string shire_report_text(std::int32_t year, std::int32_t month, std::int32_t day,
                               std::int32_t yday) {
     const shire_tm* date = shire_date(year, month, day, yday);
-    // Ample room: a weekday, a month of up to 11 letters and an 8-digit year make 34.
-    char text[48];
     if (date->holiday == 0) {
-        std::snprintf(text, sizeof text, "%s %i %s %i", shire_days_archaic[date->weekday],
-                      date->day, shire_months[date->month], date->year);
-        return std::string(text);
+        return line_text("%s %i %s %i", shire_days_archaic[date->weekday], date->day,
+                         shire_months[date->month], date->year);
     }
-    char weekday[16] = "";
-    if (date->weekday != 0) {
-        std::snprintf(weekday, sizeof weekday, "%s ", shire_days_archaic[date->weekday]);
-    }
-    std::snprintf(text, sizeof text, "%s%s %i", weekday, shire_holidays[date->holiday], date->year);
-    return std::string(text);
+    // A holiday outside the week has no weekday to name.
+    return line_text("%s%s%s %i", shire_days_archaic[date->weekday], date->weekday != 0 ? " " : "",
+                     shire_holidays[date->holiday], date->year);
 }

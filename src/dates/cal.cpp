@@ -28,9 +28,6 @@ const char* const MoonPhaseText[8] = {
 
 namespace {
 
-constexpr std::int32_t month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::int32_t february = 2;
-
 // Quotient and remainder rounded toward minus infinity, for years before 1.
 constexpr std::int32_t floor_div(std::int32_t a, std::int32_t b) {
     return a / b - (a % b != 0 && (a < 0) != (b < 0));
@@ -46,11 +43,10 @@ constexpr std::int32_t days_in_lunation_epact = 30; // epacts are taken modulo 3
 } // namespace
 
 std::int32_t gregorian_check_date(std::int32_t year, std::int32_t month, std::int32_t day) {
-    if (year == 0 || month < 1 || month > 12 || day < 1) {
+    if (year == 0 || month < 1 || month > static_cast<std::int32_t>(months_in_year) || day < 1) {
         return 0;
     }
-    const bool leap_february = month == february && isleap(same_calendar_year(year));
-    return day <= month_lengths[month - 1] + (leap_february ? 1 : 0);
+    return day <= days_in_month(same_calendar_year(year), static_cast<std::uint32_t>(month));
 }
 
 std::int32_t gregorian_epact(std::int32_t year) {

@@ -5,10 +5,6 @@
 namespace {
 
 constexpr std::int32_t days_in_week = 7;
-constexpr std::uint32_t months_in_year = 12;
-constexpr std::uint32_t month_lengths[months_in_year] = {31, 28, 31, 30, 31, 30,
-                                                         31, 31, 30, 31, 30, 31};
-constexpr std::uint32_t february = 2;
 
 // The scalar day count of 1 January of the last year daynum was given.
 std::int32_t jan1date;
@@ -24,8 +20,8 @@ std::int32_t valiDate(std::int32_t year, std::int32_t month, std::int32_t day) {
     if (month_index > months_in_year - 1 || day == 0) {
         return 0;
     }
-    const std::uint32_t length =
-        month_lengths[month_index] + (month == february && isleap(year) ? 1 : 0);
+    const auto length = static_cast<std::uint32_t>(
+        days_in_month(static_cast<std::uint32_t>(year), month_index + 1)); // [28, 31]
     return static_cast<std::uint32_t>(day) <= length;
 }
 

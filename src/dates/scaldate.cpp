@@ -23,6 +23,13 @@ std::int32_t isleap(std::uint32_t year) {
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 
+std::int32_t days_in_month(std::uint32_t year, std::uint32_t month) {
+    constexpr std::int32_t common_lengths[months_in_year] = {31, 28, 31, 30, 31, 30,
+                                                             31, 31, 30, 31, 30, 31};
+    constexpr std::uint32_t february = 2;
+    return common_lengths[month - 1] + (month == february && isleap(year) ? 1 : 0);
+}
+
 std::int32_t ymd_to_scalar(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
     std::uint32_t count = day + months_to_days(month); // [1, 367]
     if (month > 2) {
@@ -34,12 +41,13 @@ std::int32_t ymd_to_scalar(std::uint32_t year, std::uint32_t month, std::uint32_
 
 void scalar_to_ymd(std::int32_t scalar, std::uint32_t* year, std::uint32_t* month,
                    std::uint32_t* day) {
-    // The estimate never overshoots: 400 years hold 146,097 days.
-    std::int32_t n = scalar * static_cast<std::int32_t>(years_in_cycle) /
-                     static_cast<std::int32_t>(days_in_400_years);
+    // The estimate of the years before the count never overshoots, since 400 years
+    // hold 146,097 days; formed in 64 bits, 400 times the count cannot overflow.
+    auto n = static_cast<std::uint32_t>(std::int64_t{scalar} * years_in_cycle /
+                                        days_in_400_years); // [0, 5879609]
     while (static_cast<std::int32_t>(years_to_days(n)) < scalar) {
         ++n;
-    }
+    } // [1, 5879610]
     *year = n;
     std::uint32_t d = scalar - years_to_days(n - 1); // day of the year [1, 366]
     constexpr std::uint32_t last_of_february_common = 59;

@@ -2,16 +2,20 @@
 // is day 1, and every following day adds one, so the count's remainder by 7 is the
 // day of the week (0 = Sunday).
 //
-// Domain: years 1 to 5,879,610 (31 December 5,879,610 is day 2,147,483,455, the last
-// year-end whose count fits a signed 32-bit number); scalar_to_ymd takes counts
-// 1 to 5,368,709 (10 January 14700), because it forms 400 times the count in 32 bits.
-// Outside it the routines return whatever the unsigned arithmetic yields.
+// Domain: years 1 to 5,879,610, that is counts 1 to 2,147,483,455 (31 December
+// 5,879,610, the last year-end whose count fits a signed 32-bit number). Outside it
+// ymd_to_scalar returns what its arithmetic modulo 2^32 yields; scalar_to_ymd must
+// not be given a count outside it.
 #pragma once
 
 #include <cstdint>
 
 // 1 for a leap year (divisible by 400, or by 4 and not by 100), else 0; 0 is leap.
 std::int32_t isleap(std::uint32_t year);
+
+inline constexpr std::uint32_t months_in_year = 12;
+// The days of `month` [1, 12] of `year`, February by isleap(year): [28, 31].
+std::int32_t days_in_month(std::uint32_t year, std::uint32_t month);
 
 std::int32_t ymd_to_scalar(std::uint32_t year, std::uint32_t month, std::uint32_t day);
 void scalar_to_ymd(std::int32_t scalar, std::uint32_t* year, std::uint32_t* month,

@@ -3,6 +3,7 @@
 #include "calendars/french.h"
 #include "calendars/jewish.h"
 #include "calendars/julian.h"
+#include "calendars/line_text.h"
 #include "calendars/maya.h"
 #include "calendars/shire.h"
 #include "dates/cal.h"
@@ -56,13 +57,6 @@ const CalendarLine calendar_lines[] = {
 
 constexpr std::uint32_t calendar_bits = ((1u << (cal_shire + 1)) - 1) & ~((1u << cal_moon) - 1);
 
-template <typename... Args> std::string format(const char* pattern, Args... args) {
-    const int length = std::snprintf(nullptr, 0, pattern, args...);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, args...);
-    return text;
-}
-
 } // namespace
 
 void show_calendar(const char* label, const char* short_label, const char* value) {
@@ -98,14 +92,14 @@ void show_calendars() {
 
 std::string gue_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
                             std::int32_t year) {
-    return format("%s, %s %i, %i", gue_days[dow], gue_months[month - 1], day,
-                  std::abs(year - gue_epoch_year));
+    return line_text("%s, %s %i, %i", gue_days[dow], gue_months[month - 1], day,
+                     std::abs(year - gue_epoch_year));
 }
 
 std::string gregorian_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
                                   std::int32_t year) {
-    return format("%s, %s %i, %s%i%s", gregorian_days[dow], gregorian_months[month - 1], day,
-                  year > 0 ? "AD " : "", std::abs(year), year < 0 ? " BC" : "");
+    return line_text("%s, %s %i, %s%i%s", gregorian_days[dow], gregorian_months[month - 1], day,
+                     year > 0 ? "AD " : "", std::abs(year), year < 0 ? " BC" : "");
 }
 
 std::string jdn_report_text(std::int32_t jdn) {

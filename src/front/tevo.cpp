@@ -8,6 +8,7 @@
 #include "front/screens.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/text.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ constexpr std::uint32_t default_options = ((1u << (lib_r + 1)) - 1) & ~(1u << op
 constexpr std::uint32_t list_slots = 3;
 
 const char* const fallback_patterns[] = {"./*", "./lib/*", TEVO_DEFAULT_LIBRARY_PATTERN};
-
-// ASCII letters only: a byte above 127 matches no letter.
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The character at `position` (counted from 1), lower-cased; '\0' past the end.
 char letter_at(const std::string& argument, std::size_t position) {
@@ -266,20 +262,13 @@ void criterr(const char* format, ...) {
 }
 
 void exitfunc() {
-    if (events != 0 && LLSnodePtr2First(ListEvents)) {
-        EventRecord event;
-        do {
-            LLSnodeDataTo(ListEvents, &event);
-            std::free(event.text);
-        } while (LLSnodePtr2Next(ListEvents));
+    if (events != 0) {
+        LLSnodeForEach<EventRecord>(ListEvents,
+                                    [](const EventRecord& event) { std::free(event.text); });
         events = 0;
     }
-    if (libraries != 0 && LLSnodePtr2First(ListLibraries)) {
-        char* name;
-        do {
-            LLSnodeDataTo(ListLibraries, &name);
-            std::free(name);
-        } while (LLSnodePtr2Next(ListLibraries));
+    if (libraries != 0) {
+        LLSnodeForEach<char*>(ListLibraries, [](char* name) { std::free(name); });
         libraries = 0;
     }
 }

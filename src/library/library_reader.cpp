@@ -1,6 +1,7 @@
 #include "dates/scaldate.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/text.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -40,10 +41,6 @@ constexpr LineKind line_kinds[] = {
     {'B', lib_birthdays, event_birthday},
     {'S', lib_events, event_anniversary},
 };
-
-bool is_blank(char c) {
-    return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr;
-}
 
 // The decimal number written in line[start, start + width), read no further
 // than `length`: leading blanks, an optional sign, digits up to the first other
@@ -157,7 +154,7 @@ void library_file_read(const char* path) {
     if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
         return;
     }
-    // Text mode; a carriage return before the line feed is cut off below.
+    // Text mode; the content of a line ends at its first carriage return or line feed.
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         std::fprintf(stderr, "tevo: unable to open `%s` for reading\n", path);
@@ -186,12 +183,5 @@ void library_file_read(const char* path) {
 }
 
 void library_file_read_queued() {
-    if (!LLSnodePtr2First(ListLibraries)) {
-        return;
-    }
-    do {
-        char* name = nullptr;
-        LLSnodeDataTo(ListLibraries, &name);
-        library_file_read(name);
-    } while (LLSnodePtr2Next(ListLibraries));
+    LLSnodeForEach<char*>(ListLibraries, [](const char* name) { library_file_read(name); });
 }

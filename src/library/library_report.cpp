@@ -1,5 +1,6 @@
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/text.h"
 #include "library/w_wrap.h"
 #include "state/state.h"
 #include "state/terminal.h"
@@ -31,46 +32,24 @@ constexpr SectionHeading section_headings[] = {
 constexpr std::int32_t indent_with_year = 8;
 constexpr std::int32_t indent_without_year = 2;
 
-struct HtmlEntity {
-    char character;
-    const char* entity;
-};
-
-constexpr HtmlEntity html_entities[] = {
-    {'&', "&amp;"},
-    {'<', "&lt;"},
-    {'>', "&gt;"},
-    {'"', "&quot;"},
-};
-
-int fold_case(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+// A byte of a text, folded, as the unsigned value the order compares.
+int folded(const char* p) {
+    return static_cast<unsigned char>(ascii_lower(*p));
 }
 
 // Negative when `first` comes before `second` with A to Z folded to a to z.
 std::int32_t compare_folded(const char* first, const char* second) {
-    const auto* a = reinterpret_cast<const unsigned char*>(first);
-    const auto* b = reinterpret_cast<const unsigned char*>(second);
-    while (*a != '\0' && fold_case(*a) == fold_case(*b)) {
-        ++a;
-        ++b;
+    while (*first != '\0' && folded(first) == folded(second)) {
+        ++first;
+        ++second;
     }
-    return fold_case(*a) - fold_case(*b);
+    return folded(first) - folded(second);
 }
 
 void print_blanks(std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         std::putchar(' ');
     }
-}
-
-const char* html_entity(char c) {
-    for (const HtmlEntity& e : html_entities) {
-        if (e.character == c) {
-            return e.entity;
-        }
-    }
-    return nullptr;
 }
 
 void print_heading(std::int32_t kind) {
@@ -89,11 +68,8 @@ void report_no_memory_for_sort() {
 
 std::vector<EventRecord> copy_events() {
     std::vector<EventRecord> records;
-    do {
-        EventRecord record{};
-        LLSnodeDataTo(ListEvents, &record);
-        records.push_back(record);
-    } while (LLSnodePtr2Next(ListEvents));
+    LLSnodeForEach<EventRecord>(
+        ListEvents, [&records](const EventRecord& record) { records.push_back(record); });
     return records;
 }
 
@@ -146,15 +122,10 @@ int library_sort() {
 }
 
 void library_show(std::int32_t kind) {
-    if (!LLSnodePtr2First(ListEvents)) {
-        return;
-    }
     bool heading_printed = false;
-    do {
-        EventRecord record{};
-        LLSnodeDataTo(ListEvents, &record);
+    LLSnodeForEach<EventRecord>(ListEvents, [kind, &heading_printed](const EventRecord& record) {
         if (record.kind != kind) {
-            continue;
+            return;
         }
         if (!heading_printed) {
             print_heading(kind);
@@ -168,7 +139,7 @@ void library_show(std::int32_t kind) {
             std::fputs("<BR>\n", stdout);
         }
         std::putchar('\n');
-    } while (LLSnodePtr2Next(ListEvents));
+    });
 }
 
 void library_event_show(char* text, std::int32_t indent) {
@@ -177,20 +148,21 @@ void library_event_show(char* text, std::int32_t indent) {
     const std::uint32_t width =
         static_cast<std::uint32_t>(get_terminal_width()) - static_cast<std::uint32_t>(indent);
     word_wrap(text, width);
-    const char* specials = mopts.html ? "\n&<>\"" : "\n";
-    for (const char* p = text; *p != '\0';) {
-        const std::size_t run = std::strcspn(p, specials);
-        std::fwrite(p, 1, run, stdout);
-        p += run;
-        if (*p == '\0') {
-            break;
+    const bool escape = mopts.html != 0;
+    const char* run = text; // the bytes not yet written, all printed as they are
+    for (const char* p = text; *p != '\0'; ++p) {
+        const char* entity = escape ? html_entity(*p) : nullptr;
+        if (*p != '\n' && entity == nullptr) {
+            continue;
         }
-        if (*p == '\n') {
+        std::fwrite(run, 1, static_cast<std::size_t>(p - run), stdout);
+        run = p + 1;
+        if (entity != nullptr) {
+            std::fputs(entity, stdout);
+        } else {
             std::putchar('\n');
             print_blanks(indent);
-        } else {
-            std::fputs(html_entity(*p), stdout);
         }
-        ++p;
     }
+    std::fwrite(run, 1, std::strlen(run), stdout);
 }

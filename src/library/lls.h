@@ -165,3 +165,23 @@ std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination);
 // gate (the default) lets every allocation be attempted.
 using LLSAllocationGate = bool (*)(std::size_t bytes);
 void lls_set_allocation_gate(LLSAllocationGate gate);
+
+// Calls visit(item) with a copy of every item of the list, first to last; the last
+// item is current afterwards (so an LLSnodeAdd... lands at the end), and an empty
+// list calls nothing. Returns the number of items visited. `visit` must not change
+// the list.
+template <typename Item, typename Visit>
+std::int32_t LLSnodeForEach(std::int32_t List, Visit visit) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
+    std::int32_t visited = 0;
+    if (!LLSnodePtr2First(List)) {
+        return visited;
+    }
+    do {
+        Item item{};
+        LLSnodeDataTo(List, &item);
+        visit(item);
+        ++visited;
+    } while (LLSnodePtr2Next(List));
+    return visited;
+}

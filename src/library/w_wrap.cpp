@@ -1,6 +1,6 @@
 #include "library/w_wrap.h"
 
-#include <cstring>
+#include "library/text.h"
 
 std::int32_t tab_size = 0;
 
@@ -9,11 +9,6 @@ void set_tab_size(std::int32_t n) {
 }
 
 namespace {
-
-// The white space of the C locale; bytes above 127 are never white space.
-bool is_gap(char c) {
-    return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr;
-}
 
 // A byte of the form 10xxxxxx continues a UTF-8 sequence: its character has
 // already been counted at its lead byte.
@@ -44,10 +39,10 @@ std::uint32_t gap_column(char& c) {
 std::uint32_t get_word(char* position, char** chunk_end) {
     std::uint32_t measure = 0;
     char* p = position;
-    for (; is_gap(*p); ++p) {
+    for (; is_blank(*p); ++p) {
         measure += gap_column(*p);
     }
-    for (; *p != '\0' && !is_gap(*p); ++p) {
+    for (; *p != '\0' && !is_blank(*p); ++p) {
         measure += is_utf8_continuation(*p) ? 0 : 1;
     }
     if (chunk_end != nullptr) {
@@ -69,7 +64,7 @@ char* word_wrap(char* text, std::uint32_t width) {
         if (line < width && chunk < width - line) {
             line += chunk;
             p = chunk_end;
-        } else if (is_gap(*p)) {
+        } else if (is_blank(*p)) {
             *p = '\n';
             ++p;
             line = 0;
