@@ -55,13 +55,7 @@ std::vector<EventRecord> insertion_sorted(const std::vector<EventRecord>& record
         }
     }
     std::vector<EventRecord> sorted;
-    if (LLSnodePtr2First(list)) {
-        do {
-            EventRecord r{};
-            LLSnodeDataTo(list, &r);
-            sorted.push_back(r);
-        } while (LLSnodePtr2Next(list));
-    }
+    LLSnodeForEach<EventRecord>(list, [&sorted](const EventRecord& r) { sorted.push_back(r); });
     LLSdelete(list);
     return sorted;
 }
