@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -198,6 +199,9 @@ void start_up() {
     if (ListEvents == -1) {
         criterr("unable to initilize primary linked list (memory error)\n");
     }
+    if (ListLibraries == -1) {
+        criterr("unable to initialize the list of library files (memory error)");
+    }
 
     tzset();
     const std::time_t now = std::time(nullptr);
@@ -273,7 +277,10 @@ void exitfunc() {
     }
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+// The run itself; main adds what ends it when memory runs out.
+int run(int argc, char** argv) {
     start_up();
     for (int i = 1; i < argc; ++i) {
         handle_argument(argv[i]);
@@ -288,5 +295,15 @@ int main(int argc, char** argv) {
         std::printf("</BODY>\n");
         std::printf("</HTML>\n");
     }
-    return EXIT_SUCCESS;
+    return memory_exhausted ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        criterr("memory full");
+    }
 }

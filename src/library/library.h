@@ -7,7 +7,9 @@
 // are heap copies made with std::malloc; whoever releases them uses std::free.
 //
 // Nothing here ends the process: failures are reported on standard error and the
-// work goes on with the next name, line or record.
+// work goes on with the next name, line or record. Whatever is lost to a lack of
+// memory (a name, an event, a joined text, the order) is reported with an
+// "error: " message and sets `memory_exhausted`.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +50,14 @@ int resource_exists(const char* path);
 // Reads every queued file, first to last, each time it is called; the walk leaves
 // the last queued name current, so later additions land at the end of the queue.
 void library_file_read_queued();
-// Reads one library file line by line (1023 characters at most a piece), passing
-// every line of kind "B" or "S" to `library_entry_add`. Folders and other
-// non-regular objects are skipped silently; a file that cannot be opened is
-// reported. Holds one line at a time.
+// Reads one library file as a line-by-line read of 1023 characters at most would,
+// passing every line of kind "B" or "S" to `library_entry_add`. A line ends at its
+// line feed; a carriage return just before it is no part of the line (CR LF files
+// read as LF files); its content ends at its first remaining carriage return or
+// NUL byte. Of a line longer than 1023 characters (its line feed counted) only the
+// first 1023 are read, and the rest up to its line feed is skipped. Folders and
+// other non-regular objects are skipped silently; a file that cannot be opened or
+// read is reported. Reads in blocks of 1 MiB, whatever the size of the file.
 void library_file_read(const char* path);
 // `line`: a line's content cut after column 9 (kind letter, month, day, year), or
 // shorter when the content ended earlier: missing fields then read as 0.

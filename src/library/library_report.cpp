@@ -60,8 +60,10 @@ void print_heading(std::int32_t kind) {
     }
 }
 
-// Reports a failed sort; the events are then shown in reading order.
+// Reports a sort that ran out of memory; the events are then shown, all of them,
+// in reading order.
 void report_no_memory_for_sort() {
+    memory_exhausted = true;
     std::fputs("\nerror: insufficient memory\n", stderr);
     std::fputs("warning: unable to initilize linked list for sorting (memory error)\n", stderr);
 }
@@ -114,7 +116,11 @@ int library_sort() {
                          return events_compare(&y, &x) == 1; // x sorts before y
                      });
     for (const EventRecord& record : records) {
-        LLSnodeAddFrom(sorted, &record);
+        if (LLSnodeAddFrom(sorted, &record) != 0) {
+            LLSdelete(sorted);
+            report_no_memory_for_sort();
+            return 0;
+        }
     }
     LLSdelete(ListEvents);
     ListEvents = sorted;

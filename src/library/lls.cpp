@@ -379,3 +379,9 @@ std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination) {
     }
     return record.ItemSize;
 }
+
+std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source) {
+    const ListRecord& record = ListControl[List];
+    std::memcpy(item_of(record.Current->Next), Source, static_cast<std::size_t>(record.ItemSize));
+    return record.ItemSize;
+}

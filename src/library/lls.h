@@ -159,6 +159,10 @@ LLSFunction LLSnodeFptr(std::int32_t List);
 // Copies the current item (ItemSize bytes) to Destination unless it is null;
 // returns ItemSize.
 std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination);
+// Copies ItemSize bytes from Source over the current item, which stays current;
+// returns ItemSize. It allocates nothing, so it cannot fail. Same duty as
+// LLSnodeDataTo: a valid handle and a current node.
+std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source);
 
 // Test seam. Before each allocation the store asks the gate, when one is set; a
 // gate returning false makes that allocation fail as if memory had run out. A null

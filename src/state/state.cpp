@@ -8,3 +8,4 @@ std::int32_t events;
 std::int32_t libraries;
 std::int32_t ListEvents = -1;
 std::int32_t ListLibraries = -1;
+bool memory_exhausted = false;

@@ -47,6 +47,11 @@ extern std::int32_t libraries; // library file names queued
 extern std::int32_t ListEvents;
 extern std::int32_t ListLibraries;
 
+// Set when memory ran out and the report lost something to it (an event, a joined
+// text, a library file name, the order of the events); the run then ends with
+// exit status 1 once it has printed what it has.
+extern bool memory_exhausted;
+
 inline bool option_on(OptionBit bit) {
     return (opts >> bit) & 1u;
 }

@@ -1,0 +1,217 @@
+// The block reader against a plain line-by-line reader of the same format, on
+// generated and hostile libraries: both must collect the same events.
+#include "library/event_library_fixture.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Event {
+    std::int32_t year;
+    std::int32_t kind;
+    std::string text;
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+    return out << "{" << e.year << ", " << e.kind << ", \"" << e.text << "\"}";
+}
+
+// Reads `content` one line at a time the obvious way: a line ends at its line feed,
+// a carriage return just before the line feed is dropped, a line keeps its first
+// 1023 characters, and each is then taken as a C string of at most 1023 bytes.
+void reference_read(const std::string& content) {
+    constexpr std::size_t piece = 1023;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        const std::size_t line_feed = content.find('\n', start);
+        const bool has_line_feed = line_feed != std::string::npos;
+        std::string line =
+            content.substr(start, has_line_feed ? line_feed - start : std::string::npos);
+        start = has_line_feed ? line_feed + 1 : content.size();
+        if (has_line_feed && !line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (has_line_feed) {
+            line += '\n';
+        }
+        char buffer[piece + 1] = {};
+        std::memcpy(buffer, line.data(), std::min(line.size(), piece));
+        if (std::strlen(buffer) <= 12 || buffer[0] == '*') {
+            continue;
+        }
+        buffer[std::strcspn(buffer, "\r")] = '\0';
+        buffer[std::strcspn(buffer, "\n")] = '\0';
+        const std::size_t length = std::strlen(buffer);
+        const char weekday = length > 9 ? buffer[9] : ' ';
+        char* text = buffer + std::min<std::size_t>(length, 10);
+        if (length > 9) {
+            buffer[9] = '\0';
+        }
+        if (buffer[0] == 'B' || buffer[0] == 'S') {
+            library_entry_add(buffer, text, weekday);
+        }
+    }
+}
+
+struct Day {
+    std::int32_t year, month, day, weekday;
+};
+
+// Ordinary days, the leap day, and 1 March of a common year, which takes the
+// leap day's lines too.
+constexpr Day days[] = {{2024, 1, 15, 1}, {2003, 6, 14, 6}, {2024, 2, 29, 4}, {2023, 3, 1, 3}};
+
+// Libraries made of lines that are mostly events of the selected day, with the
+// format's corners mixed in: other days, short lines, comments, continuations,
+// weekday digits, blanks and signs in the fields, carriage returns, NUL bytes,
+// lines around and far beyond 1023 characters, and no final line feed.
+class LibraryGenerator {
+  public:
+    explicit LibraryGenerator(unsigned seed) : random_(seed) {}
+
+    std::string library(const Day& day, std::size_t lines) {
+        std::string content;
+        for (std::size_t i = 0; i < lines; ++i) {
+            content += line(day);
+        }
+        if (chance(2) && !content.empty()) {
+            content.pop_back(); // no final line feed
+        }
+        return content;
+    }
+
+  private:
+    bool chance(int one_in) { return std::uniform_int_distribution<int>(1, one_in)(random_) == 1; }
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    char noisy_byte() {
+        static const char bytes[] = "abcXYZ 019-+*BSC\t\r";
+        if (chance(40)) {
+            return '\0';
+        }
+        return bytes[number(0, sizeof bytes - 2)];
+    }
+
+    std::string two_digits(int value) {
+        std::string text = std::to_string(value);
+        if (text.size() < 2) {
+            text = (chance(4) ? " " : "0") + text;
+        }
+        return text;
+    }
+
+    std::string line(const Day& day) {
+        if (chance(30)) {
+            std::string noise(static_cast<std::size_t>(number(0, 20)), ' ');
+            for (char& c : noise) {
+                c = noisy_byte();
+            }
+            return noise + "\n";
+        }
+        std::string text;
+        text += chance(10) ? (chance(2) ? "*" : "b") : (chance(2) ? "B" : "S");
+        const bool leap_day = chance(8);
+        const int month = leap_day ? 2 : (chance(6) ? number(0, 13) : day.month);
+        const int day_of_month = leap_day ? 29 : (chance(6) ? number(0, 32) : day.day);
+        text += two_digits(month) + two_digits(day_of_month);
+        static const char* const years[] = {"1929", "    ", "0000", " -44", "+800", "19x9", "  12"};
+        text += years[number(0, 6)];
+        static const char weekdays[] = " 0123456789CCCCx";
+        text += weekdays[number(0, sizeof weekdays - 2)];
+        const int length = chance(20) ? number(1000, 3000) : number(0, 40);
+        for (int i = 0; i < length; ++i) {
+            text += chance(8) ? noisy_byte() : static_cast<char>('a' + number(0, 25));
+        }
+        return text + (chance(6) ? "\r\n" : "\n");
+    }
+
+    std::mt19937 random_;
+};
+
+class ReaderDifferential : public EventLibraryTest {
+  protected:
+    std::vector<Event> collect_and_reset() {
+        std::vector<Event> result;
+        for (const EventRecord& r : collected()) {
+            result.push_back({r.year, r.kind, r.text});
+            std::free(r.text);
+        }
+        LLSdelete(ListEvents);
+        ListEvents = LLScreate(sizeof(EventRecord));
+        events = 0;
+        return result;
+    }
+
+    void expect_same_events(const std::string& content) {
+        const std::string path = write_file("generated.own", content);
+        library_file_read(path.c_str());
+        const std::int32_t counted = events;
+        const std::vector<Event> read = collect_and_reset();
+        reference_read(content);
+        EXPECT_EQ(counted, events);
+        EXPECT_EQ(read, collect_and_reset());
+    }
+};
+
+TEST_F(ReaderDifferential, GeneratedLibraries) {
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE(seed);
+        LibraryGenerator generator(seed);
+        const Day& day = days[seed % std::size(days)];
+        set_date(day.year, day.month, day.day, day.weekday);
+        expect_same_events(generator.library(day, 60));
+    }
+}
+
+// Several blocks of the reader, so that lines of every kind straddle its block ends.
+TEST_F(ReaderDifferential, LibrariesOfSeveralMegabytes) {
+    for (unsigned seed = 1000; seed < 1003; ++seed) {
+        SCOPED_TRACE(seed);
+        LibraryGenerator generator(seed);
+        const Day& day = days[seed % std::size(days)];
+        set_date(day.year, day.month, day.day, day.weekday);
+        expect_same_events(generator.library(day, 60000));
+    }
+}
+
+// A long line ending at each position around the reader's block size of 1 MiB.
+TEST_F(ReaderDifferential, LongLinesAtTheBlockEnd) {
+    constexpr std::size_t block = std::size_t{1} << 20;
+    set_date(2024, 1, 15, 1);
+    const std::string filler_line = "S0115     " + std::string(88, 'f') + "\n"; // 99 bytes
+    for (std::size_t shift = 0; shift < 2100; shift += 7) {
+        SCOPED_TRACE(shift);
+        std::string content;
+        while (content.size() + filler_line.size() < block - shift) {
+            content += filler_line;
+        }
+        content += "B01151900 " + std::string(1013 + shift % 5, 'x') + (shift % 2 ? "\r\n" : "\n");
+        content += "S0115     after\n";
+        expect_same_events(content);
+    }
+}
+
+// Hostile shapes: nothing but NUL bytes, carriage returns or line feeds, one line
+// of several megabytes, and a line ending right after the fixed columns.
+TEST_F(ReaderDifferential, HostileLibraries) {
+    set_date(2024, 1, 15, 1);
+    const std::string cases[] = {
+        std::string(5000, '\0'),
+        std::string(5000, '\r'),
+        std::string(5000, '\n'),
+        "B01151929 " + std::string(3 << 20, 'y') + "\nB0115     next\n",
+        "B0115" + std::string(3 << 20, '1'),
+        "B01151929\n\nB01151929 \r\n\rB01151929 x\0yz\n" + std::string("S0115    C\0\n"),
+        std::string("B0115\0     abc\nS0115     ab\0\n"),
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content.substr(0, 40));
+        expect_same_events(content);
+    }
+}
+
+} // namespace
