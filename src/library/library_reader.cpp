@@ -13,6 +13,9 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -156,59 +159,62 @@ int add_new_event(std::int32_t year, std::int32_t kind, const char* text) {
     return 1;
 }
 
-// The selected day as the month and day columns write it with two digits each, and
-// 29 February as well when the selected day is 1 March of a year without it. A line
-// whose four columns are digits matches only one of these; any other line is
-// parsed in full.
+// The selected day as the month and day columns write it with two digits each,
+// as the four bytes of columns 2 to 5 read in memory order; the second is 29
+// February when the selected day is 1 March of a year without it, else the first
+// again. A line whose four columns are digits matches only one of these; any
+// other line is parsed in full.
 struct DayKeys {
-    char keys[2][4];
-    int count;
+    std::uint32_t day;
+    std::uint32_t leap_day;
 };
 
-DayKeys day_keys() {
-    DayKeys result{};
-    const auto add = [&result](std::int32_t month, std::int32_t day) {
-        char* key = result.keys[result.count++];
-        key[0] = static_cast<char>('0' + month / 10);
-        key[1] = static_cast<char>('0' + month % 10);
-        key[2] = static_cast<char>('0' + day / 10);
-        key[3] = static_cast<char>('0' + day % 10);
-    };
-    add(greg.month, greg.day);
-    if (greg.month == march && greg.day == 1 && !isleap(same_calendar_year(greg.year))) {
-        add(february, leap_day);
-    }
-    return result;
+std::uint32_t columns_key(std::int32_t month, std::int32_t day) {
+    const char text[4] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
+                          static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+    std::uint32_t key = 0;
+    std::memcpy(&key, text, sizeof key);
+    return key;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
+DayKeys day_keys() {
+    const std::uint32_t key = columns_key(greg.month, greg.day);
+    const bool takes_leap_day =
+        greg.month == march && greg.day == 1 && !isleap(same_calendar_year(greg.year));
+    return {key, takes_leap_day ? columns_key(february, leap_day) : key};
 }
+
+// Whether each of the four bytes is an ASCII digit. Below '0' the subtraction,
+// above '9' the addition sets the byte's top bit; a borrow or carry runs only out
+// of a byte that has already failed.
+constexpr bool all_digits(std::uint32_t bytes) {
+    constexpr std::uint32_t zeros = 0x30303030u;     // '0' in every byte
+    constexpr std::uint32_t past_nine = 0x46464646u; // 0x80 - ('9' + 1)
+    constexpr std::uint32_t top_bits = 0x80808080u;
+    return ((bytes - zeros) | (bytes + past_nine)) & top_bits ? false : true;
+}
+
+constexpr std::size_t needed_for_day_test = month_column + month_width + day_width;
 
 // False only for a line that cannot be an event of the selected day: its kind
 // letter is not B or S, or its month and day columns are four digits that name
-// another day. Needs the line's first five bytes.
-bool may_be_of_the_day(const char* line, const DayKeys& day) {
+// another day. Reads the line's first five bytes: in a line shorter than that the
+// line feed stands among them, and it is not a digit.
+inline bool may_be_of_the_day(const char* line, const DayKeys& day) {
     if (line[0] != 'B' && line[0] != 'S') {
         return false;
     }
-    if (!(is_digit(line[1]) && is_digit(line[2]) && is_digit(line[3]) && is_digit(line[4]))) {
-        return true;
-    }
-    for (int i = 0; i < day.count; ++i) {
-        if (std::memcmp(line + month_column, day.keys[i], sizeof day.keys[i]) == 0) {
-            return true;
-        }
-    }
-    return false;
+    std::uint32_t columns = 0;
+    std::memcpy(&columns, line + month_column, sizeof columns);
+    return columns == day.day || columns == day.leap_day || !all_digits(columns);
 }
 
 // One piece of a line as a line-by-line read of 1023 characters takes it: the
 // first `length` bytes at `piece`, and a line feed after them when `line_feed`.
 // The byte after the piece may be overwritten.
-void read_piece(char* piece, std::size_t length, bool line_feed, const DayKeys& day) {
-    constexpr std::size_t needed_for_test = month_column + month_width + day_width;
-    if (length < needed_for_test || !may_be_of_the_day(piece, day)) {
+__attribute__((noinline)) void read_piece(char* piece, std::size_t length, bool line_feed,
+                                          const DayKeys& day) {
+    if (length < needed_for_day_test || !may_be_of_the_day(piece, day)) {
         return;
     }
     // A NUL byte ends the piece as a string: its length and content end there.
@@ -254,17 +260,10 @@ class LineSplitter {
   public:
     explicit LineSplitter(const DayKeys& day) : day_(day) {}
 
-    // Takes the next `size` bytes, which follow what is at block() + pending().
+    // Takes the `size` bytes read to space().
     void take(std::size_t size) {
-        char* p = block_;
         char* const end = block_ + pending_ + size;
-        while (char* line_feed = static_cast<char*>(std::memchr(p, '\n', end - p))) {
-            if (!skipping_) {
-                read_line(p, static_cast<std::size_t>(line_feed - p), true, day_);
-            }
-            skipping_ = false;
-            p = line_feed + 1;
-        }
+        char* const p = split(block_, block_ + pending_, end);
         pending_ = static_cast<std::size_t>(end - p);
         // More than a piece, its line feed and a carriage return: a long line.
         if (!skipping_ && pending_ > piece_size + 1) {
@@ -285,18 +284,72 @@ class LineSplitter {
     }
 
     char* space() { return block_ + pending_; }
-    std::size_t space_size() const { return sizeof block_ - 1 - pending_; }
+    std::size_t space_size() const { return block_size - pending_; }
 
   private:
+    // Reads every line that ends in [from, end), the first beginning at `line`;
+    // returns where the unfinished line after them begins.
+    char* split(char* line, char* from, char* end) {
+#if defined(__SSE2__)
+        // 64 bytes at a time, a bit for each line feed among them: a line costs a
+        // few instructions, not a call. The last loads may pass `end` by up to 63
+        // bytes of the block's margin; those bits are masked off.
+        for (char* chunk = from; chunk < end; chunk += chunk_size) {
+            std::uint64_t mask = line_feed_bits(chunk);
+            if (end - chunk < static_cast<std::ptrdiff_t>(chunk_size)) {
+                mask &= (std::uint64_t{1} << (end - chunk)) - 1;
+            }
+            for (; mask != 0; mask &= mask - 1) {
+                char* const line_feed = chunk + __builtin_ctzll(mask);
+                end_line(line, line_feed);
+                line = line_feed + 1;
+            }
+        }
+#else
+        (void)from;
+        while (char* line_feed = static_cast<char*>(std::memchr(line, '\n', end - line))) {
+            end_line(line, line_feed);
+            line = line_feed + 1;
+        }
+#endif
+        return line;
+    }
+
+#if defined(__SSE2__)
+    static constexpr std::size_t chunk_size = 64;
+
+    static std::uint64_t line_feed_bits(const char* chunk) {
+        const __m128i line_feeds = _mm_set1_epi8('\n');
+        std::uint64_t mask = 0;
+        for (std::size_t i = 0; i < chunk_size / sizeof(__m128i); ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk) + i);
+            const auto bits = static_cast<std::uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds))); // [0, 0xFFFF]
+            mask |= std::uint64_t{bits} << (i * sizeof(__m128i));
+        }
+        return mask;
+    }
+#endif
+
+    void end_line(char* line, char* line_feed) {
+        const auto length = static_cast<std::size_t>(line_feed - line);
+        if (!skipping_ && may_be_of_the_day(line, day_)) {
+            read_line(line, length, true, day_);
+        }
+        skipping_ = false;
+    }
+
     static constexpr std::size_t block_size = std::size_t{1} << 20;
-    // The block and one byte more, where the end of the last line is marked.
-    static char block_[block_size + 1];
+    // Room past the block for the mark that ends the last line, and for the
+    // 64-byte loads of its end.
+    static constexpr std::size_t margin = 64;
+    static char block_[block_size + margin];
     const DayKeys& day_;
     std::size_t pending_ = 0; // bytes of an unfinished line at the start of the block
     bool skipping_ = false;   // within a line that outgrew its piece
 };
 
-char LineSplitter::block_[LineSplitter::block_size + 1];
+char LineSplitter::block_[LineSplitter::block_size + LineSplitter::margin];
 
 } // namespace
 
