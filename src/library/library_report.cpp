@@ -75,6 +75,98 @@ std::vector<EventRecord> copy_events() {
     return records;
 }
 
+// A record and the first eight bytes of its text, folded, as one number that
+// orders as the texts do; texts are compared in full only where those agree.
+struct SortItem {
+    std::uint64_t prefix;
+    EventRecord record;
+};
+
+std::uint64_t folded_prefix(const char* text) {
+    std::uint64_t prefix = 0;
+    int shift = 56;
+    for (; *text != '\0' && shift >= 0; ++text, shift -= 8) {
+        prefix |= std::uint64_t{static_cast<unsigned char>(ascii_lower(*text))} << shift;
+    }
+    return prefix;
+}
+
+bool text_before(const SortItem& x, const SortItem& y) {
+    if (x.prefix != y.prefix) {
+        return x.prefix < y.prefix;
+    }
+    return compare_folded(x.record.text, y.record.text) < 0;
+}
+
+// Years of records the reader makes lie in [-999, 9999]; a wider spread is
+// sorted by comparisons alone.
+constexpr std::int64_t widest_year_spread = 1 << 16;
+
+// Sorts stably by year, then by folded text: a counting sort by year, which takes
+// linear time, then a sort by text within each year.
+void sort_stably(std::vector<EventRecord>& records) {
+    const auto [lowest, highest] = std::minmax_element(
+        records.begin(), records.end(),
+        [](const EventRecord& x, const EventRecord& y) { return x.year < y.year; });
+    const std::int64_t spread = std::int64_t{highest->year} - lowest->year + 1;
+    const std::int32_t first_year = lowest->year;
+    std::vector<SortItem> items(records.size());
+    if (spread > widest_year_spread) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            items[i] = {folded_prefix(records[i].text), records[i]};
+        }
+        std::stable_sort(items.begin(), items.end(), [](const SortItem& x, const SortItem& y) {
+            return x.record.year != y.record.year ? x.record.year < y.record.year
+                                                  : text_before(x, y);
+        });
+    } else {
+        std::vector<std::size_t> starts(static_cast<std::size_t>(spread) + 1, 0);
+        for (const EventRecord& r : records) {
+            ++starts[static_cast<std::size_t>(r.year - first_year) + 1];
+        }
+        for (std::size_t y = 1; y < starts.size(); ++y) {
+            starts[y] += starts[y - 1];
+        }
+        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+        for (const EventRecord& r : records) {
+            items[next[static_cast<std::size_t>(r.year - first_year)]++] = {folded_prefix(r.text),
+                                                                            r};
+        }
+        for (std::size_t y = 0; y + 1 < starts.size(); ++y) {
+            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(starts[y]),
+                             items.begin() + static_cast<std::ptrdiff_t>(starts[y + 1]),
+                             text_before);
+        }
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i] = items[i].record;
+    }
+}
+
+// Prints one event text wrapped to `width` columns less `indent`.
+void show_event_text(char* text, std::int32_t width, std::int32_t indent) {
+    // The difference is taken in 32 bits and read unsigned: a terminal narrower
+    // than the indent gives a huge width, and the text is not wrapped.
+    word_wrap(text, static_cast<std::uint32_t>(width) - static_cast<std::uint32_t>(indent));
+    const bool escape = mopts.html != 0;
+    const char* run = text; // the bytes not yet written, all printed as they are
+    for (const char* p = text; *p != '\0'; ++p) {
+        const char* entity = escape ? html_entity(*p) : nullptr;
+        if (*p != '\n' && entity == nullptr) {
+            continue;
+        }
+        std::fwrite(run, 1, static_cast<std::size_t>(p - run), stdout);
+        run = p + 1;
+        if (entity != nullptr) {
+            std::fputs(entity, stdout);
+        } else {
+            std::putchar('\n');
+            print_blanks(indent);
+        }
+    }
+    std::fwrite(run, 1, std::strlen(run), stdout);
+}
+
 } // namespace
 
 int events_compare(const void* a, const void* b) {
@@ -90,7 +182,8 @@ int events_compare(const void* a, const void* b) {
 
 // The order is that of inserting each record, in list order, before the first
 // record of the sorted list that does not sort before it. Sorting the reversed
-// list stably gives the same order, equal records included, in n log n.
+// list stably by events_compare's order gives the same order, equal records
+// included.
 int library_sort() {
     const std::int32_t sorted = LLScreate(sizeof(EventRecord));
     if (sorted == -1) {
@@ -111,10 +204,13 @@ int library_sort() {
         return 0;
     }
     std::reverse(records.begin(), records.end());
-    std::stable_sort(records.begin(), records.end(),
-                     [](const EventRecord& x, const EventRecord& y) {
-                         return events_compare(&y, &x) == 1; // x sorts before y
-                     });
+    try {
+        sort_stably(records);
+    } catch (const std::bad_alloc&) {
+        LLSdelete(sorted);
+        report_no_memory_for_sort();
+        return 0;
+    }
     for (const EventRecord& record : records) {
         if (LLSnodeAddFrom(sorted, &record) != 0) {
             LLSdelete(sorted);
@@ -129,46 +225,29 @@ int library_sort() {
 
 void library_show(std::int32_t kind) {
     bool heading_printed = false;
-    LLSnodeForEach<EventRecord>(ListEvents, [kind, &heading_printed](const EventRecord& record) {
-        if (record.kind != kind) {
-            return;
-        }
-        if (!heading_printed) {
-            print_heading(kind);
-            heading_printed = true;
-        }
-        if (record.year != 0) {
-            std::printf("In %4i ", record.year);
-        }
-        library_event_show(record.text, record.year != 0 ? indent_with_year : indent_without_year);
-        if (mopts.html) {
-            std::fputs("<BR>\n", stdout);
-        }
-        std::putchar('\n');
-    });
+    // The terminal's width does not change while the section prints.
+    const std::int32_t width = get_terminal_width();
+    LLSnodeForEach<EventRecord>(
+        ListEvents, [kind, width, &heading_printed](const EventRecord& record) {
+            if (record.kind != kind) {
+                return;
+            }
+            if (!heading_printed) {
+                print_heading(kind);
+                heading_printed = true;
+            }
+            if (record.year != 0) {
+                std::printf("In %4i ", record.year);
+            }
+            show_event_text(record.text, width,
+                            record.year != 0 ? indent_with_year : indent_without_year);
+            if (mopts.html) {
+                std::fputs("<BR>\n", stdout);
+            }
+            std::putchar('\n');
+        });
 }
 
 void library_event_show(char* text, std::int32_t indent) {
-    // The difference is taken in 32 bits and read unsigned: a terminal narrower
-    // than the indent gives a huge width, and the text is not wrapped.
-    const std::uint32_t width =
-        static_cast<std::uint32_t>(get_terminal_width()) - static_cast<std::uint32_t>(indent);
-    word_wrap(text, width);
-    const bool escape = mopts.html != 0;
-    const char* run = text; // the bytes not yet written, all printed as they are
-    for (const char* p = text; *p != '\0'; ++p) {
-        const char* entity = escape ? html_entity(*p) : nullptr;
-        if (*p != '\n' && entity == nullptr) {
-            continue;
-        }
-        std::fwrite(run, 1, static_cast<std::size_t>(p - run), stdout);
-        run = p + 1;
-        if (entity != nullptr) {
-            std::fputs(entity, stdout);
-        } else {
-            std::putchar('\n');
-            print_blanks(indent);
-        }
-    }
-    std::fwrite(run, 1, std::strlen(run), stdout);
+    show_event_text(text, get_terminal_width(), indent);
 }
