@@ -1,0 +1,27 @@
+// The command line, one argument at a time: switches change the switch set
+// `opts`, the mode record `mopts` or the date in `greg`; other arguments name
+// library files for the queue. Nothing here ends the process: an argument that
+// ends the run says so, and the driver shows the screen.
+#pragma once
+
+#include <string>
+
+enum class ArgumentAction {
+    go_on,       // taken; the next argument follows
+    help,        // the usage screen, exit status 0
+    version,     // the version screen
+    usage_error, // the usage screen, exit status 1
+};
+
+// Switches begin with "/", "-" or "+" (the sign: "+" on, the others off) and are
+// told apart by their letters, ASCII case ignored. Any other argument is queued
+// when it is a regular file, passed over when something else exists under its
+// name, and a usage error when nothing does.
+ArgumentAction handle_argument(const char* text);
+
+// The force-date switch: its text from the third character on sets the day (two
+// characters), the month (two more, when there are at least four) and the year
+// (up to seven more, when there are at least seven), each read as a decimal
+// number. Parts not given keep their value. With `mopts.debug`, traces the date
+// before and after.
+void force_date(const std::string& argument);
