@@ -32,9 +32,12 @@ warn() { say "bench: warning: $*"; }
 # The first of the named Debian packages that the archive offers, or nothing:
 # the package that holds a tool has changed between Debian releases.
 available_package() {
-    local name
+    local name policy
     for name in "$@"; do
-        if apt-cache policy "$name" 2>/dev/null | grep -q 'Candidate: [^(]'; then
+        # Read whole, not piped into grep -q: under pipefail the early exit of
+        # grep would fail the pipe.
+        policy=$(apt-cache policy "$name" 2>/dev/null) || continue
+        if [[ $policy =~ Candidate:\ [^\(] ]]; then
             printf '%s\n' "$name"
             return 0
         fi
