@@ -95,7 +95,7 @@ def print_ratios(timings, memory_big, memory_none):
     else:
         extra = memory_big - memory_none
         print(f"| {what} | {memory_big / 1024:.1f} vs {memory_none / 1024:.1f} MiB "
-              f"(+{extra / 1024:.1f}) | <= +16 MiB | "
+              f"({extra / 1024:+.1f}) | <= +16 MiB | "
               f"{verdict(extra <= MEMORY_ALLOWANCE_KIB)} |")
 
 

@@ -10,14 +10,14 @@
 #   TEVO=path/to/tevo bench/run.sh   times that binary instead, building nothing
 #
 # Optional environment: BENCH_RUNS (timed runs of the quick commands, default
-# 10), BENCH_SLOW_RUNS (of the continuation and one-day libraries, default 5),
+# 20), BENCH_SLOW_RUNS (of the continuation and one-day libraries, default 5),
 # BENCH_JSON=folder (keeps hyperfine's JSON files there).
 # Missing tools are installed with apt-get, which needs root.
 set -euo pipefail
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root_dir=$(dirname "$bench_dir")
-runs=${BENCH_RUNS:-10}
+runs=${BENCH_RUNS:-20}
 slow_runs=${BENCH_SLOW_RUNS:-5}
 # The date every library is generated for: Saturday 14 June 2003.
 tevo_date=-f14062003
@@ -100,7 +100,21 @@ measure() {
     local key=$1 count=$2 warmup=$3 name=$4 command=$5
     say "bench: timing $name"
     hyperfine --shell=none --output=pipe --style=basic --runs "$count" --warmup "$warmup" \
-        --command-name "$name" --export-json "$json_dir/$key.json" "$command" >&2
+        --command-name "$name" --export-json "$json_dir/$key.json" "$command" >&2 || {
+        say "bench: error: hyperfine could not time $name"
+        return 1
+    }
+}
+
+# Dies unless tevo reports COUNT events from LIBRARY: timing a reader that
+# loses events would measure the wrong work. Each event's first line starts
+# with its year, "In 1929 ...".
+#   expect_events TEVO LIBRARY COUNT
+expect_events() {
+    local tevo=$1 library=$2 count=$3 found
+    found=$("$tevo" "$tevo_date" -c "$library" | grep -c -E '^In +-?[0-9]+ ') || true
+    [ "$found" = "$count" ] ||
+        die "tevo reports ${found:-no} events from $(basename "$library"), the generator wrote $count"
 }
 
 # As measure, for a peer: skipped with a warning when the tool is missing or fails.
@@ -153,6 +167,9 @@ main() {
 
     say "bench: generating the libraries in $lib"
     python3 "$bench_dir/gen_library.py" "$lib" || die "the generator failed"
+    expect_events "$tevo" "$lib/big.own" 2740
+    expect_events "$tevo" "$lib/cont-10k.own" 1
+    expect_events "$tevo" "$lib/day-100k.own" 100000
 
     # Names in the table are relative to the library folder, where all runs
     # happen; the runs without a library happen in an empty folder, so that
