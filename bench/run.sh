@@ -114,7 +114,7 @@ expect_events() {
     local tevo=$1 library=$2 count=$3 found
     found=$("$tevo" "$tevo_date" -c "$library" | grep -c -E '^In +-?[0-9]+ ') || true
     [ "$found" = "$count" ] ||
-        die "tevo reports ${found:-no} events from $(basename "$library"), the generator wrote $count"
+        die "tevo reports ${found:-no} events from $library, the generator wrote $count"
 }
 
 # As measure, for a peer: skipped with a warning when the tool is missing or fails.
@@ -167,14 +167,15 @@ main() {
 
     say "bench: generating the libraries in $lib"
     python3 "$bench_dir/gen_library.py" "$lib" || die "the generator failed"
-    expect_events "$tevo" "$lib/big.own" 2740
-    expect_events "$tevo" "$lib/cont-10k.own" 1
-    expect_events "$tevo" "$lib/day-100k.own" 100000
 
-    # Names in the table are relative to the library folder, where all runs
-    # happen; the runs without a library happen in an empty folder, so that
-    # tevo's fallback search of ./* finds nothing.
+    # tevo is always handed library names relative to the library folder, where
+    # it runs: a name that begins with "/" is one of its switches. The runs
+    # without a library happen in an empty folder, so that tevo's fallback
+    # search of ./* finds nothing.
     cd "$lib"
+    expect_events "$tevo" big.own 2740
+    expect_events "$tevo" cont-10k.own 1
+    expect_events "$tevo" day-100k.own 100000
     measure wc "$runs" 3 "wc -l big" "wc -l big.own"
     measure grep "$runs" 3 "grep '^[BS]0614' big" "grep '^[BS]0614' big.own"
     measure tevo_big "$runs" 3 "tevo $tevo_date -c big.own" "$q_tevo $tevo_date -c big.own"
@@ -201,7 +202,7 @@ main() {
         "$q_tevo $tevo_date -c day-1m.own"
 
     say "bench: measuring peak memory"
-    peak_memory "$json_dir/memory_big.txt" "$tevo" "$tevo_date" -c "$lib/big.own"
+    peak_memory "$json_dir/memory_big.txt" "$tevo" "$tevo_date" -c big.own
     (cd "$empty" && peak_memory "$json_dir/memory_none.txt" "$tevo" "$tevo_date" -c)
 
     if [ -n "${BENCH_JSON:-}" ]; then
