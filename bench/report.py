@@ -24,6 +24,7 @@ ROWS = (
     ("calendar", "BSD calendar"),
     ("tevo_startup", "tevo -f14062003 -l"),
     ("cal", "cal 6 2003"),
+    ("true", "true"),
     ("cont_10k", "tevo: 10,000 continuation lines"),
     ("cont_100k", "tevo: 100,000 continuation lines"),
     ("day_100k", "tevo: 100,000 events on one day"),

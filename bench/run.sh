@@ -188,8 +188,10 @@ main() {
 
     cd "$empty"
     # Start-up takes about a millisecond: many runs to steady the median.
-    measure tevo_startup 200 20 "tevo $tevo_date -l" "$q_tevo $tevo_date -l"
-    measure_peer cal cal 200 20 "cal 6 2003" "cal 6 2003"
+    # `true` shows what starting any process costs here.
+    measure tevo_startup 500 50 "tevo $tevo_date -l" "$q_tevo $tevo_date -l"
+    measure_peer cal cal 500 50 "cal 6 2003" "cal 6 2003"
+    measure true 500 50 "true" "true"
 
     cd "$lib"
     measure cont_10k "$slow_runs" 1 "tevo $tevo_date -c cont-10k.own" \
