@@ -9,8 +9,8 @@
 #include "calendars/shire.h"
 #include "dates/cal.h"
 #include "front/report.h"
-#include "front/state.h"
 #include "library/library.h"
+#include "state/state.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
