@@ -1,12 +1,12 @@
 #include "calendars/jewish.h"
 
+#include "sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-#include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -60,27 +60,7 @@ std::int64_t new_year_sdn(std::int64_t year) {
     return first + tishri_am1 - 1;
 }
 
-struct Failures {
-    std::int64_t count = 0;
-    std::ostringstream first;
-    void add(std::int32_t sdn, const std::string& what) {
-        if (count++ < 5) {
-            first << sdn << ": " << what << "\n";
-        }
-    }
-};
-
-// Runs `sweep` over [lo, mid] and [mid + 1, hi] on two threads.
-template <class Sweep>
-void sweep_in_two(std::int32_t lo, std::int32_t mid, std::int32_t hi, Sweep sweep) {
-    Failures low;
-    Failures high;
-    std::thread worker([&] { sweep(lo, mid, low); });
-    sweep(mid + 1, hi, high);
-    worker.join();
-    EXPECT_EQ(low.count, 0) << low.first.str();
-    EXPECT_EQ(high.count, 0) << high.first.str();
-}
+using tevo_test::Failures;
 
 TEST(Jewish, ConvertsKnownDays) {
     const struct {
@@ -157,29 +137,28 @@ TEST(Jewish, NewYearsFollowTheMolad) {
         const std::int32_t sdn = JewishToSdn(year, 1, 1);
         if (sdn != expected || jewish(sdn) != JewishDate{year, 1, 1} ||
             jewish(sdn - 1) != (year == 1 ? JewishDate{0, 0, 0} : JewishDate{year - 1, 13, 29})) {
-            failures.add(sdn, "1 Tishri AM " + std::to_string(year) + " expected on " +
-                                  std::to_string(expected));
+            failures.add(sdn, ": 1 Tishri AM ", year, " expected on ", expected);
         }
     }
-    EXPECT_EQ(failures.count, 0) << failures.first.str();
+    EXPECT_EQ(failures.count(), 0) << failures.first();
 }
 
 // Below 1 Tishri AM 1 there is no Hebrew date; from there on JewishToSdn leads back.
 TEST(Jewish, RoundTripWholeRange) {
-    sweep_in_two(first_sdn, (first_sdn + last_sdn) / 2, last_sdn,
-                 [](std::int32_t lo, std::int32_t hi, Failures& failures) {
-                     for (std::int32_t sdn = lo; sdn <= hi; ++sdn) {
-                         const JewishDate d = jewish(sdn);
-                         if (sdn < tishri_am1) {
-                             if (d != JewishDate{0, 0, 0}) {
-                                 failures.add(sdn, "a date before AM 1");
-                             }
-                         } else if (JewishToSdn(d.year, d.month, d.day) != sdn) {
-                             failures.add(sdn, "back to " + std::to_string(JewishToSdn(
-                                                                d.year, d.month, d.day)));
-                         }
-                     }
-                 });
+    const Failures found = tevo_test::sweep_in_two(
+        first_sdn, last_sdn, [](std::int32_t lo, std::int32_t hi, Failures& failures) {
+            for (std::int32_t sdn = lo; sdn <= hi; ++sdn) {
+                const JewishDate d = jewish(sdn);
+                if (sdn < tishri_am1) {
+                    if (d != JewishDate{0, 0, 0}) {
+                        failures.add(sdn, ": a date before AM 1");
+                    }
+                } else if (JewishToSdn(d.year, d.month, d.day) != sdn) {
+                    failures.add(sdn, ": back to ", JewishToSdn(d.year, d.month, d.day));
+                }
+            }
+        });
+    EXPECT_EQ(found.count(), 0) << found.first();
 }
 
 // Walks day by day: each day follows its predecessor within the month or opens the
@@ -194,17 +173,17 @@ class YearWalk {
     void step(std::int32_t sdn, const JewishDate& d, Failures& failures) {
         if (d.year == last_.year && d.month == last_.month && d.day == last_.day + 1) {
             if (d.day > 30) {
-                failures.add(sdn, "a month of 31 days");
+                failures.add(sdn, ": a month of 31 days");
             }
         } else if (d.day != 1 || !ends_month(sdn, failures)) {
-            failures.add(sdn, "does not follow the day before");
+            failures.add(sdn, ": does not follow the day before");
         } else if (d.month == 1) {
             if (d.year != last_.year + 1) {
-                failures.add(sdn, "a year skipped");
+                failures.add(sdn, ": a year skipped");
             }
             year_start_ = sdn;
         } else if (d.year != last_.year || d.month != next_month(last_.month, d.year)) {
-            failures.add(sdn, "a month skipped");
+            failures.add(sdn, ": a month skipped");
         }
         last_ = d;
     }
@@ -239,11 +218,10 @@ class YearWalk {
     void check_year(std::int32_t days, std::int32_t sdn, Failures& failures) {
         const std::int32_t common_days = leap(last_.year) ? days - 30 : days;
         if (common_days < 353 || common_days > 355) {
-            failures.add(sdn, "a year of " + std::to_string(days) + " days");
+            failures.add(sdn, ": a year of ", days, " days");
         }
         if ((heshvan_ == 30) != (common_days == 355) || (kislev_ == 29) != (common_days == 353)) {
-            failures.add(sdn, "Heshvan and Kislev do not fit a year of " + std::to_string(days) +
-                                  " days");
+            failures.add(sdn, ": Heshvan and Kislev do not fit a year of ", days, " days");
         }
     }
 
@@ -256,21 +234,22 @@ class YearWalk {
 TEST(Jewish, YearsAndMonthsWholeRange) {
     // The second half starts on a 1 Tishri, reached by the first half's walk.
     const std::int32_t mid = JewishToSdn(jewish((tishri_am1 + last_sdn) / 2).year, 1, 1);
-    sweep_in_two(tishri_am1, mid - 1, last_sdn,
-                 [mid](std::int32_t lo, std::int32_t hi, Failures& failures) {
-                     const JewishDate first = jewish(lo);
-                     if (first.month != 1 || first.day != 1) {
-                         failures.add(lo, "the walk does not begin on 1 Tishri");
-                         return;
-                     }
-                     YearWalk walk(lo, first);
-                     for (std::int32_t sdn = lo + 1; sdn <= hi; ++sdn) {
-                         walk.step(sdn, jewish(sdn), failures);
-                     }
-                     if (hi == mid - 1) {
-                         walk.step(mid, jewish(mid), failures);
-                     }
-                 });
+    const Failures found = tevo_test::sweep_in_two(
+        tishri_am1, mid - 1, last_sdn, [mid](std::int32_t lo, std::int32_t hi, Failures& failures) {
+            const JewishDate first = jewish(lo);
+            if (first.month != 1 || first.day != 1) {
+                failures.add(lo, ": the walk does not begin on 1 Tishri");
+                return;
+            }
+            YearWalk walk(lo, first);
+            for (std::int32_t sdn = lo + 1; sdn <= hi; ++sdn) {
+                walk.step(sdn, jewish(sdn), failures);
+            }
+            if (hi == mid - 1) {
+                walk.step(mid, jewish(mid), failures);
+            }
+        });
+    EXPECT_EQ(found.count(), 0) << found.first();
 }
 
 } // namespace

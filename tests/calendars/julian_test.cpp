@@ -1,10 +1,12 @@
 #include "calendars/julian.h"
 
+#include "gregorian_oracle.h"
+#include "sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -30,10 +32,8 @@ JulianDate julian(std::int32_t sdn) {
 
 // Leap years are those divisible by 4 counted with a year 0, so 1 BC, 5 BC, ... leap.
 JulianDate next_day(JulianDate d) {
-    constexpr std::int32_t month_days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const std::int32_t counted_year = d.year < 0 ? d.year + 1 : d.year;
-    const bool leap = counted_year % 4 == 0;
-    if (++d.day > month_days[d.month] + (d.month == 2 && leap ? 1 : 0)) {
+    const bool leap = tevo_test::astronomical_year(d.year) % 4 == 0;
+    if (++d.day > tevo_test::month_length(d.month, leap)) {
         d.day = 1;
         if (++d.month > 12) {
             d.month = 1;
@@ -111,22 +111,20 @@ TEST(Julian, ReportText) {
 // Every serial day number of the conversion's range gives the day after its
 // predecessor's date, and JulianToSdn leads back to the number.
 TEST(Julian, DayByDayAndBackWholeRange) {
-    std::int64_t failures = 0;
-    std::ostringstream first_failures;
+    tevo_test::Failures failures;
     JulianDate expected{-4713, 1, 2};
     for (std::int32_t sdn = 1;; ++sdn) {
         const JulianDate got = julian(sdn);
         const std::int32_t back = JulianToSdn(got.year, got.month, got.day);
-        if ((got != expected || back != sdn) && failures++ < 5) {
-            first_failures << sdn << ": " << got << " (expected " << expected << "), back " << back
-                           << "\n";
+        if (got != expected || back != sdn) {
+            failures.add(sdn, ": ", got, " (expected ", expected, "), back ", back);
         }
         if (sdn == last_sdn) {
             break;
         }
         expected = next_day(expected);
     }
-    EXPECT_EQ(failures, 0) << first_failures.str();
+    EXPECT_EQ(failures.count(), 0) << failures.first();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "calendars/shire.h"
 
+#include "gregorian_oracle.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,22 +23,19 @@ namespace {
 constexpr std::int32_t first_year = -4713;
 constexpr std::int32_t last_year = 1465072;
 
-bool is_leap(std::int32_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+// The Shire reckoning takes the Gregorian leap rule.
+using tevo_test::gregorian_leap;
 
 // Historical Gregorian years: 1 BC (-1) takes the leap rule as year 0.
 std::int32_t gregorian_year_length(std::int32_t year) {
-    return is_leap(year < 0 ? year + 1 : year) ? 366 : 365;
+    return gregorian_leap(tevo_test::astronomical_year(year)) ? 366 : 365;
 }
 
 // Day of the year from 0, the argument shire_date takes.
 std::int32_t yday_of(std::int32_t year, std::int32_t month, std::int32_t day) {
-    const std::int32_t february = gregorian_year_length(year) == 366 ? 29 : 28;
-    const std::int32_t lengths[12] = {31, february, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     std::int32_t yday = day - 1;
     for (std::int32_t m = 1; m < month; ++m) {
-        yday += lengths[m - 1];
+        yday += tevo_test::gregorian_month_length(tevo_test::astronomical_year(year), m);
     }
     return yday;
 }
@@ -149,7 +148,7 @@ shire_tm next_day(const shire_tm& t, std::int32_t last_weekday) {
     } else if (t.holiday == 2) {
         next.holiday = 3; // Midyear's day
         next.weekday = 0;
-    } else if (t.holiday == 3 && is_leap(t.year)) {
+    } else if (t.holiday == 3 && gregorian_leap(t.year)) {
         next.holiday = 4; // Overlithe
         next.weekday = 0;
     } else if (t.holiday == 3 || t.holiday == 4) {
@@ -175,8 +174,9 @@ TEST(Shire, EveryDayFollowsTheDayBeforeWholeRange) {
             const shire_tm date = *shire_date(year, 1, 1, yday);
             const shire_tm expected = next_day(previous, last_weekday);
             const bool ends_year = date.holiday == 1;
-            const bool good = date == expected &&
-                              (!ends_year || previous.yday == (is_leap(previous.year) ? 366 : 365));
+            const bool good =
+                date == expected &&
+                (!ends_year || previous.yday == (gregorian_leap(previous.year) ? 366 : 365));
             if (!good && ++failures <= 3) {
                 ADD_FAILURE() << year << " day " << yday << ": " << date << " after " << previous;
             }

@@ -1,9 +1,9 @@
 #include "dates/jdn_l.h"
 
-#include "dates/cal.h"
+#include "gregorian_oracle.h"
+#include "sweep.h"
 
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -51,25 +51,24 @@ TEST(Jdn, KnownNumbers) {
     }
 }
 
+// Julian leap years: every fourth, counted with a year 0.
 bool julian_leap(std::int32_t year) {
-    return (year < 0 ? year + 1 : year) % 4 == 0;
+    return tevo_test::astronomical_year(year) % 4 == 0;
 }
 
 bool valid_in(std::int32_t selector, std::int32_t number, const Ymd& date) {
     const bool as_julian = selector > 0 || (selector < 0 && number <= 2361221);
-    if (!as_julian) {
-        return gregorian_check_date(date.year, date.month, date.day);
-    }
-    constexpr std::int32_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = as_julian
+                          ? julian_leap(date.year)
+                          : tevo_test::gregorian_leap(tevo_test::astronomical_year(date.year));
     return date.year != 0 && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-           date.day <= lengths[date.month - 1] + (date.month == 2 && julian_leap(date.year));
+           date.day <= tevo_test::month_length(date.month, leap);
 }
 
-// Counts the numbers in [first, last] whose date is not a valid date of the
-// calendar, is not the day after the previous number's date, or does not convert
-// back to the number.
-int round_trip_failures(std::int32_t first, std::int32_t last, std::int32_t selector) {
-    int failures = 0;
+// Each number of [first, last] must give a valid date of the calendar, the day after
+// the previous number's date, that converts back to the number.
+void round_trip(std::int32_t first, std::int32_t last, std::int32_t selector,
+                tevo_test::Failures& failures) {
     Ymd previous = from_jdn(first - 1, selector);
     for (std::int32_t number = first; number <= last; ++number) {
         const Ymd date = from_jdn(number, selector);
@@ -77,38 +76,34 @@ int round_trip_failures(std::int32_t first, std::int32_t last, std::int32_t sele
         const bool next_day =
             changeover || date.day == previous.day + 1 ||
             (date.day == 1 && (date.month != previous.month || date.year != previous.year));
-        if (!valid_in(selector, number, date) || !next_day ||
-            ymd_to_jdnl(date.year, date.month, date.day, selector) != number) {
-            ++failures;
+        const std::int32_t back = ymd_to_jdnl(date.year, date.month, date.day, selector);
+        if (!valid_in(selector, number, date) || !next_day || back != number) {
+            failures.add(number, ": ", date, " after ", previous, ", back to ", back);
         }
         previous = date;
     }
-    return failures;
 }
 
-int parallel_round_trip_failures(std::int32_t first, std::int32_t last, std::int32_t selector) {
-    const std::int32_t middle = first + (last - first) / 2;
-    int low = 0;
-    std::thread worker([&] { low = round_trip_failures(first, middle, selector); });
-    const int high = round_trip_failures(middle + 1, last, selector);
-    worker.join();
-    return low + high;
+void expect_round_trip(std::int32_t first, std::int32_t last, std::int32_t selector) {
+    const tevo_test::Failures failures = tevo_test::sweep_in_two(
+        first, last, [selector](std::int32_t lo, std::int32_t hi, tevo_test::Failures& found) {
+            round_trip(lo, hi, selector, found);
+        });
+    EXPECT_EQ(failures.count(), 0) << failures.first();
 }
 
 // Where both directions are exact: jdnl_to_ymd's numbers, within the years
 // ymd_to_jdnl takes.
 TEST(Jdn, GregorianRoundTripWholeRange) {
-    EXPECT_EQ(
-        parallel_round_trip_failures(ymd_to_jdnl(-4800, 1, 1, gregorian), 536802342, gregorian), 0);
+    expect_round_trip(ymd_to_jdnl(-4800, 1, 1, gregorian), 536802342, gregorian);
 }
 
 TEST(Jdn, JulianRoundTripWholeRange) {
-    EXPECT_EQ(parallel_round_trip_failures(-68607, 536802304, julian), 0);
+    expect_round_trip(-68607, 536802304, julian);
 }
 
 TEST(Jdn, AutomaticRoundTripWholeRange) {
-    EXPECT_EQ(
-        parallel_round_trip_failures(-68607, ymd_to_jdnl(214748, 12, 31, automatic), automatic), 0);
+    expect_round_trip(-68607, ymd_to_jdnl(214748, 12, 31, automatic), automatic);
 }
 
 } // namespace

@@ -1,13 +1,27 @@
 #include "dates/scaldate.h"
 
+#include "gregorian_oracle.h"
+#include "sweep.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+
 namespace {
+
+// The end of the domain: 31 December of last_year.
+constexpr std::uint32_t last_year = 5879610;
+constexpr std::int32_t last_scalar = 2147483455;
 
 struct Ymd {
     std::uint32_t year, month, day;
     bool operator==(const Ymd&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Ymd& date) {
+    return out << date.year << "-" << date.month << "-" << date.day;
+}
 
 Ymd from_scalar(std::int32_t scalar) {
     Ymd date{};
@@ -37,39 +51,57 @@ TEST(YmdToScalar, KnownDays) {
         {{2000, 3, 1}, 730180},
         {{2003, 6, 14}, 731380},
         {{14700, 1, 10}, 5368709},
-        {{5879610, 12, 31}, 2147483455},
+        {{last_year, 12, 31}, last_scalar},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ymd_to_scalar(c.date.year, c.date.month, c.date.day), c.scalar) << c.scalar;
-        if (c.scalar <= 5368709) {
-            EXPECT_EQ(from_scalar(c.scalar), c.date) << c.scalar;
-        }
+        EXPECT_EQ(from_scalar(c.scalar), c.date) << c.scalar;
     }
 }
 
-// Every day of scalar_to_ymd's domain, walked as calendar dates: the count rises by
-// one a day and converts back to the same date.
-TEST(ScalarToYmd, RoundTripOverItsDomain) {
-    constexpr std::uint32_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    std::int32_t expected = 1;
-    int failures = 0;
-    for (Ymd date{1, 1, 1}; expected <= 5368709 && failures < 5;) {
-        const std::int32_t scalar = ymd_to_scalar(date.year, date.month, date.day);
-        if (scalar != expected || !(from_scalar(scalar) == date)) {
-            ADD_FAILURE() << date.year << "-" << date.month << "-" << date.day;
-            ++failures;
-        }
-        ++expected;
-        const std::uint32_t length =
-            lengths[date.month - 1] + (date.month == 2 && isleap(date.year));
-        if (++date.day > length) {
-            date.day = 1;
-            if (++date.month > 12) {
-                date.month = 1;
-                ++date.year;
+// The count of 1 January of `year`, worked out apart from the code under test: one
+// for each day of the years before, with a leap day every fourth year but the
+// centuries not divisible by 400.
+std::int64_t first_of_year(std::int64_t year) {
+    const std::int64_t before = year - 1;
+    return 365 * before + before / 4 - before / 100 + before / 400 + 1;
+}
+
+// Walks the calendar dates of years [first, last]: each date must give the count
+// after the previous date's, the first from first_of_year, and the count must give
+// the date back. Where the walk ends the domain, it must end on its last count.
+void round_trip_years(std::uint32_t first, std::uint32_t last, tevo_test::Failures& failures) {
+    std::int64_t expected = first_of_year(first);
+    for (std::uint32_t year = first; year <= last; ++year) {
+        const bool leap = tevo_test::gregorian_leap(year);
+        for (std::uint32_t month = 1; month <= months_in_year; ++month) {
+            const auto length = static_cast<std::uint32_t>(
+                tevo_test::month_length(static_cast<std::int32_t>(month), leap));
+            for (std::uint32_t day = 1; day <= length; ++day, ++expected) {
+                const Ymd date{year, month, day};
+                const std::int32_t scalar = ymd_to_scalar(year, month, day);
+                const Ymd back = from_scalar(static_cast<std::int32_t>(expected));
+                if (scalar != expected || back != date) {
+                    failures.add(date, ": ", scalar, " (expected ", expected, "), back to ", back);
+                }
             }
         }
     }
+    if (last == last_year && expected - 1 != last_scalar) {
+        failures.add("the walk ends on ", expected - 1, ", not on ", last_scalar);
+    }
+}
+
+// A share of the walk small enough for quick runs.
+TEST(ScalarToYmd, RoundTripOverTheFirstYears) {
+    tevo_test::Failures failures;
+    round_trip_years(1, 14699, failures);
+    EXPECT_EQ(failures.count(), 0) << failures.first();
+}
+
+TEST(ScalarToYmd, RoundTripWholeRange) {
+    const tevo_test::Failures failures = tevo_test::sweep_in_two(1u, last_year, round_trip_years);
+    EXPECT_EQ(failures.count(), 0) << failures.first();
 }
 
 TEST(SameCalendarYear, MovesYearsBeforeOneByWholeCycles) {

@@ -1,5 +1,6 @@
 // The command line end to end, on the built program.
 #include "run_tevo.h"
+#include "temp_folder.h"
 
 #include "front/build_config.h"
 
@@ -225,10 +226,10 @@ std::string case_name(const testing::TestParamInfo<CliCase>& info) {
 INSTANTIATE_TEST_SUITE_P(CommandLine, Cli, testing::ValuesIn(cli_cases), case_name);
 
 TEST(CliFiles, ExistingFolderIsSkippedSilently) {
-    const std::string folder = tevo_test::make_temp_folder();
-    ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
+    const tevo_test::TempFolder folder;
+    ASSERT_EQ(mkdir((folder.path() + "/sub").c_str(), 0755), 0);
     RunOptions options;
-    options.cwd = folder;
+    options.cwd = folder.path();
     options.args = own_lines({"-f14062003", "sub", "-cgu", "-cjd"});
     const RunResult result = run_tevo(options);
     EXPECT_EQ(result.out, gregorian_2003 + closing);

@@ -1,6 +1,7 @@
 // The library stage end to end, on the built program: which files are read, the
 // sections and their switches, the fallback pass, and the wrap on a terminal.
 #include "run_tevo.h"
+#include "temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 
 namespace {
 
-using tevo_test::make_temp_folder;
 using tevo_test::run_tevo;
 using tevo_test::RunOptions;
 using tevo_test::RunResult;
@@ -29,11 +29,7 @@ const std::string family_anniversaries = anniversaries + "In 1969 The bridge ope
 
 class LibraryStage : public testing::Test {
   protected:
-    void SetUp() override {
-        folder = make_temp_folder();
-        write_file(folder + "/family.own", family);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { write_file(folder + "/family.own", family); }
 
     // Runs on 14 June 2003 in the test's folder, without calendar lines.
     RunResult run(std::vector<std::string> args, RunOptions options = {}) {
@@ -43,7 +39,8 @@ class LibraryStage : public testing::Test {
         return run_tevo(options);
     }
 
-    std::string folder;
+    const tevo_test::TempFolder scratch;
+    const std::string folder = scratch.path();
 };
 
 TEST_F(LibraryStage, SectionSwitches) {

@@ -1,5 +1,7 @@
 #include "library/event_library_fixture.h"
 
+#include "capture.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,12 +36,12 @@ TEST_F(LibraryFiles, QueuesSortedMatchesOfEachCallInCallOrder) {
          {"b.own", "a.all", "c.jan", "notes.txt", "second/z.dec", "second/y.OWN"}) {
         write_file(name, "");
     }
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    library_file_add((folder / "second" / "*").c_str());
-    library_file_add((folder / "*").c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const tevo_test::Captured output = tevo_test::capture_output([this] {
+        library_file_add((folder / "second" / "*").c_str());
+        library_file_add((folder / "*").c_str());
+    });
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "");
     const std::string f = folder.string();
     const std::vector<std::string> expected = {f + "/second/y.OWN", f + "/second/z.dec",
                                                f + "/a.all", f + "/b.own", f + "/c.jan"};
@@ -48,13 +50,13 @@ TEST_F(LibraryFiles, QueuesSortedMatchesOfEachCallInCallOrder) {
 }
 
 TEST_F(LibraryFiles, PatternWithoutMatchesQueuesNothingSilently) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    library_file_add((folder / "*.own").c_str());
-    library_file_add((folder / "missing.own").c_str());
-    library_file_add("");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const tevo_test::Captured output = tevo_test::capture_output([this] {
+        library_file_add((folder / "*.own").c_str());
+        library_file_add((folder / "missing.own").c_str());
+        library_file_add("");
+    });
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "");
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(libraries, 0);
 }

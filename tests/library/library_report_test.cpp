@@ -2,6 +2,8 @@
 
 #include "library/lls.h"
 
+#include "capture.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +37,7 @@ class LibraryReport : public EventLibraryTest {
     }
 
     static std::string show(std::int32_t kind) {
-        testing::internal::CaptureStdout();
-        library_show(kind);
-        return testing::internal::GetCapturedStdout();
+        return tevo_test::capture_stdout([kind] { library_show(kind); });
     }
 };
 
@@ -68,17 +68,18 @@ TEST(EventsCompare, ReportsWhetherTheListedRecordSortsFirst) {
         int result;
         std::int32_t difference_sign;
     } cases[] = {
-        {{1900, 3, ada}, {1800, 3, bob}, 1, -1},
-        {{1900, 3, bob}, {2000, 3, ada}, 0, 1},
-        {{0, 3, ada}, {-44, 3, bob}, 1, -1},
-        {{-44, 3, ada}, {0, 3, ada}, 0, 1},
-        {{1900, 3, bob}, {1900, 1, ada}, 1, -1},
-        {{1900, 3, ada}, {1900, 1, ada_lower}, 0, 0},
-        {{1900, 3, ada}, {1900, 1, ab}, 1, -1},
-        {{1900, 3, ab}, {1900, 1, ada}, 0, 1},
-        {{1900, 3, ada}, {1900, 1, empty}, 1, -1},
-        {{1900, 3, bracket}, {1900, 1, ada_lower}, 0, 1},
-        {{1900, 3, bracket}, {1900, 1, ada}, 0, 1}, // folded to lower case, not upper
+        {{1900, event_birthday, ada}, {1800, event_birthday, bob}, 1, -1},
+        {{1900, event_birthday, bob}, {2000, event_birthday, ada}, 0, 1},
+        {{0, event_birthday, ada}, {-44, event_birthday, bob}, 1, -1},
+        {{-44, event_birthday, ada}, {0, event_birthday, ada}, 0, 1},
+        {{1900, event_birthday, bob}, {1900, event_anniversary, ada}, 1, -1},
+        {{1900, event_birthday, ada}, {1900, event_anniversary, ada_lower}, 0, 0},
+        {{1900, event_birthday, ada}, {1900, event_anniversary, ab}, 1, -1},
+        {{1900, event_birthday, ab}, {1900, event_anniversary, ada}, 0, 1},
+        {{1900, event_birthday, ada}, {1900, event_anniversary, empty}, 1, -1},
+        {{1900, event_birthday, bracket}, {1900, event_anniversary, ada_lower}, 0, 1},
+        // Folded to lower case, not upper.
+        {{1900, event_birthday, bracket}, {1900, event_anniversary, ada}, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.placed.year << " " << c.placed.text << " / "
@@ -86,22 +87,22 @@ TEST(EventsCompare, ReportsWhetherTheListedRecordSortsFirst) {
         EXPECT_EQ(events_compare(&c.placed, &c.listed), c.result);
         EXPECT_EQ((CompareResult > 0) - (CompareResult < 0), c.difference_sign);
     }
-    const EventRecord a{1900, 3, ada}, b{1950, 3, ada};
+    const EventRecord a{1900, event_birthday, ada}, b{1950, event_birthday, ada};
     events_compare(&a, &b);
     EXPECT_EQ(CompareResult, 50);
 }
 
 TEST_F(LibraryReport, SortOrdersByYearThenTextWithEqualRecordsReversed) {
-    const EventRecord first_ada = add(1900, 3, "Ada");
-    const EventRecord no_year = add(0, 1, "no year");
-    const EventRecord bc = add(-44, 1, "Caesar");
-    const EventRecord late = add(2000, 3, "late");
-    const EventRecord second_ada = add(1900, 1, "ADA");
-    const EventRecord zed = add(1900, 3, "zed");
-    const EventRecord bob = add(1900, 3, "bob");
-    const EventRecord third_ada = add(1900, 3, "ada");
-    const EventRecord older_bc = add(-500, 1, "Older");
-    const EventRecord no_year_a = add(0, 3, "A first");
+    const EventRecord first_ada = add(1900, event_birthday, "Ada");
+    const EventRecord no_year = add(0, event_anniversary, "no year");
+    const EventRecord bc = add(-44, event_anniversary, "Caesar");
+    const EventRecord late = add(2000, event_birthday, "late");
+    const EventRecord second_ada = add(1900, event_anniversary, "ADA");
+    const EventRecord zed = add(1900, event_birthday, "zed");
+    const EventRecord bob = add(1900, event_birthday, "bob");
+    const EventRecord third_ada = add(1900, event_birthday, "ada");
+    const EventRecord older_bc = add(-500, event_anniversary, "Older");
+    const EventRecord no_year_a = add(0, event_birthday, "A first");
     EXPECT_EQ(library_sort(), 1);
     const std::vector<const char*> expected = {
         older_bc.text,   bc.text,        no_year_a.text, no_year.text, third_ada.text,
@@ -118,7 +119,8 @@ TEST_F(LibraryReport, SortMatchesTheInsertionOrderOnManyRecords) {
     constexpr int count = 2000;
     for (int i = 0; i < count; ++i) {
         const std::int32_t y = year(random);
-        records.push_back(add(y * 500, i % 2 == 0 ? 1 : 3, names[name(random)]));
+        records.push_back(
+            add(y * 500, i % 2 == 0 ? event_anniversary : event_birthday, names[name(random)]));
     }
     const std::vector<EventRecord> expected = insertion_sorted(records);
     ASSERT_EQ(expected.size(), records.size());
@@ -132,61 +134,62 @@ TEST_F(LibraryReport, SortMatchesTheInsertionOrderOnManyRecords) {
 
 TEST_F(LibraryReport, SortingAnEmptyListLeavesItAndWarns) {
     const std::int32_t before = ListEvents;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(library_sort(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    int sorted = -1;
+    EXPECT_EQ(tevo_test::capture_stderr([&sorted] { sorted = library_sort(); }),
               "warning: unable to initilize linked list for sorting\n");
+    EXPECT_EQ(sorted, 0);
     EXPECT_EQ(ListEvents, before);
 }
 
 TEST_F(LibraryReport, SortWithoutMemoryShowsEventsInReadingOrder) {
-    add(2000, 3, "late");
-    add(1900, 3, "early");
+    add(2000, event_birthday, "late");
+    add(1900, event_birthday, "early");
     lls_set_allocation_gate([](std::size_t) { return false; });
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(library_sort(), 0);
+    int sorted = -1;
+    const std::string warnings = tevo_test::capture_stderr([&sorted] { sorted = library_sort(); });
     lls_set_allocation_gate(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "\nerror: insufficient memory\n"
-              "warning: unable to initilize linked list for sorting (memory error)\n");
-    EXPECT_EQ(show(3), "\nHappy Birthday to...\nIn 2000 late\nIn 1900 early\n");
+    EXPECT_EQ(sorted, 0);
+    EXPECT_EQ(warnings, "\nerror: insufficient memory\n"
+                        "warning: unable to initilize linked list for sorting (memory error)\n");
+    EXPECT_EQ(show(event_birthday), "\nHappy Birthday to...\nIn 2000 late\nIn 1900 early\n");
 }
 
 TEST_F(LibraryReport, SectionsInTextMode) {
-    add(1929, 3, "Ada");
-    add(0, 1, "Moon landing");
-    add(-44, 1, "Ides of March");
-    add(12345, 1, "wide year");
-    EXPECT_EQ(show(3), "\nHappy Birthday to...\nIn 1929 Ada\n");
-    EXPECT_EQ(show(1),
+    add(1929, event_birthday, "Ada");
+    add(0, event_anniversary, "Moon landing");
+    add(-44, event_anniversary, "Ides of March");
+    add(12345, event_anniversary, "wide year");
+    EXPECT_EQ(show(event_birthday), "\nHappy Birthday to...\nIn 1929 Ada\n");
+    EXPECT_EQ(show(event_anniversary),
               "\nOn this day...\nMoon landing\nIn  -44 Ides of March\nIn 12345 wide year\n");
-    EXPECT_EQ(show(2), "");
+    EXPECT_EQ(show(event_reminder), "");
 }
 
 TEST_F(LibraryReport, KindsOutsideTheHeadingTableHaveNoHeading) {
-    add(0, 2, "reminder");
+    add(0, event_reminder, "reminder");
     add(0, 7, "seventh");
-    EXPECT_EQ(show(2), "\nDon't forget...\nreminder\n");
+    EXPECT_EQ(show(event_reminder), "\nDon't forget...\nreminder\n");
     EXPECT_EQ(show(7), "seventh\n");
 }
 
 TEST_F(LibraryReport, EmptyListShowsNothing) {
-    EXPECT_EQ(show(1), "");
-    EXPECT_EQ(show(3), "");
+    EXPECT_EQ(show(event_anniversary), "");
+    EXPECT_EQ(show(event_birthday), "");
 }
 
 TEST_F(LibraryReport, SectionsInHtmlModeEscapeTheText) {
     mopts.html = 1;
-    add(1929, 3, "Ada & <Babbage> \"the Engine\"");
-    add(0, 1, "plain");
-    EXPECT_EQ(show(3), "<H3>Happy Birthday to...</H3>\n"
-                       "In 1929 Ada &amp; &lt;Babbage&gt; &quot;the Engine&quot;<BR>\n\n");
-    EXPECT_EQ(show(1), "<H3>On this day...</H3>\nplain<BR>\n\n");
+    add(1929, event_birthday, "Ada & <Babbage> \"the Engine\"");
+    add(0, event_anniversary, "plain");
+    EXPECT_EQ(show(event_birthday),
+              "<H3>Happy Birthday to...</H3>\n"
+              "In 1929 Ada &amp; &lt;Babbage&gt; &quot;the Engine&quot;<BR>\n\n");
+    EXPECT_EQ(show(event_anniversary), "<H3>On this day...</H3>\nplain<BR>\n\n");
 }
 
 TEST_F(LibraryReport, TextModeLeavesTheTextAlone) {
-    add(0, 1, "a & <b> \"c\"");
-    EXPECT_EQ(show(1), "\nOn this day...\na & <b> \"c\"\n");
+    add(0, event_anniversary, "a & <b> \"c\"");
+    EXPECT_EQ(show(event_anniversary), "\nOn this day...\na & <b> \"c\"\n");
 }
 
 TEST_F(LibraryReport, LongTextsWrapBelowTheLastColumnWithTheirIndent) {
@@ -195,9 +198,9 @@ TEST_F(LibraryReport, LongTextsWrapBelowTheLastColumnWithTheirIndent) {
         text += "word" + std::to_string(i) + " ";
     }
     text += "end";
-    add(1929, 3, text.c_str());
-    add(0, 3, text.c_str());
-    const std::string shown = show(3);
+    add(1929, event_birthday, text.c_str());
+    add(0, event_birthday, text.c_str());
+    const std::string shown = show(event_birthday);
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; start < shown.size(); start = end + 1) {
         end = shown.find('\n', start);
@@ -225,29 +228,23 @@ TEST_F(LibraryReport, LongTextsWrapBelowTheLastColumnWithTheirIndent) {
 TEST_F(LibraryReport, EventShowIndentsEveryFurtherLine) {
     // 80 columns without a terminal; 80 - 75 leaves lines below 5 columns.
     char text[] = "aa bb cc dd";
-    testing::internal::CaptureStdout();
-    library_event_show(text, 75);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "aa\n" + std::string(75, ' ') + "bb\n" +
-                                                          std::string(75, ' ') + "cc\n" +
-                                                          std::string(75, ' ') + "dd");
+    EXPECT_EQ(tevo_test::capture_stdout([&text] { library_event_show(text, 75); }),
+              "aa\n" + std::string(75, ' ') + "bb\n" + std::string(75, ' ') + "cc\n" +
+                  std::string(75, ' ') + "dd");
 }
 
 TEST_F(LibraryReport, WidthEqualToTheIndentPutsEveryWordOnItsOwnLine) {
     char text[] = "one two three";
-    testing::internal::CaptureStdout();
-    library_event_show(text, 80);
+    const std::string shown = tevo_test::capture_stdout([&text] { library_event_show(text, 80); });
     const std::string indent(80, ' ');
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "one\n" + indent + "two\n" + indent + "three");
+    EXPECT_EQ(shown, "one\n" + indent + "two\n" + indent + "three");
 }
 
 TEST_F(LibraryReport, IndentWiderThanTheTerminalDoesNotWrap) {
     const std::string words = std::string(100, 'x') + " " + std::string(100, 'y');
     std::vector<char> text(words.begin(), words.end());
     text.push_back('\0');
-    testing::internal::CaptureStdout();
-    library_event_show(text.data(), 81);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), words);
+    EXPECT_EQ(tevo_test::capture_stdout([&text] { library_event_show(text.data(), 81); }), words);
 }
 
 TEST_F(LibraryReport, Utf8TextWrapsByCharacters) {
@@ -257,8 +254,8 @@ TEST_F(LibraryReport, Utf8TextWrapsByCharacters) {
         text += "Dvo\xC5\x99\xC3\xA1k" + std::to_string(i) + "x ";
     }
     text += "end";
-    add(1841, 3, text.c_str());
-    const std::string shown = show(3);
+    add(1841, event_birthday, text.c_str());
+    const std::string shown = show(event_birthday);
     EXPECT_NE(shown.find("Dvo\xC5\x99\xC3\xA1k7x\n        end"), std::string::npos) << shown;
 }
 

@@ -1,5 +1,7 @@
 #include "library/lls.h"
 
+#include "library/library.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -501,7 +503,7 @@ TEST_F(ListStore, SortByInsertionIntoANewList) {
     const std::int32_t old_list = LLScreate(sizeof(Event));
     ASSERT_GE(old_list, 0);
     for (std::int32_t year : {1950, 1812, 2001, 1812, 1066}) {
-        const Event event{year, 3, "text"};
+        const Event event{year, event_birthday, "text"};
         ASSERT_EQ(LLSnodeAppendFrom(old_list, &event), 0);
     }
     const std::int32_t sorted = create(sizeof(Event));

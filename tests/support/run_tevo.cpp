@@ -1,11 +1,14 @@
 #include "run_tevo.h"
 
+#include "temp_folder.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -73,13 +76,6 @@ bool terminal_available() {
     return usable;
 }
 
-std::string make_temp_folder() {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-    pattern += "/tevo-test-XXXXXX";
-    check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    return pattern;
-}
-
 void write_file(const std::string& path, const std::string& content) {
     std::ofstream file(path, std::ios::binary);
     file << content;
@@ -87,7 +83,13 @@ void write_file(const std::string& path, const std::string& content) {
 }
 
 RunResult run_tevo(const RunOptions& options) {
-    const std::string cwd = options.cwd.empty() ? make_temp_folder() : options.cwd;
+    // Declared before the fork so that only the parent removes it: the child leaves
+    // by exec or _exit, neither of which runs destructors.
+    std::optional<TempFolder> scratch;
+    if (options.cwd.empty()) {
+        scratch.emplace();
+    }
+    const std::string cwd = scratch ? scratch->path() : options.cwd;
     std::map<std::string, std::string> env;
     if (options.set_tz) {
         env["TZ"] = "UTC";

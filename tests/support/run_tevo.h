@@ -12,7 +12,8 @@ struct RunOptions {
     // The child's whole environment besides TZ=UTC (which a value here overrides).
     std::map<std::string, std::string> env;
     bool set_tz = true;
-    // Working folder; empty for a fresh empty folder, so the fallback patterns find nothing.
+    // Working folder; empty for a fresh empty folder, so the fallback patterns find
+    // nothing, removed when the run is over.
     std::string cwd;
     bool stdin_terminal = false; // standard input is a pseudo-terminal
     // Standard output: a pipe read to its end, /dev/full, a closed descriptor, or a
@@ -30,10 +31,6 @@ RunResult run_tevo(const RunOptions& options);
 
 // Whether this machine can open a pseudo-terminal (some containers cannot).
 bool terminal_available();
-
-// A fresh empty folder under the system's temporary folder, removed by the caller
-// or left for the system to clean.
-std::string make_temp_folder();
 
 void write_file(const std::string& path, const std::string& content);
 
