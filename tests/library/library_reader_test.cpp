@@ -1,3 +1,4 @@
+#include "capture.h"
 #include "library/event_library_fixture.h"
 
 #include <unistd.h>
@@ -47,11 +48,9 @@ class LibraryReader : public EventLibraryTest {
     // Reads `content` as a library file; standard output and error must stay quiet.
     std::vector<Event> read(const std::string& content) {
         const std::string path = write_file("events.own", content);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        library_file_read(path.c_str());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const auto output = tevo_test::capture_output([&path] { library_file_read(path.c_str()); });
+        EXPECT_EQ(output.out, "");
+        EXPECT_EQ(output.err, "");
         return events_read();
     }
 };
@@ -236,11 +235,9 @@ TEST_F(LibraryReader, QueuedFilesAreReadInOrderAndContinuationsCrossFiles) {
     library_file_queue((folder / "old.all").c_str());
     library_file_queue(second.c_str());
     library_file_queue(first.c_str());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    library_file_read_queued();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const auto output = tevo_test::capture_output(library_file_read_queued);
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "");
     EXPECT_EQ(events_read(),
               (std::vector<Event>{{0, S, "Ada Lovelace"}, {0, S, "Museum"}, {1929, B, "Ada"}}));
     EXPECT_EQ(events, 3);
@@ -260,9 +257,7 @@ TEST_F(LibraryReader, MissingFileIsReportedAndReadingGoesOn) {
     const std::string file = write_file("present.own", "B01151929 Ada\n");
     library_file_queue(missing.c_str());
     library_file_queue(file.c_str());
-    testing::internal::CaptureStderr();
-    library_file_read_queued();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(tevo_test::capture_stderr(library_file_read_queued),
               "tevo: unable to open `" + missing + "` for reading\n");
     EXPECT_EQ(events, 1);
 }
@@ -273,9 +268,7 @@ TEST_F(LibraryReader, UnreadableFileIsReported) {
     }
     const std::string file = write_file("locked.own", "B01151929 Ada\n");
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    testing::internal::CaptureStderr();
-    library_file_read(file.c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(tevo_test::capture_stderr([&file] { library_file_read(file.c_str()); }),
               "tevo: unable to open `" + file + "` for reading\n");
     EXPECT_EQ(events, 0);
 }
@@ -284,9 +277,7 @@ TEST_F(LibraryReader, DebugTracesEveryFile) {
     mopts.debug = 1;
     std::filesystem::create_directory(folder / "old.all");
     const std::string path = (folder / "old.all").string();
-    testing::internal::CaptureStdout();
-    library_file_read(path.c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(tevo_test::capture_stdout([&path] { library_file_read(path.c_str()); }),
               "debug: searching database `" + path + "`...\ndebug: raw-date(search) 2024-1-15\n");
 }
 
