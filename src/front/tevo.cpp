@@ -179,6 +179,9 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An allocation that fails ends the run here rather than by an exception,
+    // which would itself need memory.
+    std::set_new_handler([] { criterr("memory full"); });
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
