@@ -3,6 +3,7 @@
 
 #include "front/build_config.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/stat.h>
@@ -234,6 +235,45 @@ TEST(CliFiles, ExistingFolderIsSkippedSilently) {
     EXPECT_EQ(result.out, gregorian_2003 + closing);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// An argument that begins with "/" is an absolute path when something exists
+// under it, and the switch it spells when nothing does.
+TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
+    for (const char* name : {"/h", "/c", "/nosuch"}) {
+        struct stat status {};
+        if (stat(name, &status) == 0) {
+            GTEST_SKIP() << name << " exists on this machine";
+        }
+    }
+    const std::string folder = tevo_test::make_temp_folder();
+    tevo_test::write_file(folder + "/family.own", "S06142003 Read by its absolute path\n");
+    tevo_test::write_file(folder + "/notes.txt", "S06142003 No library suffix\n");
+    const std::string read = "\nOn this day...\nIn 2003 Read by its absolute path\n" + closing;
+    const std::string nothing_read = "\nNo birthdays or other events found for today.\n" + closing;
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"-c", "-f14062003", folder + "/family.own"}, read, 0},
+        {{"-c", "-f14062003", folder + "/notes.txt"}, nothing_read, 0},
+        {own_lines({"-f14062003", folder, "-cgu", "-cjd"}), gregorian_2003 + closing, 0},
+        {own_lines({"-f14062003", "/dev/null", "-cgu", "-cjd"}), gregorian_2003 + closing, 0},
+        {own_lines({"-f14062003", "/c"}), closing, 0},
+        {{"/h"}, usage, 0},
+        {{"/nosuch"}, usage, 1},
+        {{"-c", "-f14062003", folder + "/*.own"}, usage, 1},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.args = c.args;
+        const RunResult result = run_tevo(options);
+        EXPECT_EQ(result.out, c.out) << c.args.back();
+        EXPECT_EQ(result.err, "") << c.args.back();
+        EXPECT_EQ(result.status, c.status) << c.args.back();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CliScreens, VersionShowsBuildAndTimeZone) {
