@@ -39,7 +39,7 @@ BuildStamp build_stamp() {
 
 void show_banner() {
     std::fputs("Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n", stdout);
-    std::fputs("Copyright (C) 2026 the tevo authors. Free to use, copy and change.\n", stdout);
+    std::fputs("Copyright (C) 2026 the tevo authors. Released under the MIT License.\n", stdout);
 }
 
 void show_usage(std::int32_t code) {

@@ -20,7 +20,7 @@ const std::string page_head = "Content-Type: text/html; charset=utf-8\n\n<HTML>\
 const std::string invalid_date = "tevo: \ninvalid date:\n day=";
 
 const std::string banner = "Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n"
-                           "Copyright (C) 2026 the tevo authors. Free to use, copy and change.\n";
+                           "Copyright (C) 2026 the tevo authors. Released under the MIT License.\n";
 const std::string usage = banner + "\n"
                                    "usage: tevo [arguments] [library files]\n"
                                    "\n"
