@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks a manual page with mandoc's and groff's own checkers: any message they
-# print fails the test. Exits 77 (skipped) when neither program is installed.
+# print fails the test. Exits 77 (skipped) when neither program is installed,
+# or 1 when TEVO_NO_SKIP is set.
 set -u
 page=$1
 checked=0
@@ -23,6 +24,7 @@ if command -v groff >/dev/null 2>&1; then
 fi
 if [ "$checked" -eq 0 ]; then
     echo "neither mandoc nor groff is installed"
+    [ -z "${TEVO_NO_SKIP:-}" ] || exit 1
     exit 77
 fi
 exit "$failed"

@@ -7,8 +7,8 @@
 # TEVO is the program, FIXTURES this folder (the library web.own and the
 # expected page.html and page.txt), ARTIFACTS a folder that keeps the
 # browser's screenshot and what the test fetched. Exits 77, which CTest counts
-# as skipped, when lighttpd, curl or Chromium is missing; TEVO_LIGHTTPD and
-# TEVO_CHROMIUM name them when they are not on PATH.
+# as skipped, when lighttpd, curl or Chromium is missing (1 when TEVO_NO_SKIP
+# is set); TEVO_LIGHTTPD and TEVO_CHROMIUM name them when they are not on PATH.
 set -u
 
 tevo=$1
@@ -27,8 +27,10 @@ find_program() {
     return 1
 }
 
+# TEVO_NO_SKIP set: a missing program fails the test instead.
 skip() {
     echo "skipped: $1"
+    [ -z "${TEVO_NO_SKIP:-}" ] || exit 1
     exit 77
 }
 
