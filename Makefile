@@ -5,8 +5,15 @@
 BUILD ?= build
 MICRO_BUILD ?= build-micro
 JOBS ?= $(shell nproc)
+# `make install` installs under PREFIX (below DESTDIR when that is set); the
+# program reads the library installed there, so the build is configured for it.
+PREFIX ?= /usr/local
+# `make package` builds the Debian package in a build of its own, for /usr.
+PACKAGE_BUILD ?= $(BUILD)-package
 
-.PHONY: all build run test test-quick bench bench-micro format clean
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all build run test test-quick install package bench bench-micro format clean
 
 all: build
 
@@ -26,6 +33,17 @@ test: build
 test-quick: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE long
 
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build $(BUILD) -j $(JOBS) --target tevo tevo_docs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+	@ls $(PACKAGE_BUILD)/*.deb
+
 bench:
 	bench/run.sh
 
@@ -38,4 +56,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)

@@ -133,12 +133,20 @@ ArgumentAction handle_switch(const std::string& argument) {
     }
 }
 
+// A leading "/" makes a switch, unless something exists under the whole
+// argument: then it is an absolute path, handled like any other name.
+bool is_switch(const char* text) {
+    if (text[0] == '/') {
+        return !resource_exists(text);
+    }
+    return text[0] == '-' || text[0] == '+';
+}
+
 } // namespace
 
 ArgumentAction handle_argument(const char* text) {
-    const std::string argument = text;
-    if (!argument.empty() && std::strchr("/-+", argument[0]) != nullptr) {
-        return handle_switch(argument);
+    if (is_switch(text)) {
+        return handle_switch(text);
     }
     if (file_exists(text)) {
         library_file_add(text);

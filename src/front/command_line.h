@@ -14,9 +14,10 @@ enum class ArgumentAction {
 };
 
 // Switches begin with "/", "-" or "+" (the sign: "+" on, the others off) and are
-// told apart by their letters, ASCII case ignored. Any other argument is queued
-// when it is a regular file, passed over when something else exists under its
-// name, and a usage error when nothing does.
+// told apart by their letters, ASCII case ignored; an argument beginning with "/"
+// under which something exists is an absolute path instead. Any other argument is
+// queued when it is a regular file, passed over when something else exists under
+// its name, and a usage error when nothing does.
 ArgumentAction handle_argument(const char* text);
 
 // The force-date switch: its text from the third character on sets the day (two

@@ -23,14 +23,18 @@ struct BuildStamp {
 };
 
 BuildStamp build_stamp() {
-    BuildStamp stamp{__DATE__, __TIME__};
 #ifdef TEVO_BUILD_EPOCH
+    // The compiler's clock stays out of the binary, so that two builds from the
+    // same sources and epoch are identical.
+    BuildStamp stamp{"??? ?? ????", "??:??:??"};
     const std::time_t epoch = TEVO_BUILD_EPOCH;
     std::tm utc{};
     if (gmtime_r(&epoch, &utc) != nullptr) {
         std::strftime(stamp.date, sizeof stamp.date, "%b %e %Y", &utc);
         std::strftime(stamp.time, sizeof stamp.time, "%H:%M:%S", &utc);
     }
+#else
+    BuildStamp stamp{__DATE__, __TIME__};
 #endif
     return stamp;
 }
@@ -39,7 +43,7 @@ BuildStamp build_stamp() {
 
 void show_banner() {
     std::fputs("Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n", stdout);
-    std::fputs("Copyright (C) 2026 the tevo authors. Free to use, copy and change.\n", stdout);
+    std::fputs("Copyright (C) 2026 the tevo authors. Released under the MIT License.\n", stdout);
 }
 
 void show_usage(std::int32_t code) {

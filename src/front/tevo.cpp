@@ -52,7 +52,7 @@ void start_up() {
         mopts.html = 1;
     }
     if (mopts.cgi) {
-        std::printf("Content-Type: text/html\n");
+        std::printf("Content-Type: text/html; charset=utf-8\n");
         std::printf("\n");
     }
     if (mopts.html) {

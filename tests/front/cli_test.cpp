@@ -4,6 +4,7 @@
 
 #include "front/build_config.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/stat.h>
@@ -15,10 +16,12 @@ using tevo_test::RunOptions;
 using tevo_test::RunResult;
 
 const std::string closing = "\nThat's all for today.\n";
+// The gateway header, with its character set, and the opening tags.
+const std::string page_head = "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n";
 const std::string invalid_date = "tevo: \ninvalid date:\n day=";
 
 const std::string banner = "Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n"
-                           "Copyright (C) 2026 the tevo authors. Free to use, copy and change.\n";
+                           "Copyright (C) 2026 the tevo authors. Released under the MIT License.\n";
 const std::string usage = banner + "\n"
                                    "usage: tevo [arguments] [library files]\n"
                                    "\n"
@@ -156,17 +159,17 @@ const CliCase cli_cases[] = {
     {"debug off again", {"-c", "-l", "+debug", "-d", "-f15062003"}, closing, "", 0},
     {"gateway",
      own_lines({"-f14062003"}),
-     "Content-Type: text/html\n\n<HTML>\n<BODY>\n<TABLE>\n"
-     "<TR>\n<TD>Great Undergrond Empire</TD>\n<TD>Star Day, Jam 14, 976</TD>\n</TR>"
-     "<TR>\n<TD>Gregorian</TD>\n<TD>Saturday, June 14, AD 2003</TD>\n</TR>"
-     "<TR>\n<TD>JDN</TD>\n<TD>2,452,805</TD>\n</TR>"
-     "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
+     page_head + "<TABLE>\n"
+                 "<TR>\n<TD>Great Undergrond Empire</TD>\n<TD>Star Day, Jam 14, 976</TD>\n</TR>"
+                 "<TR>\n<TD>Gregorian</TD>\n<TD>Saturday, June 14, AD 2003</TD>\n</TR>"
+                 "<TR>\n<TD>JDN</TD>\n<TD>2,452,805</TD>\n</TR>"
+                 "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
      "",
      0,
      {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
     {"gateway without calendar lines",
      {"-c", "-l"},
-     "Content-Type: text/html\n\n<HTML>\n<BODY>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
+     page_head + "<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
      "",
      0,
      {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
@@ -184,13 +187,13 @@ const CliCase cli_cases[] = {
      {{"GATEWAY_INTERFACE", ""}}},
     {"gateway screen stays plain and unclosed",
      {"-h"},
-     "Content-Type: text/html\n\n<HTML>\n<BODY>\n" + usage,
+     page_head + usage,
      "",
      0,
      {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
     {"gateway fatal error leaves the page open",
      {"-f29022003"},
-     "Content-Type: text/html\n\n<HTML>\n<BODY>\n",
+     page_head,
      invalid(29, 2, 2003),
      1,
      {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
@@ -235,6 +238,45 @@ TEST(CliFiles, ExistingFolderIsSkippedSilently) {
     EXPECT_EQ(result.out, gregorian_2003 + closing);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// An argument that begins with "/" is an absolute path when something exists
+// under it, and the switch it spells when nothing does.
+TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
+    for (const char* name : {"/h", "/c", "/nosuch"}) {
+        struct stat status {};
+        if (stat(name, &status) == 0) {
+            GTEST_SKIP() << name << " exists on this machine";
+        }
+    }
+    const tevo_test::TempFolder temp_folder;
+    const std::string& folder = temp_folder.path();
+    tevo_test::write_file(folder + "/family.own", "S06142003 Read by its absolute path\n");
+    tevo_test::write_file(folder + "/notes.txt", "S06142003 No library suffix\n");
+    const std::string read = "\nOn this day...\nIn 2003 Read by its absolute path\n" + closing;
+    const std::string nothing_read = "\nNo birthdays or other events found for today.\n" + closing;
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"-c", "-f14062003", folder + "/family.own"}, read, 0},
+        {{"-c", "-f14062003", folder + "/notes.txt"}, nothing_read, 0},
+        {own_lines({"-f14062003", folder, "-cgu", "-cjd"}), gregorian_2003 + closing, 0},
+        {own_lines({"-f14062003", "/dev/null", "-cgu", "-cjd"}), gregorian_2003 + closing, 0},
+        {own_lines({"-f14062003", "/c"}), closing, 0},
+        {{"/h"}, usage, 0},
+        {{"/nosuch"}, usage, 1},
+        {{"-c", "-f14062003", folder + "/*.own"}, usage, 1},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.args = c.args;
+        const RunResult result = run_tevo(options);
+        EXPECT_EQ(result.out, c.out) << c.args.back();
+        EXPECT_EQ(result.err, "") << c.args.back();
+        EXPECT_EQ(result.status, c.status) << c.args.back();
+    }
 }
 
 TEST(CliScreens, VersionShowsBuildAndTimeZone) {

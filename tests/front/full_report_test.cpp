@@ -88,7 +88,7 @@ std::string text_report(const ReportCase& c) {
 }
 
 std::string html_report(const ReportCase& c) {
-    std::string out = "Content-Type: text/html\n\n<HTML>\n<BODY>\n<TABLE>\n";
+    std::string out = "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n<TABLE>\n";
     for (const auto& [label, value] : c.lines) {
         out += "<TR>\n<TD>" + label + "</TD>\n<TD>" + value + "</TD>\n</TR>";
     }
@@ -145,8 +145,9 @@ TEST(FullReport, EmptyFrenchTable) {
     options.args = {"-l", "-f21091792", "-c", "+cf"};
     EXPECT_EQ(run_tevo(options).out, "\nThat's all for today.\n");
     options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
-    EXPECT_EQ(run_tevo(options).out, "Content-Type: text/html\n\n<HTML>\n<BODY>\n<TABLE>\n"
-                                     "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(run_tevo(options).out,
+              "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n<TABLE>\n"
+              "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
 }
 
 } // namespace

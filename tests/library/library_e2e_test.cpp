@@ -70,7 +70,7 @@ TEST_F(LibraryStage, NoEventsLine) {
     EXPECT_EQ(run({}).out, no_events + closing);
     RunOptions html;
     html.env["GATEWAY_INTERFACE"] = "CGI/1.1";
-    EXPECT_EQ(run({}, html).out, "Content-Type: text/html\n\n<HTML>\n<BODY>\n"
+    EXPECT_EQ(run({}, html).out, "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n"
                                  "<P>No birthdays or other events found for today.</P>\n"
                                  "<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
 }
@@ -133,7 +133,7 @@ TEST_F(LibraryStage, HtmlSectionsEscapeTheText) {
     write_file(folder + "/family.own", "B06141929 Otto <b>&\"friends\"</b>\nS06141969 A & B\n");
     RunOptions html;
     html.env["GATEWAY_INTERFACE"] = "CGI/1.1";
-    EXPECT_EQ(run({}, html).out, "Content-Type: text/html\n\n<HTML>\n<BODY>\n"
+    EXPECT_EQ(run({}, html).out, "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n"
                                  "<H3>Happy Birthday to...</H3>\n"
                                  "In 1929 Otto &lt;b&gt;&amp;&quot;friends&quot;&lt;/b&gt;<BR>\n\n"
                                  "<H3>On this day...</H3>\n"
