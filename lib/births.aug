@@ -58,7 +58,7 @@ B08101874 Herbert Hoover, 31st President of the United States
 B08101902 Arne Tiselius, biochemist
 B08101912 Jorge Amado, novelist
 B08101960 Antonio Banderas, actor
-B08111778 Friedrich Ludwig Jahn, founder of the gymnastics movement
+B08111778 Friedrich Ludwig Jahn, founder of the German gymnastics movement
 B08111892 Hugh MacDiarmid, poet
 B08111897 Enid Blyton, children's writer
 B08111921 Alex Haley, writer
@@ -89,7 +89,7 @@ B08151875 Samuel Coleridge-Taylor, composer
 B08151892 Louis de Broglie, physicist
 B08151912 Julia Child, cook and television presenter
 B08151950 Anne, Princess Royal
-B08161832 Wilhelm Wundt, founder of experimental psychology
+B08161832 Wilhelm Wundt, a founder of experimental psychology
 B08161845 Gabriel Lippmann, physicist
 B08161888 T. E. Lawrence, "Lawrence of Arabia"
 B08161920 Charles Bukowski, writer

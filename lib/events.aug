@@ -5,7 +5,7 @@
 * Columns: 1 S, 2-3 month, 4-5 day, 6-9 year (negative for BC), 10 blank,
 * 11 on the text.
 S08011774 Joseph Priestley isolates oxygen
-S08011834 Slavery is abolished throughout the British Empire
+S08011834 The Slavery Abolition Act takes effect in most of the British Empire
 S08011876 Colorado becomes the 38th state of the United States
 S08011914 Germany declares war on Russia
 S08011944 The Warsaw Uprising begins
@@ -31,7 +31,7 @@ S08041983 Thomas Sankara comes to power in Upper Volta, now Burkina Faso
 S08042007 The Phoenix lander is launched towards Mars
 S08042020 A huge explosion of stored ammonium nitrate devastates Beirut
 S08051858 The first transatlantic telegraph cable is completed
-S08051914 The first electric traffic signal is switched on in Cleveland, Ohio
+S08051914 An early electric traffic signal is switched on in Cleveland, Ohio
 S08051960 Upper Volta, now Burkina Faso, becomes independent
 S08051962 Nelson Mandela is arrested near Howick
 S08051963 The Partial Nuclear Test Ban Treaty is signed in Moscow
@@ -42,7 +42,7 @@ S08061926 Gertrude Ederle becomes the first woman to swim the English Channel
 S08061945 An atomic bomb destroys Hiroshima
 S08061962 Jamaica becomes independent
 S08061965 President Johnson signs the Voting Rights Act
-S08061991 The World Wide Web project is opened to the public
+S08061991 Tim Berners-Lee publicly announces the World Wide Web project
 S08071942 US Marines land on Guadalcanal
 S08071947 Thor Heyerdahl's raft Kon-Tiki reaches Polynesia
 S08071959 Explorer 6 is launched; it later takes the first pictures of Earth from orbit
@@ -124,14 +124,14 @@ S08211959 Hawaii becomes the 50th state of the United States
 S08211986 A cloud of carbon dioxide from Lake Nyos, Cameroon, kills more than 1,700 people
 S08212017 A total solar eclipse crosses the United States
 S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field
-S08221851 The yacht America wins the race that founds the America's Cup
+S08221851 The yacht America wins the trophy later named the America's Cup
 S08221864 The first Geneva Convention is signed
 S08221910 Japan and Korea sign the treaty of annexation
 S08231305 William Wallace is executed in London
 S08231914 Japan declares war on Germany
 S08231939 Germany and the Soviet Union sign the Molotov-Ribbentrop Pact
 S08231942 German bombing of Stalingrad begins the battle for the city
-S08231966 Lunar Orbiter 1 takes the first picture of Earth from the Moon
+S08231966 Lunar Orbiter 1 takes the first picture of Earth from lunar orbit
 S08231989 Two million people join hands across the Baltic states: the Baltic Way
 S0824 410 The Visigoths under Alaric sack Rome
 S08241572 The St Bartholomew's Day massacre of Huguenots begins in Paris
@@ -166,11 +166,11 @@ S08291526 The Ottomans defeat Hungary at the Battle of Mohács
 S08291831 Michael Faraday discovers electromagnetic induction
 S08291842 The Treaty of Nanking ends the First Opium War
 S08291949 The Soviet Union tests its first atomic bomb
-S08291966 The Beatles play their last concert, in San Francisco
+S08291966 The Beatles play their last paid concert, in San Francisco
 S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
-S08301918 Fanny Kaplan shoots and wounds Lenin
+S08301918 Lenin is shot and wounded in Moscow; Fanny Kaplan is arrested for the attack
 S08301963 The hotline between Washington and Moscow goes into service
-S08301967 Thurgood Marshall is confirmed as first Black Supreme Court justice
+S08301967 Thurgood Marshall is confirmed as the first Black Supreme Court justice
 S08301984 The Space Shuttle Discovery makes its first flight
 S08301999 East Timor votes for independence
 S08311957 Malaya becomes independent
