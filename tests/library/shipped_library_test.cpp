@@ -156,6 +156,21 @@ TEST(ShippedLibrary, EveryDayOfALeapYearHasBothSections) {
     }
 }
 
+// The README shows what `make run ARGS=-f14062003` prints: tevo run from the
+// source folder, where it falls back on the shipped library.
+TEST(ShippedLibrary, ReadmeExampleIsWhatTevoPrints) {
+    const std::string readme = read_all(TEVO_SOURCE_DIR "/README.md");
+    const std::string lead = "`make run ARGS=-f14062003` shows";
+    const std::size_t at = readme.find(lead);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t start = readme.find("```\n", at) + 4;
+    const std::size_t end = readme.find("```\n", start);
+    ASSERT_NE(end, std::string::npos);
+    const auto result = run_in_source_folder({"-f14062003"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, readme.substr(start, end - start));
+}
+
 // What the example file's comments promise, day by day.
 TEST(ExampleLibrary, ShowsWhatItsCommentsSay) {
     const struct {
