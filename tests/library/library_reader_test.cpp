@@ -10,17 +10,6 @@
 
 namespace {
 
-struct Event {
-    std::int32_t year;
-    std::int32_t kind;
-    std::string text;
-    bool operator==(const Event&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Event& e) {
-    return out << "{" << e.year << ", " << e.kind << ", \"" << e.text << "\"}";
-}
-
 struct Day {
     std::int32_t year, month, day, weekday;
 };
@@ -37,14 +26,6 @@ struct ReaderCase {
 
 class LibraryReader : public EventLibraryTest {
   protected:
-    static std::vector<Event> events_read() {
-        std::vector<Event> result;
-        for (const EventRecord& r : collected()) {
-            result.push_back({r.year, r.kind, r.text});
-        }
-        return result;
-    }
-
     // Reads `content` as a library file; standard output and error must stay quiet.
     std::vector<Event> read(const std::string& content) {
         const std::string path = write_file("events.own", content);

@@ -9,17 +9,6 @@
 
 namespace {
 
-struct Event {
-    std::int32_t year;
-    std::int32_t kind;
-    std::string text;
-    bool operator==(const Event&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Event& e) {
-    return out << "{" << e.year << ", " << e.kind << ", \"" << e.text << "\"}";
-}
-
 // Reads `content` one line at a time the obvious way: a line ends at its line feed,
 // a carriage return just before the line feed is dropped, a line keeps its first
 // 1023 characters, and each is then taken as a C string of at most 1023 bytes.
@@ -135,9 +124,8 @@ class LibraryGenerator {
 class ReaderDifferential : public EventLibraryTest {
   protected:
     std::vector<Event> collect_and_reset() {
-        std::vector<Event> result;
+        const std::vector<Event> result = events_read();
         for (const EventRecord& r : collected()) {
-            result.push_back({r.year, r.kind, r.text});
             std::free(r.text);
         }
         LLSdelete(ListEvents);
@@ -155,27 +143,27 @@ class ReaderDifferential : public EventLibraryTest {
         EXPECT_EQ(counted, events);
         EXPECT_EQ(read, collect_and_reset());
     }
+
+    // Libraries of `lines` lines from each seed of [first, last), each read on
+    // one of the test days.
+    void expect_same_events_generated(unsigned first, unsigned last, std::size_t lines) {
+        for (unsigned seed = first; seed < last; ++seed) {
+            SCOPED_TRACE(seed);
+            LibraryGenerator generator(seed);
+            const Day& day = days[seed % std::size(days)];
+            set_date(day.year, day.month, day.day, day.weekday);
+            expect_same_events(generator.library(day, lines));
+        }
+    }
 };
 
 TEST_F(ReaderDifferential, GeneratedLibraries) {
-    for (unsigned seed = 1; seed <= 400; ++seed) {
-        SCOPED_TRACE(seed);
-        LibraryGenerator generator(seed);
-        const Day& day = days[seed % std::size(days)];
-        set_date(day.year, day.month, day.day, day.weekday);
-        expect_same_events(generator.library(day, 60));
-    }
+    expect_same_events_generated(1, 401, 60);
 }
 
 // Several blocks of the reader, so that lines of every kind straddle its block ends.
 TEST_F(ReaderDifferential, LibrariesOfSeveralMegabytes) {
-    for (unsigned seed = 1000; seed < 1003; ++seed) {
-        SCOPED_TRACE(seed);
-        LibraryGenerator generator(seed);
-        const Day& day = days[seed % std::size(days)];
-        set_date(day.year, day.month, day.day, day.weekday);
-        expect_same_events(generator.library(day, 60000));
-    }
+    expect_same_events_generated(1000, 1003, 60000);
 }
 
 // A long line ending at each position around the reader's block size of 1 MiB.
