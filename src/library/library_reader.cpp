@@ -25,7 +25,6 @@ constexpr std::size_t piece_size = 1023;
 // A line as read (line feed included) needs more than this: ten fixed columns
 // and at least two characters of text.
 constexpr std::size_t shortest_line = 12;
-constexpr char comment_mark = '*';
 constexpr char continuation_mark = 'C';
 
 // Zero-based positions of the fixed columns.
@@ -87,7 +86,9 @@ bool date_matches(std::int32_t month, std::int32_t day) {
 
 // The text of the event read last, so that a run of continuation lines neither
 // measures it again nor copies it for every line: its length and the bytes
-// allocated for it, which grow by doubling.
+// allocated for it, which grow by doubling. Kept while one file is read only,
+// when nothing but the reader changes the event list: a join at the start of a
+// file measures the event it extends once.
 struct LastText {
     const char* text = nullptr;
     std::size_t length = 0;
@@ -197,8 +198,8 @@ constexpr bool all_digits(std::uint32_t bytes) {
 constexpr std::size_t needed_for_day_test = month_column + month_width + day_width;
 
 // False only for a line that cannot be an event of the selected day: its kind
-// letter is not B or S, or its month and day columns are four digits that name
-// another day. Reads the line's first five bytes: in a line shorter than that the
+// letter is not B or S (a comment, which begins with "*", among them), or its
+// month and day columns are four digits that name another day. Reads the line's first five bytes: in a line shorter than that the
 // line feed stands among them, and it is not a digit.
 inline bool may_be_of_the_day(const char* line, const DayKeys& day) {
     if (line[0] != 'B' && line[0] != 'S') {
@@ -398,6 +399,7 @@ void library_file_read(const char* path) {
         close(file);
         return;
     }
+    remember_text(nullptr, 0, 0);
     const DayKeys day = day_keys();
     LineSplitter lines(day);
     for (;;) {
@@ -416,6 +418,7 @@ void library_file_read(const char* path) {
         lines.take(static_cast<std::size_t>(got));
     }
     close(file);
+    remember_text(nullptr, 0, 0);
 }
 
 void library_file_read_queued() {

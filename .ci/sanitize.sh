@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer in
+# the build folder $1 (default build-asan, relative to the checkout) and runs
+# every test but the long sweeps. Fails when a test fails or when any sanitized
+# process, a tevo started by a test among them, reported anything: reports are
+# written to <build>/sanitizer-reports, which must stay empty.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build-asan}
+case $build in
+/*) ;;
+*) build=$root/$build ;;
+esac
+reports="$build/sanitizer-reports"
+
+needed=()
+command -v cmake >/dev/null || needed+=(cmake)
+command -v g++ >/dev/null || needed+=(g++)
+command -v make >/dev/null || needed+=(make)
+[ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
+# The clock tests run in named time zones.
+[ -f /usr/share/zoneinfo/Pacific/Kiritimati ] || needed+=(tzdata)
+if [ ${#needed[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y "${needed[@]}"
+fi
+
+cmake -S . -B "$build" -DTEVO_SANITIZE=ON -DTEVO_SANITIZE_LOG_DIR="$reports"
+cmake --build "$build" -j "$(nproc)"
+rm -rf "$reports"
+mkdir -p "$reports"
+
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE long || status=1
+if [ -n "$(ls -A "$reports")" ]; then
+    echo "sanitizer reports in $reports:" >&2
+    for report in "$reports"/*; do
+        echo "== $report" >&2
+        head -n 40 "$report" >&2
+    done
+    status=1
+fi
+exit $status

@@ -1,0 +1,137 @@
+// The input is a library file. It is read as tevo reads a queued file, for a
+// day that takes a plain line (Saturday 14 June 2003) and for one that also takes
+// the lines of 29 February (Saturday 1 March 2003), then sorted and printed in
+// both output modes, so that every byte of it reaches the reader, the sort, the
+// word wrap and the HTML escapes.
+#include "fuzz_support.h"
+
+#include "library/library.h"
+#include "library/lls.h"
+#include "state/state.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+using tevo_fuzz::check;
+
+namespace {
+
+// The file lives in memory and is named through /proc, so that a crashed run
+// leaves nothing behind and the reader still opens it by name, as it would any
+// queued file.
+int library_file = -1;
+std::string library_path;
+
+void write_library(const std::uint8_t* data, std::size_t size) {
+    check(ftruncate(library_file, 0) == 0, "the library file is emptied");
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t got =
+            pwrite(library_file, data + written, size - written, static_cast<off_t>(written));
+        check(got > 0, "the library file is written");
+        written += static_cast<std::size_t>(got);
+    }
+}
+
+std::vector<EventRecord> event_list() {
+    std::vector<EventRecord> records;
+    LLSnodeForEach<EventRecord>(ListEvents,
+                                [&records](const EventRecord& r) { records.push_back(r); });
+    return records;
+}
+
+// What the reader promises of the list it fills: one record per event counted,
+// each of a section that is on and with a year a four-column field can hold.
+void check_events_read() {
+    const std::int32_t state = LLScheck(ListEvents);
+    check(state == LLS_CHECK_OK || state == LLS_CHECK_EMPTY, "the event list is consistent");
+    check(tevo_fuzz::count_items<EventRecord>(ListEvents) == events,
+          "one record for every event counted");
+    check(!memory_exhausted, "no memory lost");
+    for (const EventRecord& record : event_list()) {
+        check(record.kind == event_anniversary || record.kind == event_birthday,
+              "kind of a line letter");
+        check(record.year >= -999 && record.year <= 9999, "year of a four-column field");
+        check(record.text != nullptr, "a text");
+    }
+}
+
+// The sort keeps every record, orders them by year and folded text, and puts
+// records of equal year and text in the reverse of their reading order.
+void check_sort(const std::vector<EventRecord>& read) {
+    const std::vector<EventRecord> sorted = event_list();
+    check(sorted.size() == read.size(), "the sort keeps every record");
+    std::unordered_map<const char*, std::size_t> reading_position;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        check(reading_position.emplace(read[i].text, i).second, "a text belongs to one record");
+    }
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const auto found = reading_position.find(sorted[i].text);
+        check(found != reading_position.end(), "the sort invents no record");
+        check(read[found->second].year == sorted[i].year &&
+                  read[found->second].kind == sorted[i].kind,
+              "a record moves whole");
+        if (i == 0) {
+            continue;
+        }
+        const EventRecord& before = sorted[i - 1];
+        const EventRecord& after = sorted[i];
+        check(events_compare(&before, &after) == 0, "no record sorts before its predecessor");
+        if (CompareResult == 0) {
+            check(reading_position[before.text] > reading_position[after.text],
+                  "equal records in the reverse of their reading order");
+        }
+    }
+}
+
+void read_sort_and_show(std::int32_t year, std::int32_t month, std::int32_t day) {
+    tevo_fuzz::select_day(year, month, day);
+    library_file_read(library_path.c_str());
+    check_events_read();
+    // A second reading of the same file, as when it is queued twice, finds the
+    // same events again; a continuation line at its start now has an event to
+    // join, which changes texts but not the count.
+    const std::int32_t first_reading = events;
+    library_file_read(library_path.c_str());
+    check_events_read();
+    check(events == 2 * first_reading, "a file read twice gives its events twice");
+
+    if (events != 0) {
+        const std::vector<EventRecord> read = event_list();
+        check(library_sort() == 1, "the sort replaces the list");
+        check_sort(read);
+        for (const std::int32_t html : {0, 1}) {
+            mopts.html = html;
+            library_show(event_birthday);
+            library_show(event_anniversary);
+        }
+        mopts.html = 0;
+    }
+    tevo_fuzz::release_events();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tevo_fuzz::start_process();
+    tevo_fuzz::start_lists();
+    library_file = memfd_create("tevo-fuzz-library", MFD_CLOEXEC);
+    check(library_file >= 0, "an in-memory library file");
+    library_path = "/proc/self/fd/" + std::to_string(library_file);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tevo_fuzz::reset_state();
+    write_library(data, size);
+    read_sort_and_show(2003, 6, 14);
+    read_sort_and_show(2003, 3, 1);
+    return 0;
+}
