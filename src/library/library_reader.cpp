@@ -199,8 +199,9 @@ constexpr std::size_t needed_for_day_test = month_column + month_width + day_wid
 
 // False only for a line that cannot be an event of the selected day: its kind
 // letter is not B or S (a comment, which begins with "*", among them), or its
-// month and day columns are four digits that name another day. Reads the line's first five bytes: in a line shorter than that the
-// line feed stands among them, and it is not a digit.
+// month and day columns are four digits that name another day. Reads the line's
+// first five bytes: in a line shorter than that the line feed stands among them,
+// and it is not a digit.
 inline bool may_be_of_the_day(const char* line, const DayKeys& day) {
     if (line[0] != 'B' && line[0] != 'S') {
         return false;
