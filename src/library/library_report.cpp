@@ -102,6 +102,10 @@ bool text_before(const SortItem& x, const SortItem& y) {
 // sorted by comparisons alone.
 constexpr std::int64_t widest_year_spread = 1 << 16;
 
+bool year_then_text_before(const SortItem& x, const SortItem& y) {
+    return x.record.year != y.record.year ? x.record.year < y.record.year : text_before(x, y);
+}
+
 // Sorts stably by year, then by folded text: a counting sort by year, which takes
 // linear time, then a sort by text within each year.
 void sort_stably(std::vector<EventRecord>& records) {
@@ -111,16 +115,11 @@ void sort_stably(std::vector<EventRecord>& records) {
     const std::int64_t spread = std::int64_t{highest->year} - lowest->year + 1;
     const std::int32_t first_year = lowest->year;
     std::vector<SortItem> items(records.size());
-    if (spread > widest_year_spread) {
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            items[i] = {folded_prefix(records[i].text), records[i]};
-        }
-        std::stable_sort(items.begin(), items.end(), [](const SortItem& x, const SortItem& y) {
-            return x.record.year != y.record.year ? x.record.year < y.record.year
-                                                  : text_before(x, y);
-        });
-    } else {
-        std::vector<std::size_t> starts(static_cast<std::size_t>(spread) + 1, 0);
+    // Where each run to be sorted by comparisons begins, and the end of the last.
+    std::vector<std::size_t> starts{0, records.size()};
+    auto before = year_then_text_before;
+    if (spread <= widest_year_spread) {
+        starts.assign(static_cast<std::size_t>(spread) + 1, 0);
         for (const EventRecord& r : records) {
             ++starts[static_cast<std::size_t>(r.year - first_year) + 1];
         }
@@ -132,14 +131,36 @@ void sort_stably(std::vector<EventRecord>& records) {
             items[next[static_cast<std::size_t>(r.year - first_year)]++] = {folded_prefix(r.text),
                                                                             r};
         }
-        for (std::size_t y = 0; y + 1 < starts.size(); ++y) {
-            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(starts[y]),
-                             items.begin() + static_cast<std::ptrdiff_t>(starts[y + 1]),
-                             text_before);
+        before = text_before;
+    } else {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            items[i] = {folded_prefix(records[i].text), records[i]};
         }
+    }
+    for (std::size_t run = 0; run + 1 < starts.size(); ++run) {
+        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(starts[run]),
+                         items.begin() + static_cast<std::ptrdiff_t>(starts[run + 1]), before);
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i] = items[i].record;
+    }
+}
+
+// Puts the records of `ListEvents` into the empty list `sorted` in the report's
+// order; false when memory ran out on the way.
+bool fill_sorted(std::int32_t sorted) {
+    try {
+        std::vector<EventRecord> records = copy_events();
+        std::reverse(records.begin(), records.end());
+        sort_stably(records);
+        for (const EventRecord& record : records) {
+            if (LLSnodeAddFrom(sorted, &record) != 0) {
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
@@ -195,28 +216,10 @@ int library_sort() {
         std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
         return 0;
     }
-    std::vector<EventRecord> records;
-    try {
-        records = copy_events();
-    } catch (const std::bad_alloc&) {
+    if (!fill_sorted(sorted)) {
         LLSdelete(sorted);
         report_no_memory_for_sort();
         return 0;
-    }
-    std::reverse(records.begin(), records.end());
-    try {
-        sort_stably(records);
-    } catch (const std::bad_alloc&) {
-        LLSdelete(sorted);
-        report_no_memory_for_sort();
-        return 0;
-    }
-    for (const EventRecord& record : records) {
-        if (LLSnodeAddFrom(sorted, &record) != 0) {
-            LLSdelete(sorted);
-            report_no_memory_for_sort();
-            return 0;
-        }
     }
     LLSdelete(ListEvents);
     ListEvents = sorted;
