@@ -132,6 +132,27 @@ TEST_F(LibraryReport, SortMatchesTheInsertionOrderOnManyRecords) {
     }
 }
 
+// Years spread wider than a counting sort takes, and texts that agree in their
+// first eight folded bytes, so that the order is decided past the prefix.
+TEST_F(LibraryReport, SortMatchesTheInsertionOrderForWideYearsAndLongTexts) {
+    std::mt19937 random(20031406);
+    const char* const names[] = {"abcdefgh", "ABCDEFGHi", "abcdefghI", "Abcdefghj", "abcdefgh j",
+                                 "abcdefg",  "b",         "",          "ABCDEFGH"};
+    std::uniform_int_distribution<int> year(-2, 2), name(0, std::size(names) - 1);
+    std::vector<EventRecord> records;
+    for (int i = 0; i < 500; ++i) {
+        records.push_back(add(year(random) * 1'000'000, event_birthday, names[name(random)]));
+    }
+    const std::vector<EventRecord> expected = insertion_sorted(records);
+    EXPECT_EQ(library_sort(), 1);
+    const std::vector<EventRecord> sorted = collected();
+    ASSERT_EQ(sorted.size(), expected.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(sorted[i].text, expected[i].text) << "at " << i;
+        EXPECT_EQ(sorted[i].year, expected[i].year) << "at " << i;
+    }
+}
+
 TEST_F(LibraryReport, SortingAnEmptyListLeavesItAndWarns) {
     const std::int32_t before = ListEvents;
     int sorted = -1;
