@@ -129,7 +129,7 @@ B08211986 Usain Bolt, sprinter
 B08221647 Denis Papin, physicist, inventor of the steam digester
 B08221862 Claude Debussy, composer
 B08221893 Dorothy Parker, writer and wit
-B08221902 Leni Riefenstahl, film maker
+B08221902 Leni Riefenstahl, director of Nazi propaganda films
 B08221904 Deng Xiaoping, leader of China
 B08221920 Ray Bradbury, writer
 B08231754 Louis XVI, King of France
