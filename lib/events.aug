@@ -45,7 +45,7 @@ S08061965 President Johnson signs the Voting Rights Act
 S08061991 Tim Berners-Lee publicly announces the World Wide Web project
 S08071942 US Marines land on Guadalcanal
 S08071947 Thor Heyerdahl's raft Kon-Tiki reaches Polynesia
-S08071959 Explorer 6 is launched; it later takes the first pictures of Earth from orbit
+S08071959 Explorer 6 is launched; it takes the first photos of Earth from orbit
 S08071960 Côte d'Ivoire becomes independent
 S08071974 Philippe Petit walks a tightrope between the Twin Towers
 S08071998 Bombs destroy the US embassies in Nairobi and Dar es Salaam
@@ -62,7 +62,7 @@ S08091965 Singapore leaves Malaysia and becomes independent
 S08091974 Richard Nixon resigns; Gerald Ford becomes President
 S08101519 Magellan's fleet leaves Seville
 S08101792 Parisians storm the Tuileries Palace
-S08101809 Quito proclaims self-government, the first cry of Ecuador's independence
+S08101809 Quito proclaims self-government: Ecuador's first cry of independence
 S08101821 Missouri becomes the 24th state of the United States
 S08101846 The Smithsonian Institution is founded
 S08101990 The Magellan probe reaches Venus
@@ -104,7 +104,7 @@ S08171945 Indonesia proclaims its independence
 S08171945 George Orwell's Animal Farm is published
 S08171960 Gabon becomes independent
 S08171978 Double Eagle II completes the first balloon crossing of the Atlantic
-S08181868 During an eclipse Pierre Janssen sees the solar spectral line later named helium
+S08181868 In an eclipse Pierre Janssen sees the spectral line later named helium
 S08181920 Tennessee ratifies the amendment giving American women the vote
 S08181958 Nabokov's Lolita is published in the United States
 S08181969 Jimi Hendrix closes the Woodstock festival
@@ -121,7 +121,7 @@ S08201991 Estonia restores its independence
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
 S08211959 Hawaii becomes the 50th state of the United States
-S08211986 A cloud of carbon dioxide from Lake Nyos, Cameroon, kills more than 1,700 people
+S08211986 Carbon dioxide from Lake Nyos, Cameroon, kills more than 1,700 people
 S08212017 A total solar eclipse crosses the United States
 S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field
 S08221851 The yacht America wins the trophy later named the America's Cup
@@ -168,9 +168,9 @@ S08291842 The Treaty of Nanking ends the First Opium War
 S08291949 The Soviet Union tests its first atomic bomb
 S08291966 The Beatles play their last paid concert, in San Francisco
 S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
-S08301918 Lenin is shot and wounded in Moscow; Fanny Kaplan is arrested for the attack
+S08301918 Lenin is shot and wounded in Moscow; Fanny Kaplan is arrested
 S08301963 The hotline between Washington and Moscow goes into service
-S08301967 Thurgood Marshall is confirmed as the first Black Supreme Court justice
+S08301967 Thurgood Marshall is confirmed, the first Black Supreme Court justice
 S08301984 The Space Shuttle Discovery makes its first flight
 S08301999 East Timor votes for independence
 S08311957 Malaya becomes independent
