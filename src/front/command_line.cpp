@@ -64,14 +64,19 @@ void letter_switch(const std::string& argument, bool sign, const LetterSwitch (&
     }
 }
 
+// Characters 2 to 4 are "lib", letter case ignored.
+bool spells_lib(const std::string& argument) {
+    return letter_at(argument, 2) == 'l' && letter_at(argument, 3) == 'i' &&
+           letter_at(argument, 4) == 'b';
+}
+
 // "-lib" and one separator of any kind name a library file or pattern; otherwise
 // character 3 names a section. Character 5 ends the switch's working copy.
 void library_switch(std::string argument, bool sign) {
     constexpr std::size_t name_start = 5;
     const std::string name = argument.size() > name_start ? argument.substr(name_start) : "";
     argument.resize(std::min(argument.size(), name_start - 1));
-    if (letter_at(argument, 2) == 'l' && letter_at(argument, 3) == 'i' &&
-        letter_at(argument, 4) == 'b') {
+    if (spells_lib(argument)) {
         library_file_add(name.c_str());
         return;
     }
@@ -83,6 +88,24 @@ std::int32_t date_field(const std::string& text, std::size_t start, std::size_t 
     return static_cast<std::int32_t>(std::strtol(text.substr(start, length).c_str(), nullptr, 10));
 }
 
+// "YYYY-MM-DD": four digits, a hyphen, two digits, a hyphen, two digits. The
+// ddmmyyyy form never reads such a text as a date of its own: its year would be
+// the "-MM" that follows the first four digits.
+constexpr char iso_form[] = "dddd-dd-dd";
+
+bool is_iso_date(const std::string& text) {
+    if (text.size() != sizeof iso_form - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (iso_form[i] == 'd' ? !digit : text[i] != iso_form[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void force_date(const std::string& argument) {
@@ -90,14 +113,20 @@ void force_date(const std::string& argument) {
         std::printf("debug: raw date (pre-modified): %i-%i-%i\n", greg.year, greg.month, greg.day);
         std::printf("debug: f.opt = `%s`\n", argument.c_str());
     }
-    // ddmmyyyy, the year up to seven characters; a part not given keeps its value.
     const std::string text = argument.substr(2);
-    greg.day = date_field(text, 0, 2);
-    if (text.size() >= 4) {
-        greg.month = date_field(text, 2, 2);
-    }
-    if (text.size() >= 7) {
-        greg.year = date_field(text, 4, 7);
+    if (is_iso_date(text)) {
+        greg.year = date_field(text, 0, 4);
+        greg.month = date_field(text, 5, 2);
+        greg.day = date_field(text, 8, 2);
+    } else {
+        // ddmmyyyy, the year up to seven characters; a part not given keeps its value.
+        greg.day = date_field(text, 0, 2);
+        if (text.size() >= 4) {
+            greg.month = date_field(text, 2, 2);
+        }
+        if (text.size() >= 7) {
+            greg.year = date_field(text, 4, 7);
+        }
     }
     if (mopts.debug) {
         std::printf("debug: raw date (post-modified): %i-%i-%i\n", greg.year, greg.month, greg.day);
@@ -106,9 +135,35 @@ void force_date(const std::string& argument) {
 
 namespace {
 
+// "+aN": the events of N more days, 1 to 366; "+a" alone asks for a week, and
+// characters after the digits are ignored, as after any switch's letters. "-a"
+// is the selected day alone. A number out of range is a bad switch.
+void days_ahead_switch(const std::string& argument, bool sign) {
+    if (!sign) {
+        mopts.days_ahead = 0;
+        return;
+    }
+    std::int32_t days = 0; // [0, most_days_ahead + 1]
+    std::size_t i = 2;
+    for (; i < argument.size() && argument[i] >= '0' && argument[i] <= '9'; ++i) {
+        days = std::min(days * 10 + (argument[i] - '0'), most_days_ahead + 1);
+    }
+    if (i == 2) {
+        days = default_days_ahead;
+    }
+    if (days < 1 || days > most_days_ahead) {
+        std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
+        return;
+    }
+    mopts.days_ahead = days;
+}
+
 ArgumentAction handle_switch(const std::string& argument) {
     const bool sign = argument[0] == '+';
     switch (letter_at(argument, 2)) {
+    case 'a':
+        days_ahead_switch(argument, sign);
+        return ArgumentAction::go_on;
     case 'c':
         letter_switch(argument, sign, calendar_switches, all_calendars);
         return ArgumentAction::go_on;
@@ -120,6 +175,9 @@ ArgumentAction handle_switch(const std::string& argument) {
         return ArgumentAction::go_on;
     case 'h':
         return ArgumentAction::help;
+    case 'j':
+        mopts.json = sign;
+        return ArgumentAction::go_on;
     case 'l':
         library_switch(argument, sign);
         return ArgumentAction::go_on;
@@ -128,30 +186,72 @@ ArgumentAction handle_switch(const std::string& argument) {
         return ArgumentAction::go_on;
     case 'v':
         return ArgumentAction::version;
+    case 'y':
+        mopts.ages = sign;
+        return ArgumentAction::go_on;
     default:
+        std::fprintf(stderr, "tevo: unknown switch `%s`\n", argument.c_str());
         return ArgumentAction::usage_error;
     }
 }
 
 // A leading "/" makes a switch, unless something exists under the whole
-// argument: then it is an absolute path, handled like any other name.
+// argument, or it holds a second "/" (which no switch but the library form
+// does): then it is an absolute path, handled like any other name.
 bool is_switch(const char* text) {
     if (text[0] == '/') {
-        return !resource_exists(text);
+        if (resource_exists(text)) {
+            return false;
+        }
+        return std::strchr(text + 1, '/') == nullptr || spells_lib(text);
     }
     return text[0] == '-' || text[0] == '+';
 }
 
+struct LongSwitch {
+    const char* name;
+    ArgumentAction action;
+};
+
+// The two switches every GNU program knows.
+constexpr LongSwitch long_switches[] = {
+    {"--help", ArgumentAction::help},
+    {"--version", ArgumentAction::version},
+};
+
 } // namespace
 
 ArgumentAction handle_argument(const char* text) {
+    for (const LongSwitch& long_switch : long_switches) {
+        if (std::strcmp(text, long_switch.name) == 0) {
+            return long_switch.action;
+        }
+    }
     if (is_switch(text)) {
         return handle_switch(text);
     }
     if (file_exists(text)) {
+        if (!filename_matches(text)) {
+            std::fprintf(stderr,
+                         "warning: `%s` not read: library files end in .own, .all or .jan ... "
+                         ".dec\n",
+                         text);
+        }
         library_file_add(text);
     } else if (!resource_exists(text)) {
+        std::fprintf(stderr, "tevo: no such library file `%s`\n", text);
         return ArgumentAction::usage_error;
     }
     return ArgumentAction::go_on;
+}
+
+bool json_asked(int count, char* const* arguments) {
+    bool json = false;
+    for (int i = 0; i < count; ++i) {
+        const char* text = arguments[i];
+        if (is_switch(text) && ascii_lower(text[1]) == 'j') {
+            json = text[0] == '+';
+        }
+    }
+    return json;
 }

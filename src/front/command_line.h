@@ -15,14 +15,23 @@ enum class ArgumentAction {
 
 // Switches begin with "/", "-" or "+" (the sign: "+" on, the others off) and are
 // told apart by their letters, ASCII case ignored; an argument beginning with "/"
-// under which something exists is an absolute path instead. Any other argument is
-// queued when it is a regular file, passed over when something else exists under
-// its name, and a usage error when nothing does.
+// under which something exists, or that holds a second "/" (the "/lib" form
+// aside), is an absolute path instead. "--help" and "--version" are the screens.
+// Any other argument is queued when it is a regular file (with a warning when its
+// name is not a library file's), passed over when something else exists under
+// its name, and a usage error when nothing does. An unknown switch and a missing
+// file are named on standard error.
 ArgumentAction handle_argument(const char* text);
+
+// Whether the arguments switch the JSON report on ("+j"), the last such switch
+// deciding; reads nothing but the switches' letters and signs, so that the output
+// frame can be chosen before the arguments take effect.
+bool json_asked(int count, char* const* arguments);
 
 // The force-date switch: its text from the third character on sets the day (two
 // characters), the month (two more, when there are at least four) and the year
 // (up to seven more, when there are at least seven), each read as a decimal
-// number. Parts not given keep their value. With `mopts.debug`, traces the date
+// number. Parts not given keep their value. A text of the form YYYY-MM-DD sets
+// year, month and day as ISO 8601 writes them. With `mopts.debug`, traces the date
 // before and after.
 void force_date(const std::string& argument);

@@ -72,19 +72,27 @@ void show_calendar(const char* label, const char* short_label, const char* value
     }
 }
 
-void show_calendars() {
-    const bool table = mopts.html && (opts & calendar_bits) != 0;
-    if (table) {
-        std::printf("<TABLE>\n");
-    }
+void for_each_calendar_line(
+    const std::function<void(const char*, const char*, const std::string&)>& take) {
     for (const CalendarLine& line : calendar_lines) {
         if (!option_on(line.bit)) {
             continue;
         }
         if (const auto value = line.value(greg)) {
-            show_calendar(line.label, line.short_label, value->c_str());
+            take(line.label, line.short_label, *value);
         }
     }
+}
+
+void show_calendars() {
+    const bool table = mopts.html && (opts & calendar_bits) != 0;
+    if (table) {
+        std::printf("<TABLE>\n");
+    }
+    for_each_calendar_line(
+        [](const char* label, const char* short_label, const std::string& value) {
+            show_calendar(label, short_label, value.c_str());
+        });
     if (table) {
         std::printf("</TABLE>\n");
     }

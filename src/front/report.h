@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Prints one line: the short label (the label when null) in a column of 15, then
@@ -10,6 +11,11 @@
 void show_calendar(const char* label, const char* short_label, const char* value);
 
 void show_calendars();
+
+// Hands each line switched on, in the report's order, to `take`: its label, its
+// short label (null where the label serves both forms) and its value.
+void for_each_calendar_line(const std::function<void(const char* label, const char* short_label,
+                                                     const std::string& value)>& take);
 
 // The value texts of the report's own lines.
 std::string gue_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,

@@ -1,6 +1,7 @@
 #include "front/screens.h"
 
 #include "front/build_config.h"
+#include "front/library_folders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,16 @@ void show_usage(std::int32_t code) {
         "\n",
         "For further information, see the enclosed documentation or:\n",
         "   " TEVO_PROJECT_URL "\n",
+        "\n",
+        "More arguments:\n",
+        "+a[n]           Add the events of the next n days (1 to 366, 7 without n)\n",
+        "+y              Show how many years each event is on its day\n",
+        "+j              Write the report as one JSON document\n",
+        "-fyyyy-mm-dd    Force date in ISO 8601 form\n",
+        "-lib:name       Read the library file or pattern name\n",
+        "+d              Trace the files and patterns searched\n",
+        "--help          Print this usage information\n",
+        "--version       Print version information\n",
         nullptr,
     };
     show_banner();
@@ -93,5 +104,11 @@ void show_version() {
         std::fputs("Unknown timezone.\n", stdout);
     }
     print_lines(lines);
+    std::fputs("\nLibrary files are read from the command line; when those give no event,\n"
+               "from these patterns, in this order:\n",
+               stdout);
+    for (const std::string& folder : fallback_folders_shown()) {
+        std::printf("   %s\n", folder.c_str());
+    }
     std::exit(EXIT_SUCCESS);
 }

@@ -5,6 +5,8 @@
 #include "dates/jdn_l.h"
 #include "front/build_config.h"
 #include "front/command_line.h"
+#include "front/json_report.h"
+#include "front/library_folders.h"
 #include "front/report.h"
 #include "front/screens.h"
 #include "library/library.h"
@@ -30,7 +32,10 @@ constexpr std::int32_t latest_year = 1465072;
 constexpr std::uint32_t default_options = ((1u << (lib_r + 1)) - 1) & ~(1u << opt_s);
 constexpr std::uint32_t list_slots = 3;
 
-const char* const fallback_patterns[] = {"./*", "./lib/*", TEVO_DEFAULT_LIBRARY_PATTERN};
+// The line after an invalid date's message.
+constexpr char accepted_dates[] =
+    "dates are -fDD, -fDDMM, -fDDMMYYYY (-f1503-44 is 15 March 44 BC) or -fYYYY-MM-DD, "
+    "from 1 January 4713 BC to 31 December 1465072";
 
 // A report that could not be written is a failure, not a success. Runs last at
 // exit, after everything has been printed.
@@ -43,16 +48,18 @@ void check_output() {
     _exit(EXIT_FAILURE);
 }
 
-void start_up() {
+void start_up(int argc, char** argv) {
     opts = default_options;
     mopts = {};
     const char* gateway = std::getenv("GATEWAY_INTERFACE");
+    const bool json = json_asked(argc - 1, argv + 1);
     if (gateway != nullptr && std::strstr(gateway, "CGI") != nullptr) {
         mopts.cgi = 1;
-        mopts.html = 1;
+        mopts.html = json ? 0 : 1;
     }
     if (mopts.cgi) {
-        std::printf("Content-Type: text/html; charset=utf-8\n");
+        std::printf(json ? "Content-Type: application/json; charset=utf-8\n"
+                         : "Content-Type: text/html; charset=utf-8\n");
         std::printf("\n");
     }
     if (mopts.html) {
@@ -87,7 +94,8 @@ void start_up() {
 void settle_date() {
     if (!gregorian_check_date(greg.year, greg.month, greg.day) || greg.year < earliest_year ||
         greg.year > latest_year) {
-        criterr("\ninvalid date:\n day=%d\n month=%d\n year=%d", greg.day, greg.month, greg.year);
+        criterr("\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s", greg.day, greg.month,
+                greg.year, accepted_dates);
     }
     if (mopts.debug) {
         std::printf("debug: raw date: %i-%i-%i\n", greg.year, greg.month, greg.day);
@@ -97,20 +105,32 @@ void settle_date() {
     greg.jdn = ymd_to_jdnl(greg.year, greg.month, greg.day, 0);
 }
 
-void library_stage() {
+// Reads the queued files, and the fallback folders when those gave no event, and
+// puts the events in the report's order.
+void collect_events() {
     library_file_read_queued();
     if (events == 0) {
-        for (const char* pattern : fallback_patterns) {
-            library_file_add(pattern);
+        for (const std::string& pattern : fallback_patterns()) {
+            library_file_add(pattern.c_str());
         }
         library_file_read_queued();
     }
+    if (events != 0) {
+        library_sort();
+    }
+}
+
+bool library_stage_on() {
+    return option_on(lib_events) || option_on(lib_birthdays);
+}
+
+void library_stage() {
+    collect_events();
     if (events == 0) {
         std::printf(mopts.html ? "<P>No birthdays or other events found for today.</P>\n"
                                : "\nNo birthdays or other events found for today.\n");
         return;
     }
-    library_sort();
     if (option_on(lib_birthdays)) {
         library_show(event_birthday);
     }
@@ -150,7 +170,7 @@ namespace {
 
 // The run itself; main adds what ends it when memory runs out.
 int run(int argc, char** argv) {
-    start_up();
+    start_up(argc, argv);
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {
         case ArgumentAction::go_on:
@@ -164,8 +184,15 @@ int run(int argc, char** argv) {
         }
     }
     settle_date();
+    if (mopts.json) {
+        if (library_stage_on()) {
+            collect_events();
+        }
+        json_report();
+        return memory_exhausted ? EXIT_FAILURE : EXIT_SUCCESS;
+    }
     show_calendars();
-    if (option_on(lib_events) || option_on(lib_birthdays)) {
+    if (library_stage_on()) {
         library_stage();
     }
     std::printf(mopts.html ? "<P>That's all for today.</P>\n" : "\nThat's all for today.\n");

@@ -26,6 +26,10 @@ struct EventRecord {
     std::int32_t year; // [-999, 9999], 0 for none
     std::int32_t kind; // an EventKind
     char* text;
+    // The day it falls on, counted from the selected day: [0, most_days_ahead].
+    std::int32_t day_offset = 0;
+    // Dated 29 February, and taken on 1 March of a year without that day.
+    bool leap_day_moved = false;
 };
 
 // Library files.

@@ -1,3 +1,4 @@
+#include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/text.h"
@@ -153,6 +154,12 @@ bool fill_sorted(std::int32_t sorted) {
         std::vector<EventRecord> records = copy_events();
         std::reverse(records.begin(), records.end());
         sort_stably(records);
+        if (mopts.days_ahead > 0) {
+            std::stable_sort(records.begin(), records.end(),
+                             [](const EventRecord& x, const EventRecord& y) {
+                                 return x.day_offset < y.day_offset;
+                             });
+        }
         for (const EventRecord& record : records) {
             if (LLSnodeAddFrom(sorted, &record) != 0) {
                 return false;
@@ -164,8 +171,12 @@ bool fill_sorted(std::int32_t sorted) {
     }
 }
 
-// Prints one event text wrapped to `width` columns less `indent`.
+// Prints one event text wrapped to `width` columns less `indent`. A plain-text
+// report writes no control character of the text: it could drive the terminal.
 void show_event_text(char* text, std::int32_t width, std::int32_t indent) {
+    if (!mopts.html) {
+        mask_controls(text);
+    }
     // The difference is taken in 32 bits and read unsigned: a terminal narrower
     // than the indent gives a huge width, and the text is not wrapped.
     word_wrap(text, static_cast<std::uint32_t>(width) - static_cast<std::uint32_t>(indent));
@@ -230,8 +241,10 @@ void library_show(std::int32_t kind) {
     bool heading_printed = false;
     // The terminal's width does not change while the section prints.
     const std::int32_t width = get_terminal_width();
+    const std::vector<EventDay> days = shown_days();
+    const bool labelled = days.size() > 1;
     LLSnodeForEach<EventRecord>(
-        ListEvents, [kind, width, &heading_printed](const EventRecord& record) {
+        ListEvents, [kind, width, &days, labelled, &heading_printed](const EventRecord& record) {
             if (record.kind != kind) {
                 return;
             }
@@ -239,11 +252,22 @@ void library_show(std::int32_t kind) {
                 print_heading(kind);
                 heading_printed = true;
             }
+            const EventDay& day = days[static_cast<std::size_t>(record.day_offset)];
+            std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
+            if (labelled) {
+                std::fputs(day_label(day).c_str(), stdout);
+                indent += day_label_width;
+            }
             if (record.year != 0) {
                 std::printf("In %4i ", record.year);
             }
-            show_event_text(record.text, width,
-                            record.year != 0 ? indent_with_year : indent_without_year);
+            std::string notes = event_notes(record, day);
+            if (notes.empty()) {
+                show_event_text(record.text, width, indent);
+            } else {
+                std::string shown = record.text + notes;
+                show_event_text(shown.data(), width, indent);
+            }
             if (mopts.html) {
                 std::fputs("<BR>\n", stdout);
             }

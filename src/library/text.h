@@ -36,3 +36,34 @@ constexpr const char* html_entity(char c) {
     }
     return nullptr;
 }
+
+// The C0 control characters and DEL. The NUL byte, which ends a text, is one too.
+constexpr bool is_control(char c) {
+    constexpr unsigned char last_c0 = 0x1F, del = 0x7F;
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= last_c0 || byte == del;
+}
+
+// The UTF-8 lead byte of U+0080 to U+009F, the C1 controls, whose second byte
+// lies in [0x80, 0x9F].
+inline constexpr unsigned char c1_lead = 0xC2;
+inline constexpr unsigned char c1_last = 0x9F;
+
+// Writes every control character of `text` as "?" in place, so that a text can
+// neither move the cursor nor start an escape sequence: the C0 controls but the
+// tab (which the word wrap turns into a blank), DEL, and the C1 controls written
+// in UTF-8 (two bytes that become one "?").
+inline void mask_controls(char* text) {
+    char* out = text;
+    for (const char* in = text; *in != '\0'; ++in) {
+        const auto byte = static_cast<unsigned char>(*in);
+        const auto next = static_cast<unsigned char>(in[1]);
+        if (byte == c1_lead && next >= 0x80 && next <= c1_last) {
+            *out++ = '?';
+            ++in;
+        } else {
+            *out++ = is_control(*in) && *in != '\t' ? '?' : *in;
+        }
+    }
+    *out = '\0';
+}

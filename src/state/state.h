@@ -26,7 +26,15 @@ struct ModeOptions {
     std::int32_t debug; // trace lines on standard output
     std::int32_t cgi;   // under a web server's gateway interface
     std::int32_t html;  // the output is an HTML page
+    std::int32_t json;  // the report is one JSON document instead of text or HTML
+    std::int32_t ages;  // each event with a year shows how many years it is on its day
+    // The events of this many days after the selected one show too: [0, 366].
+    std::int32_t days_ahead;
 };
+
+// The days ahead that +a without a number asks for, and the most it may ask for.
+inline constexpr std::int32_t default_days_ahead = 7;
+inline constexpr std::int32_t most_days_ahead = 366;
 
 // The selected day. Years are historical: no year 0, -1 is 1 BC.
 struct GregDate {

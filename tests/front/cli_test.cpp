@@ -36,7 +36,18 @@ const std::string usage = banner + "\n"
                                    "   " TEVO_QUESTION_URL "\n"
                                    "\n"
                                    "For further information, see the enclosed documentation or:\n"
-                                   "   " TEVO_PROJECT_URL "\n";
+                                   "   " TEVO_PROJECT_URL "\n"
+                                   "\n"
+                                   "More arguments:\n"
+                                   "+a[n]           Add the events of the next n days (1 to 366, "
+                                   "7 without n)\n"
+                                   "+y              Show how many years each event is on its day\n"
+                                   "+j              Write the report as one JSON document\n"
+                                   "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
+                                   "-lib:name       Read the library file or pattern name\n"
+                                   "+d              Trace the files and patterns searched\n"
+                                   "--help          Print this usage information\n"
+                                   "--version       Print version information\n";
 
 // The three lines of the report's own calendars for Saturday 14 June 2003.
 const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
@@ -62,7 +73,13 @@ std::vector<std::string> own_lines(std::vector<std::string> more) {
 
 std::string invalid(int day, int month, int year) {
     return invalid_date + std::to_string(day) + "\n month=" + std::to_string(month) +
-           "\n year=" + std::to_string(year) + "\n";
+           "\n year=" + std::to_string(year) +
+           "\ndates are -fDD, -fDDMM, -fDDMMYYYY (-f1503-44 is 15 March 44 BC) or -fYYYY-MM-DD, "
+           "from 1 January 4713 BC to 31 December 1465072\n";
+}
+
+std::string unknown(const std::string& argument) {
+    return "tevo: unknown switch `" + argument + "`\n";
 }
 
 const CliCase cli_cases[] = {
@@ -140,13 +157,23 @@ const CliCase cli_cases[] = {
     {"help", {"/h"}, usage, "", 0},
     {"help in upper case", {"-H"}, usage, "", 0},
     {"help ends the run before later arguments", {"-h", "-x"}, usage, "", 0},
-    {"unknown letter", {"-x"}, usage, "", 1},
-    {"reserved letter", {"-e"}, usage, "", 1},
-    {"lone dash", {"-"}, usage, "", 1},
-    {"letter above 127", {"-\xc3\xa7"}, usage, "", 1},
-    {"missing file", {"no-such-file.own"}, usage, "", 1},
-    {"empty argument", {""}, usage, "", 1},
-    {"earlier arguments took effect", {"-cgx", "-x"}, usage, "bad switch: -cgx\n", 1},
+    {"unknown letter", {"-x"}, usage, unknown("-x"), 1},
+    {"reserved letter", {"-e"}, usage, unknown("-e"), 1},
+    {"lone dash", {"-"}, usage, unknown("-"), 1},
+    {"letter above 127", {"-\xc3\xa7"}, usage, unknown("-\xc3\xa7"), 1},
+    {"missing file",
+     {"no-such-file.own"},
+     usage,
+     "tevo: no such library file `no-such-file.own`\n",
+     1},
+    {"empty argument", {""}, usage, "tevo: no such library file ``\n", 1},
+    {"earlier arguments took effect",
+     {"-cgx", "-x"},
+     usage,
+     "bad switch: -cgx\n" + unknown("-x"),
+     1},
+    {"GNU help", {"--help", "-x"}, usage, "", 0},
+    {"a long switch spelled otherwise is unknown", {"--help=x"}, usage, unknown("--help=x"), 1},
     {"debug trace",
      {"-c", "-l", "-f14062003", "+d", "-f15062003"},
      "debug: raw date (pre-modified): 2003-6-14\n"
@@ -255,26 +282,39 @@ TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
     tevo_test::write_file(folder + "/notes.txt", "S06142003 No library suffix\n");
     const std::string read = "\nOn this day...\nIn 2003 Read by its absolute path\n" + closing;
     const std::string nothing_read = "\nNo birthdays or other events found for today.\n" + closing;
+    const std::string missing = folder + "/famly.own";
     const struct {
         std::vector<std::string> args;
         std::string out;
+        std::string err;
         int status;
     } cases[] = {
-        {{"-c", "-f14062003", folder + "/family.own"}, read, 0},
-        {{"-c", "-f14062003", folder + "/notes.txt"}, nothing_read, 0},
-        {own_lines({"-f14062003", folder, "-cgu", "-cjd"}), gregorian_2003 + closing, 0},
-        {own_lines({"-f14062003", "/dev/null", "-cgu", "-cjd"}), gregorian_2003 + closing, 0},
-        {own_lines({"-f14062003", "/c"}), closing, 0},
-        {{"/h"}, usage, 0},
-        {{"/nosuch"}, usage, 1},
-        {{"-c", "-f14062003", folder + "/*.own"}, usage, 1},
+        {{"-c", "-f14062003", folder + "/family.own"}, read, "", 0},
+        {{"-c", "-f14062003", folder + "/notes.txt"},
+         nothing_read,
+         "warning: `" + folder +
+             "/notes.txt` not read: library files end in .own, .all or .jan ... .dec\n",
+         0},
+        {own_lines({"-f14062003", folder, "-cgu", "-cjd"}), gregorian_2003 + closing, "", 0},
+        {own_lines({"-f14062003", "/dev/null", "-cgu", "-cjd"}), gregorian_2003 + closing, "", 0},
+        {own_lines({"-f14062003", "/c"}), closing, "", 0},
+        {{"/h"}, usage, "", 0},
+        {{"/nosuch"}, usage, unknown("/nosuch"), 1},
+        // A second "/" makes a path, so a mistyped one is a missing file.
+        {{"-c", "-f14062003", missing}, usage, "tevo: no such library file `" + missing + "`\n", 1},
+        {{"-c", "-f14062003", folder + "/*.own"},
+         usage,
+         "tevo: no such library file `" + folder + "/*.own`\n",
+         1},
+        {{"-c", "-f14062003", "/lib:" + folder + "/*.own"}, read, "", 0},
+        {{"-c", "-f14062003", "/LIB=" + folder + "/family.own"}, read, "", 0},
     };
     for (const auto& c : cases) {
         RunOptions options;
         options.args = c.args;
         const RunResult result = run_tevo(options);
         EXPECT_EQ(result.out, c.out) << c.args.back();
-        EXPECT_EQ(result.err, "") << c.args.back();
+        EXPECT_EQ(result.err, c.err) << c.args.back();
         EXPECT_EQ(result.status, c.status) << c.args.back();
     }
 }
@@ -294,7 +334,17 @@ TEST(CliScreens, VersionShowsBuildAndTimeZone) {
                              "\n"
                              "Portions of this program are in the public domain or belong to "
                              "their authors.\n"
-                             "For further information, see the enclosed documentation.\n";
+                             "For further information, see the enclosed documentation.\n"
+                             "\n"
+                             "Library files are read from the command line; when those give no "
+                             "event,\n"
+                             "from these patterns, in this order:\n"
+                             "   ./*\n"
+                             "   ./lib/*\n"
+                             "   (no folder of your own: neither XDG_DATA_HOME nor HOME is an "
+                             "absolute path)\n"
+                             "   " TEVO_SITE_LIBRARY_FOLDER "/*\n"
+                             "   " TEVO_DEFAULT_LIBRARY_PATTERN "\n";
     const struct {
         bool set_tz;
         std::string tz;

@@ -1,0 +1,30 @@
+// The report as one JSON document, for scripts and status bars: the selected
+// day, the calendar lines switched on and the events of every day shown, in the
+// order of the text report.
+//
+//   {"date": "2003-06-14",
+//    "calendars": [{"calendar": "Gregorian", "text": "Saturday, June 14, AD 2003"}],
+//    "events": [{"date": "2003-06-14", "kind": "birthday", "year": 1929,
+//                "text": "Grandfather Otto", "age": 74}]}
+//
+// "year" is null for an event without one; "age" is there only with `mopts.ages`,
+// null when the event's year is after its day. Dates are ISO 8601 with
+// astronomical years (1 BC is 0000, 44 BC -0043; years past 9999 carry a "+").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Writes the document to standard output from `greg`, the calendar switches and
+// the sorted `ListEvents`.
+void json_report();
+
+// `text` as a JSON string with its quotes: '"', '\' and every control character
+// (C0, DEL and the C1 controls) escaped, and each byte that is no part of valid
+// UTF-8 replaced by U+FFFD, so that the result is valid UTF-8 and valid JSON
+// whatever the bytes.
+std::string json_string(const char* text);
+
+// The date in ISO 8601 form, the historical `year` (no year 0) written as an
+// astronomical one.
+std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day);

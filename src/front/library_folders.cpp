@@ -1,0 +1,62 @@
+#include "front/library_folders.h"
+
+#include "front/build_config.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char every_name[] = "*";
+constexpr char wildcards[] = "\\*?[";
+
+// An environment variable's value when it is an absolute path, else null.
+const char* absolute_variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] == '/' ? value : nullptr;
+}
+
+std::string escaped(const std::string& folder) {
+    std::string pattern;
+    for (const char c : folder) {
+        if (std::strchr(wildcards, c) != nullptr) {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern;
+}
+
+std::vector<std::string> patterns(const std::string& user_pattern) {
+    std::vector<std::string> result{"./*", "./lib/*"};
+    if (!user_pattern.empty()) {
+        result.push_back(user_pattern);
+    }
+    result.push_back(TEVO_SITE_LIBRARY_FOLDER "/*");
+    result.push_back(TEVO_DEFAULT_LIBRARY_PATTERN);
+    return result;
+}
+
+} // namespace
+
+std::string user_library_folder() {
+    if (const char* data_home = absolute_variable("XDG_DATA_HOME")) {
+        return std::string(data_home) + "/tevo/";
+    }
+    if (const char* home = absolute_variable("HOME")) {
+        return std::string(home) + "/.local/share/tevo/";
+    }
+    return "";
+}
+
+std::vector<std::string> fallback_patterns() {
+    const std::string user = user_library_folder();
+    return patterns(user.empty() ? "" : escaped(user) + every_name);
+}
+
+std::vector<std::string> fallback_folders_shown() {
+    const std::string user = user_library_folder();
+    return patterns(user.empty() ? "(no folder of your own: neither XDG_DATA_HOME nor HOME is an "
+                                   "absolute path)"
+                                 : user + every_name);
+}

@@ -1,0 +1,22 @@
+// The library folders searched when the files named on the command line give no
+// event: the working folder and its lib/, the user's own library, the machine's
+// site library and the library installed with the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The user's library folder: $XDG_DATA_HOME/tevo/ when XDG_DATA_HOME is an
+// absolute path, else $HOME/.local/share/tevo/ when HOME is one; empty when
+// neither is.
+std::string user_library_folder();
+
+// The fallback patterns in the order they are read, each a folder's "*" as
+// pathname expansion takes it: characters of the user's folder that the
+// expansion would read as wildcards are escaped. The user's pattern is left out
+// when there is no user folder.
+std::vector<std::string> fallback_patterns();
+
+// The same folders for a person to read: the patterns unescaped, and a line
+// saying why the user's folder is missing when it is.
+std::vector<std::string> fallback_folders_shown();

@@ -1,0 +1,93 @@
+#include "library/event_notes.h"
+
+#include "dates/cal.h"
+#include "dates/scaldate.h"
+#include "state/state.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::int32_t days_in_week = 7;
+constexpr std::int32_t abbreviation_length = 3;
+
+EventDay next_day(EventDay day) {
+    day.dow = (day.dow + 1) % days_in_week;
+    if (++day.day <=
+        days_in_month(same_calendar_year(day.year), static_cast<std::uint32_t>(day.month))) {
+        return day;
+    }
+    day.day = 1;
+    if (++day.month <= static_cast<std::int32_t>(months_in_year)) {
+        return day;
+    }
+    day.month = 1;
+    // From 1 BC (-1) the next year is AD 1.
+    day.year = day.year == -1 ? 1 : day.year + 1;
+    return day;
+}
+
+const char* ordinal_suffix(std::int32_t n) {
+    constexpr std::int32_t teens_start = 11, teens_end = 13;
+    const std::int32_t last_two = n % 100; // [0, 99]
+    if (last_two >= teens_start && last_two <= teens_end) {
+        return "th";
+    }
+    static const char* const suffixes[] = {"th", "st", "nd", "rd"};
+    const std::int32_t last = n % 10; // [0, 9]
+    return last < 4 ? suffixes[last] : "th";
+}
+
+constexpr std::int32_t february = 2;
+constexpr std::int32_t leap_day = 29;
+
+} // namespace
+
+std::vector<EventDay> shown_days() {
+    std::vector<EventDay> days{{greg.year, greg.month, greg.day, greg.dow}};
+    for (std::int32_t i = 0; i < mopts.days_ahead; ++i) {
+        days.push_back(next_day(days.back()));
+    }
+    return days;
+}
+
+std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {
+    if (event_year == 0 || event_year > day_year) {
+        return -1;
+    }
+    // Across the start of the era one year is not there to count.
+    const std::int32_t no_year_zero = event_year < 0 && day_year > 0 ? 1 : 0;
+    return day_year - event_year - no_year_zero;
+}
+
+std::string years_note(std::int32_t kind, std::int32_t years) {
+    const std::string count = std::to_string(years);
+    switch (kind) {
+    case event_birthday:
+        return count + ordinal_suffix(years) + " birthday";
+    case event_anniversary:
+        return count + ordinal_suffix(years) + " anniversary";
+    default:
+        return count + (years == 1 ? " year" : " years");
+    }
+}
+
+std::string event_notes(const EventRecord& record, const EventDay& day) {
+    std::string notes;
+    if (record.leap_day_moved) {
+        notes = std::to_string(leap_day) + " " + gregorian_months[february - 1];
+    }
+    const std::int32_t years = mopts.ages ? years_on(record.year, day.year) : -1;
+    if (years >= 1) {
+        notes += (notes.empty() ? "" : ", ") + years_note(record.kind, years);
+    }
+    return notes.empty() ? notes : " (" + notes + ")";
+}
+
+std::string day_label(const EventDay& day) {
+    char label[day_label_width + 1];
+    std::snprintf(label, sizeof label, "%.*s %.*s %2i ", abbreviation_length,
+                  gregorian_days[day.dow], abbreviation_length, gregorian_months[day.month - 1],
+                  day.day);
+    return label;
+}

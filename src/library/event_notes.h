@@ -1,0 +1,39 @@
+// What the report says of an event beside its text: the day it falls on when
+// several days are shown, how many years it is on that day, and that it is
+// dated 29 February when it shows on 1 March.
+#pragma once
+
+#include "library/library.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct EventDay {
+    std::int32_t year;  // historical: no year 0
+    std::int32_t month; // [1, 12]
+    std::int32_t day;   // [1, 31]
+    std::int32_t dow;   // [0, 6], 0 for Sunday
+};
+
+// The days the report covers: the selected day of `greg` (its `dow` set) and the
+// `mopts.days_ahead` days after it, in order. Any year `greg` may hold.
+std::vector<EventDay> shown_days();
+
+// How many years lie between `event_year` and `day_year`, both historical (1 BC
+// to AD 1 is one year); -1 when the event has no year (0) or its year is after
+// `day_year`.
+std::int32_t years_on(std::int32_t event_year, std::int32_t day_year);
+
+// "74th birthday" for a birthday, "41st anniversary" for an anniversary, "3
+// years" for any other kind; `years` >= 1.
+std::string years_note(std::int32_t kind, std::int32_t years);
+
+// The notes of `record` falling on `day`, " (29 February, 74th birthday)", with
+// the years when `mopts.ages` is on and they are 1 or more; empty without notes.
+std::string event_notes(const EventRecord& record, const EventDay& day);
+
+// The day in front of an event when several days are shown: "Sun Jun 15 ", a
+// fixed width of `day_label_width` columns.
+inline constexpr std::int32_t day_label_width = 11;
+std::string day_label(const EventDay& day);
