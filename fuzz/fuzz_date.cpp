@@ -1,14 +1,13 @@
 // The input is the text of a force-date switch after its letter, as a command
 // line argument carries it (so it ends at its first NUL byte). The date it leaves
-// in `greg` goes through the driver's date check; a date the check accepts gets
-// its derived numbers and the whole calendar report, in both output modes.
+// in `greg` is settled as the driver settles it; a date it accepts gets its
+// derived numbers and the whole calendar report, in both output modes.
 #include "fuzz_support.h"
 
-#include "dates/cal.h"
-#include "dates/daynum.h"
 #include "dates/jdn_l.h"
 #include "front/command_line.h"
 #include "front/report.h"
+#include "state/selected_day.h"
 #include "state/state.h"
 
 #include <cstddef>
@@ -19,16 +18,6 @@
 using tevo_fuzz::check;
 
 namespace {
-
-// The driver's range: the calendar lines are exact from 4713 BC to the last
-// year whose serial day numbers the Gregorian conversion forms in 32 bits.
-constexpr std::int32_t earliest_year = -4713;
-constexpr std::int32_t latest_year = 1465072;
-
-bool driver_accepts(const GregDate& date) {
-    return gregorian_check_date(date.year, date.month, date.day) != 0 &&
-           date.year >= earliest_year && date.year <= latest_year;
-}
 
 // The derived numbers agree with each other: the day of the week follows the
 // serial day number, and the number leads back to the date.
@@ -64,12 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mopts.debug = 1;
     const auto* text = reinterpret_cast<const char*>(data);
     force_date("-f" + std::string(text, strnlen(text, size)));
-    if (!driver_accepts(greg)) {
+    if (!settle_selected_day()) {
         return 0;
     }
-    greg.daynum = daynum(greg.year, greg.month, greg.day);
-    greg.dow = dow(greg.year, greg.month, greg.day);
-    greg.jdn = ymd_to_jdnl(greg.year, greg.month, greg.day, 0);
     check_derived(greg);
     for (const std::int32_t html : {0, 1}) {
         mopts.html = html;

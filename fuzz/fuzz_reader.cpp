@@ -7,6 +7,7 @@
 
 #include "library/library.h"
 #include "library/lls.h"
+#include "state/selected_day.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ void check_sort(const std::vector<EventRecord>& read) {
 }
 
 void read_sort_and_show(std::int32_t year, std::int32_t month, std::int32_t day) {
-    tevo_fuzz::select_day(year, month, day);
+    check(select_day(year, month, day), "the day is selected");
     library_file_read(library_path.c_str());
     check_events_read();
     // A second reading of the same file, as when it is queued twice, finds the

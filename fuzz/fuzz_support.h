@@ -6,10 +6,9 @@
 // would be judged against leftovers.
 #pragma once
 
-#include "dates/daynum.h"
-#include "dates/jdn_l.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "state/selected_day.h"
 #include "state/state.h"
 
 #include <cstdint>
@@ -19,12 +18,6 @@
 #include <unistd.h>
 
 namespace tevo_fuzz {
-
-// Every calendar line, both event sections and the bit nothing reads, as the
-// driver starts; opt_s stays off.
-inline constexpr std::uint32_t default_options = 0x1FFE;
-// Bits 0 to 12 are the only ones a switch can name.
-inline constexpr std::uint32_t switch_bits = 0x1FFF;
 
 // Standard error as it was at start-up: libFuzzer may close the process's own
 // (-close_fd_mask=2) to mute the program's messages, and the reason for an abort
@@ -72,22 +65,12 @@ inline void start_lists() {
     check(ListEvents != -1 && ListLibraries != -1, "the driver's lists are created");
 }
 
-// The selected day with its derived numbers, as the driver stores them.
-inline void select_day(std::int32_t year, std::int32_t month, std::int32_t day) {
-    greg.year = year;
-    greg.month = month;
-    greg.day = day;
-    greg.daynum = daynum(year, month, day);
-    greg.dow = dow(year, month, day);
-    greg.jdn = ymd_to_jdnl(year, month, day, 0);
-}
-
 // The driver's state before its arguments: default switches, no mode flag, the
 // clock's day (Saturday 14 June 2003).
 inline void reset_state() {
     opts = default_options;
     mopts = {};
-    select_day(2003, 6, 14);
+    check(select_day(2003, 6, 14), "the clock's day is selected");
 }
 
 // The items of a list; Item must be the list's own record type, since each is

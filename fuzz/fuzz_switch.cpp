@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argument = line.c_str();
     for (int i = 0; i < most_arguments && argument <= end; ++i) {
         const ArgumentAction action = handle_argument(argument);
-        check((opts & ~tevo_fuzz::switch_bits) == 0, "only bits 0 to 12 are ever set");
+        check((opts & ~switch_bits) == 0, "only the bits of a switch are ever set");
         check(tevo_fuzz::count_items<char*>(ListLibraries) == libraries,
               "one queued name for every name counted");
         if (ends_the_run(action)) {

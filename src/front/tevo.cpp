@@ -1,8 +1,6 @@
 #include "front/tevo.h"
 
-#include "dates/cal.h"
-#include "dates/daynum.h"
-#include "dates/jdn_l.h"
+#include "dates/date_range.h"
 #include "front/build_config.h"
 #include "front/command_line.h"
 #include "front/json_report.h"
@@ -11,6 +9,7 @@
 #include "front/screens.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "state/selected_day.h"
 #include "state/state.h"
 
 #include <cerrno>
@@ -24,18 +23,11 @@
 
 namespace {
 
-// Every calendar line is exact from 1 January 4713 BC to 31 December 1,465,072,
-// the last year whose serial day numbers the Gregorian conversion forms in 32 bits.
-constexpr std::int32_t earliest_year = -4713;
-constexpr std::int32_t latest_year = 1465072;
-
-constexpr std::uint32_t default_options = ((1u << (lib_r + 1)) - 1) & ~(1u << opt_s);
 constexpr std::uint32_t list_slots = 3;
 
-// The line after an invalid date's message.
-constexpr char accepted_dates[] =
-    "dates are -fDD, -fDDMM, -fDDMMYYYY (-f1503-44 is 15 March 44 BC) or -fYYYY-MM-DD, "
-    "from 1 January 4713 BC to 31 December 1465072";
+// The line after an invalid date's message begins with the forms of a date.
+constexpr char accepted_forms[] =
+    "dates are -fDD, -fDDMM, -fDDMMYYYY (-f1503-44 is 15 March 44 BC) or -fYYYY-MM-DD,";
 
 // A report that could not be written is a failure, not a success. Runs last at
 // exit, after everything has been printed.
@@ -91,18 +83,17 @@ void start_up(int argc, char** argv) {
     greg.day = local.tm_mday;
 }
 
+// Which dates are shown and what is derived from them is settle_selected_day's,
+// which the tests and the fuzz targets share.
 void settle_date() {
-    if (!gregorian_check_date(greg.year, greg.month, greg.day) || greg.year < earliest_year ||
-        greg.year > latest_year) {
-        criterr("\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s", greg.day, greg.month,
-                greg.year, accepted_dates);
+    if (!settle_selected_day()) {
+        criterr("\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s from 1 January %d BC to 31 "
+                "December %d",
+                greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
     }
     if (mopts.debug) {
         std::printf("debug: raw date: %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
-    greg.daynum = daynum(greg.year, greg.month, greg.day);
-    greg.dow = dow(greg.year, greg.month, greg.day);
-    greg.jdn = ymd_to_jdnl(greg.year, greg.month, greg.day, 0);
 }
 
 // Reads the queued files, and the fallback folders when those gave no event, and

@@ -22,6 +22,12 @@ enum OptionBit : unsigned {
     lib_r = 12,         // accepted, read by nothing
 };
 
+// The bits a switch can set, opt_s to lib_r: a new bit goes after lib_r and
+// takes its place here. Every other bit of `opts` stays off.
+inline constexpr std::uint32_t switch_bits = (1u << (lib_r + 1)) - 1;
+// At start-up every switch is on but opt_s.
+inline constexpr std::uint32_t default_options = switch_bits & ~(1u << opt_s);
+
 struct ModeOptions {
     std::int32_t debug; // trace lines on standard output
     std::int32_t cgi;   // under a web server's gateway interface

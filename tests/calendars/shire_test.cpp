@@ -1,5 +1,6 @@
 #include "calendars/shire.h"
 
+#include "dates/date_range.h"
 #include "gregorian_oracle.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,6 @@ static std::ostream& operator<<(std::ostream& out, const shire_tm& t) {
 }
 
 namespace {
-
-constexpr std::int32_t first_year = -4713;
-constexpr std::int32_t last_year = 1465072;
 
 // The Shire reckoning takes the Gregorian leap rule.
 using tevo_test::gregorian_leap;
@@ -74,8 +72,8 @@ TEST(Shire, ReportText) {
         {2300, 1, 1, "Monendei 9 Afteryule 7764"},
         {-1, 12, 31, "Sunnendei 8 Afteryule 5465"},
         {1, 1, 1, "Monendei 9 Afteryule 5465"},
-        {first_year, 1, 1, "Trewesdei 10 Afteryule 752"},
-        {last_year, 12, 31, "Sunnendei 8 Afteryule 1470537"},
+        {earliest_year, 1, 1, "Trewesdei 10 Afteryule 752"},
+        {latest_year, 12, 31, "Sunnendei 8 Afteryule 1470537"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text_of(c.year, c.month, c.day), c.text)
@@ -160,17 +158,17 @@ shire_tm next_day(const shire_tm& t, std::int32_t last_weekday) {
 }
 
 TEST(Shire, EveryDayFollowsTheDayBeforeWholeRange) {
-    shire_tm previous = *shire_date(first_year, 1, 1, 0);
+    shire_tm previous = *shire_date(earliest_year, 1, 1, 0);
     EXPECT_EQ(previous, (shire_tm{1, 752, 10, 4, 11, 0}));
     std::int32_t last_weekday = previous.weekday;
     std::int32_t failures = 0;
     std::int32_t year_ends = 0;
-    for (std::int32_t year = first_year; year <= last_year; ++year) {
+    for (std::int32_t year = earliest_year; year <= latest_year; ++year) {
         if (year == 0) {
             continue;
         }
         const std::int32_t length = gregorian_year_length(year);
-        for (std::int32_t yday = year == first_year ? 1 : 0; yday < length; ++yday) {
+        for (std::int32_t yday = year == earliest_year ? 1 : 0; yday < length; ++yday) {
             const shire_tm date = *shire_date(year, 1, 1, yday);
             const shire_tm expected = next_day(previous, last_weekday);
             const bool ends_year = date.holiday == 1;

@@ -1,5 +1,7 @@
 #include "dates/cal.h"
 
+#include "dates/date_range.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +40,7 @@ TEST(GregorianEpact, IsAlwaysAnEpact) {
     for (const auto& c : cases) {
         EXPECT_EQ(gregorian_epact(c.year), c.epact) << c.year;
     }
-    for (std::int32_t year = -4713; year <= 1465072; year += 7) {
+    for (std::int32_t year = earliest_year; year <= latest_year; year += 7) {
         const std::int32_t epact = gregorian_epact(year);
         ASSERT_TRUE(epact >= 0 && epact <= 29) << year << ": " << epact;
     }

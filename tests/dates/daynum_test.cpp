@@ -1,6 +1,7 @@
 #include "dates/daynum.h"
 
 #include "dates/cal.h"
+#include "dates/date_range.h"
 #include "dates/jdn_l.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +62,12 @@ TEST(Moonphase, ByScalarDayCount) {
     }
 }
 
-// Over every accepted date: the day of the week follows the serial day number, and
+// Over every supported date: the day of the week follows the serial day number, and
 // the day of the year runs from 1 on each 1 January.
 TEST(Dow, FollowsSerialDayNumberWholeRange) {
     int failures = 0;
-    std::int32_t previous_jdn = ymd_to_jdnl(-4713, 1, 1, 0) - 1;
-    for (std::int32_t year = -4713; year <= 1465072 && failures < 5; ++year) {
+    std::int32_t previous_jdn = ymd_to_jdnl(earliest_year, 1, 1, 0) - 1;
+    for (std::int32_t year = earliest_year; year <= latest_year && failures < 5; ++year) {
         if (year == 0) {
             continue;
         }

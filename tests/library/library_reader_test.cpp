@@ -11,10 +11,10 @@
 namespace {
 
 struct Day {
-    std::int32_t year, month, day, weekday;
+    std::int32_t year, month, day;
 };
 
-constexpr Day monday_15_january_2024{2024, 1, 15, 1};
+constexpr Day monday_15_january_2024{2024, 1, 15};
 
 struct ReaderCase {
     const char* what;
@@ -69,11 +69,11 @@ TEST_F(LibraryReader, FormatRules) {
         {"Saturday digit 6",
          "S0614    6saturday\nS0614    1monday\n",
          {{0, S, "saturday"}},
-         {2003, 6, 14, 6}},
+         {2003, 6, 14}},
         {"Sunday cannot be chosen alone",
          "S0615    0every day\nS0615    7seventh\n",
          {{0, S, "every day"}},
-         {2003, 6, 15, 0}},
+         {2003, 6, 15}},
         {"blank and zero years",
          "B0115     blank\nB01150000 zeros\nB0115  12 short\n",
          {{0, B, "blank"}, {0, B, "zeros"}, {12, B, "short"}}},
@@ -143,7 +143,7 @@ TEST_F(LibraryReader, FormatRules) {
         ListEvents = LLScreate(sizeof(EventRecord));
         events = 0;
         opts = every_section_and_calendar & ~c.opts_off;
-        set_date(c.day.year, c.day.month, c.day.day, c.day.weekday);
+        set_date(c.day.year, c.day.month, c.day.day);
         EXPECT_EQ(read(c.content), c.expected);
         EXPECT_EQ(events, static_cast<std::int32_t>(c.expected.size()));
     }
@@ -160,11 +160,10 @@ TEST_F(LibraryReader, LeapDayLinesInCommonYearsShowOnFirstMarch) {
         Day day;
         bool shown;
     } cases[] = {
-        {{2023, 3, 1, 3}, true},   {{2024, 3, 1, 5}, false}, {{2024, 2, 29, 4}, true},
-        {{2023, 2, 28, 2}, false}, {{1900, 3, 1, 4}, true},  {{2000, 3, 1, 3}, false},
-        {{2100, 3, 1, 1}, true},   {{-1, 3, 1, 0}, false},   {{-1, 2, 29, 0}, true},
-        {{-5, 3, 1, 0}, false},    {{-401, 3, 1, 0}, false}, {{-2, 3, 1, 0}, true},
-        {{-101, 3, 1, 0}, true},   {{2023, 3, 2, 4}, false},
+        {{2023, 3, 1}, true}, {{2024, 3, 1}, false}, {{2024, 2, 29}, true}, {{2023, 2, 28}, false},
+        {{1900, 3, 1}, true}, {{2000, 3, 1}, false}, {{2100, 3, 1}, true},  {{-1, 3, 1}, false},
+        {{-1, 2, 29}, true},  {{-5, 3, 1}, false},   {{-401, 3, 1}, false}, {{-2, 3, 1}, true},
+        {{-101, 3, 1}, true}, {{2023, 3, 2}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day.year << "-" << c.day.month << "-" << c.day.day);
@@ -174,13 +173,13 @@ TEST_F(LibraryReader, LeapDayLinesInCommonYearsShowOnFirstMarch) {
         LLSdelete(ListEvents);
         ListEvents = LLScreate(sizeof(EventRecord));
         events = 0;
-        set_date(c.day.year, c.day.month, c.day.day, c.day.weekday);
+        set_date(c.day.year, c.day.month, c.day.day);
         EXPECT_EQ(read(leap_line).size(), c.shown ? 1u : 0u);
     }
 }
 
 TEST_F(LibraryReader, LeapDayRuleKeepsTheWeekdayColumnOfTheSelectedDay) {
-    set_date(2023, 3, 1, 3); // a Wednesday
+    set_date(2023, 3, 1); // a Wednesday
     EXPECT_EQ(read("S0229    3on Wednesday\nS0229    4on Thursday\n"),
               (std::vector<Event>{{0, S, "on Wednesday"}}));
 }

@@ -47,12 +47,12 @@ void reference_read(const std::string& content) {
 }
 
 struct Day {
-    std::int32_t year, month, day, weekday;
+    std::int32_t year, month, day;
 };
 
 // Ordinary days, the leap day, and 1 March of a common year, which takes the
 // leap day's lines too.
-constexpr Day days[] = {{2024, 1, 15, 1}, {2003, 6, 14, 6}, {2024, 2, 29, 4}, {2023, 3, 1, 3}};
+constexpr Day days[] = {{2024, 1, 15}, {2003, 6, 14}, {2024, 2, 29}, {2023, 3, 1}};
 
 // Libraries made of lines that are mostly events of the selected day, with the
 // format's corners mixed in: other days, short lines, comments, continuations,
@@ -151,7 +151,7 @@ class ReaderDifferential : public EventLibraryTest {
             SCOPED_TRACE(seed);
             LibraryGenerator generator(seed);
             const Day& day = days[seed % std::size(days)];
-            set_date(day.year, day.month, day.day, day.weekday);
+            set_date(day.year, day.month, day.day);
             expect_same_events(generator.library(day, lines));
         }
     }
@@ -169,7 +169,7 @@ TEST_F(ReaderDifferential, LibrariesOfSeveralMegabytes) {
 // A long line ending at each position around the reader's block size of 1 MiB.
 TEST_F(ReaderDifferential, LongLinesAtTheBlockEnd) {
     constexpr std::size_t block = std::size_t{1} << 20;
-    set_date(2024, 1, 15, 1);
+    set_date(2024, 1, 15);
     const std::string filler_line = "S0115     " + std::string(88, 'f') + "\n"; // 99 bytes
     for (std::size_t shift = 0; shift < 2100; shift += 7) {
         SCOPED_TRACE(shift);
@@ -184,17 +184,19 @@ TEST_F(ReaderDifferential, LongLinesAtTheBlockEnd) {
 }
 
 // Hostile shapes: nothing but NUL bytes, carriage returns or line feeds, one line
-// of several megabytes, and a line ending right after the fixed columns.
+// of several megabytes, a line ending right after the fixed columns, and NUL bytes
+// inside the fixed columns and the text.
 TEST_F(ReaderDifferential, HostileLibraries) {
-    set_date(2024, 1, 15, 1);
+    using namespace std::string_literals; // "..."s keeps the NUL bytes a literal holds
+    set_date(2024, 1, 15);
     const std::string cases[] = {
         std::string(5000, '\0'),
         std::string(5000, '\r'),
         std::string(5000, '\n'),
         "B01151929 " + std::string(3 << 20, 'y') + "\nB0115     next\n",
         "B0115" + std::string(3 << 20, '1'),
-        "B01151929\n\nB01151929 \r\n\rB01151929 x\0yz\n" + std::string("S0115    C\0\n"),
-        std::string("B0115\0     abc\nS0115     ab\0\n"),
+        "B01151929\n\nB01151929 \r\n\rB01151929 x\0yz\nS0115    C\0\n"s,
+        "B0115\0     abc\nS0115     ab\0\n"s,
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(content.substr(0, 40));
