@@ -9,6 +9,7 @@
 #include "front/screens.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/losses.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -98,14 +99,26 @@ void settle_date() {
 
 // Reads the queued files, and the fallback folders when those gave no event, and
 // puts the events in the report's order.
+// The fallback patterns; none when memory ran out making them, a loss reported
+// with the others.
+std::vector<std::string> fallback_patterns_or_none() {
+    try {
+        return fallback_patterns();
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::pattern);
+        return {};
+    }
+}
+
 void collect_events() {
     library_file_read_queued();
     if (events == 0) {
-        for (const std::string& pattern : fallback_patterns()) {
+        for (const std::string& pattern : fallback_patterns_or_none()) {
             library_file_add(pattern.c_str());
         }
         library_file_read_queued();
     }
+    report_losses();
     if (events != 0) {
         library_sort();
     }
@@ -131,6 +144,7 @@ void library_stage() {
     if (mopts.debug) {
         std::printf("\ndebug: %i total events\n", events);
     }
+    report_losses();
 }
 
 } // namespace
@@ -175,6 +189,12 @@ int run(int argc, char** argv) {
         }
     }
     settle_date();
+    // From here on no lack of memory ends the run: the event library reports what
+    // it lost and the report is printed to its end. Without a handler, a request
+    // that may fail (the sort's optional buffer, asked for with nothrow) gets null
+    // and its caller does without; one that may not throws std::bad_alloc, which
+    // the event library catches.
+    std::set_new_handler(nullptr);
     if (mopts.json) {
         if (library_stage_on()) {
             collect_events();
@@ -197,9 +217,11 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // An allocation that fails ends the run here rather than by an exception,
-    // which would itself need memory.
+    // Before the library stage an allocation that fails ends the run here rather
+    // than by an exception, which would itself need memory.
     std::set_new_handler([] { criterr("memory full"); });
+    // The event library lets no std::bad_alloc out; should one escape all the
+    // same, the run still ends with a message, not by std::terminate's signal.
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -6,10 +6,12 @@
 // created (LLScreate) before any routine here runs. Queued names and event texts
 // are heap copies made with std::malloc; whoever releases them uses std::free.
 //
-// Nothing here ends the process: failures are reported on standard error and the
-// work goes on with the next name, line or record. Whatever is lost to a lack of
-// memory (a name, an event, a joined text, the order) is reported with an
-// "error: " message and sets `memory_exhausted`.
+// Nothing here ends the process, and no std::bad_alloc leaves it: failures are
+// reported on standard error and the work goes on with the next name, line or
+// record. Whatever is lost to a lack of memory sets `memory_exhausted`: a name,
+// an event or a joined text is counted (library/losses.h) and reported with the
+// others of its kind by report_losses; a sort without memory says so at once and
+// leaves the events in reading order.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +36,12 @@ struct EventRecord {
 
 // Library files.
 //
-// Expands `pattern` with the platform's pathname expansion (sorted, no flags) and
-// queues every resulting path that passes `filename_matches`, exactly as expanded.
-// A pattern that matches nothing queues nothing, silently. Reads no file.
+// Expands `pattern` as the platform's pathname expansion glob(3) does (sorted, no
+// flags) and queues every resulting path that passes `filename_matches`, exactly
+// as expanded. A pattern that matches nothing queues nothing, silently. Reads no
+// file. A pattern whose wildcards are all in its last part and that holds no
+// backslash (the fallback folders' among them) is expanded by a listing of its
+// folder instead of by glob(3); only the others call it.
 void library_file_add(const char* pattern);
 // 1 when `name` ends, in any letter case, in ".own", ".all" or ".jan" to ".dec"
 // (the star of each suffix pattern runs across folder separators and leading

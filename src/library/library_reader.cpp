@@ -1,6 +1,7 @@
 #include "dates/scaldate.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/losses.h"
 #include "library/text.h"
 #include "state/state.h"
 
@@ -100,12 +101,6 @@ void remember_text(const char* text, std::size_t length, std::size_t capacity) {
     last_text = LastText{text, length, capacity};
 }
 
-// Records that memory ran out: the report is incomplete.
-void report_loss(const char* what, std::size_t bytes) {
-    std::fprintf(stderr, "error: memory full; %s (%zu bytes)\n", what, bytes);
-    memory_exhausted = true;
-}
-
 int join_to_last_event(std::int32_t year, std::int32_t kind, const char* text) {
     if (!LLSnodePtr2Last(ListEvents)) {
         return 0;
@@ -124,9 +119,7 @@ int join_to_last_event(std::int32_t year, std::int32_t kind, const char* text) {
         const std::size_t capacity = std::max(bytes, 2 * last_text.capacity);
         joined = static_cast<char*>(std::realloc(last.text, capacity));
         if (joined == nullptr) {
-            std::fprintf(stderr, "error: memory full; unable to allocate %i bytes\n",
-                         static_cast<int>(bytes));
-            memory_exhausted = true;
+            note_loss(Loss::joined_text);
             return 0;
         }
         last_text.capacity = capacity;
@@ -143,16 +136,14 @@ int add_new_event(std::int32_t year, std::int32_t kind, const char* text) {
     const std::size_t bytes = std::strlen(text) + 1;
     char* copy = static_cast<char*>(std::malloc(bytes));
     if (copy == nullptr) {
-        std::fprintf(stderr, "error: unable to allocate %i bytes memory\n",
-                     static_cast<int>(bytes));
-        memory_exhausted = true;
+        note_loss(Loss::event);
         return 0;
     }
     std::memcpy(copy, text, bytes);
     const EventRecord record{year, kind, copy};
     if (LLSnodeAppendFrom(ListEvents, &record) != 0) {
         std::free(copy);
-        report_loss("unable to store an event", sizeof record);
+        note_loss(Loss::event);
         return 0;
     }
     remember_text(copy, bytes - 1, bytes);

@@ -1,6 +1,7 @@
 #include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/losses.h"
 #include "library/text.h"
 #include "library/w_wrap.h"
 #include "state/state.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 std::int32_t CompareResult = 0;
@@ -237,14 +239,77 @@ int library_sort() {
     return 1;
 }
 
+namespace {
+
+// The days the report covers; none when memory ran out listing them, and the
+// events are then shown without their days and notes.
+std::vector<EventDay> days_or_none() {
+    try {
+        return shown_days();
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::note);
+        return {};
+    }
+}
+
+// What is shown of an event beside its text: the day in front and the notes
+// after it, both empty when there are none or memory ran out building them.
+struct EventExtras {
+    std::string label;
+    std::string notes;
+};
+
+EventExtras event_extras(const EventRecord& record, const std::vector<EventDay>& days) {
+    const auto offset = static_cast<std::size_t>(record.day_offset);
+    if (offset >= days.size()) {
+        return {};
+    }
+    try {
+        return {days.size() > 1 ? day_label(days[offset]) : std::string(),
+                event_notes(record, days[offset])};
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::note);
+        return {};
+    }
+}
+
+void show_event(const EventRecord& record, const std::vector<EventDay>& days,
+                std::int32_t width) {
+    const EventExtras extras = event_extras(record, days);
+    std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
+    if (days.size() > 1) {
+        // Without its label (no memory for it) the column stays where it is.
+        if (extras.label.empty()) {
+            print_blanks(day_label_width);
+        } else {
+            std::fputs(extras.label.c_str(), stdout);
+        }
+        indent += day_label_width;
+    }
+    if (record.year != 0) {
+        std::printf("In %4i ", record.year);
+    }
+    if (!extras.notes.empty()) {
+        try {
+            std::string shown = record.text + extras.notes;
+            show_event_text(shown.data(), width, indent);
+            return;
+        } catch (const std::bad_alloc&) {
+            note_loss(Loss::note);
+        }
+    }
+    show_event_text(record.text, width, indent);
+}
+
+} // namespace
+
 void library_show(std::int32_t kind) {
     bool heading_printed = false;
     // The terminal's width does not change while the section prints.
     const std::int32_t width = get_terminal_width();
-    const std::vector<EventDay> days = shown_days();
-    const bool labelled = days.size() > 1;
+    const std::vector<EventDay> days = days_or_none();
     LLSnodeForEach<EventRecord>(
-        ListEvents, [kind, width, &days, labelled, &heading_printed](const EventRecord& record) {
+        ListEvents, [kind, width, &days, &heading_printed](const EventRecord& record) {
             if (record.kind != kind) {
                 return;
             }
@@ -252,22 +317,7 @@ void library_show(std::int32_t kind) {
                 print_heading(kind);
                 heading_printed = true;
             }
-            const EventDay& day = days[static_cast<std::size_t>(record.day_offset)];
-            std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
-            if (labelled) {
-                std::fputs(day_label(day).c_str(), stdout);
-                indent += day_label_width;
-            }
-            if (record.year != 0) {
-                std::printf("In %4i ", record.year);
-            }
-            std::string notes = event_notes(record, day);
-            if (notes.empty()) {
-                show_event_text(record.text, width, indent);
-            } else {
-                std::string shown = record.text + notes;
-                show_event_text(shown.data(), width, indent);
-            }
+            show_event(record, days, width);
             if (mopts.html) {
                 std::fputs("<BR>\n", stdout);
             }

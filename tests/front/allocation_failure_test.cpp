@@ -1,13 +1,20 @@
-// Memory that runs out at any allocation of a run: the run prints the full
-// report and succeeds, or it ends with exit status 1 and says why; never by a
-// signal, and never with a changed report passed off as success.
+// Memory that runs out at any allocation of a run. Before the library stage the
+// run ends through a "tevo: " message; once it has begun, no allocation failure
+// ends it: the report is printed to its end (and the page closed), with exit
+// status 1 and an "error: " message when something was lost. Never a signal, and
+// never a changed report passed off as success.
 #include "run_tevo.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,84 +33,157 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
-class AllocationFailure : public testing::Test {
+// Events of 14 June with continuation lines, so that names, events and joins all
+// allocate.
+constexpr const char* family =
+    "B06141929 Grandfather Otto\n"
+    "B06141929Cwho built the mill\n"
+    "S06142003 The new bridge opens, a long text to wrap in the report so that its lines break\n"
+    "S0614    Cwith a second line\n"
+    "S0614    Cand a third\n";
+constexpr const char* history = "S06151215 Magna Carta\n"
+                                "S06141800 Battle of Marengo\n"
+                                "B0614     <Ada> & friends\n"
+                                "B0614    Cjoined\n";
+
+// Enough events of one year and of many that the sort asks for its buffer.
+std::string many_events() {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) {
+        lines += "S0614" + std::to_string(1900 + i % 7) + " event number " +
+                 std::to_string((i * 17) % 40) + "\n";
+    }
+    return lines;
+}
+
+struct Scenario {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> files; // relative to the working folder
+    std::map<std::string, std::string> env;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
+
+const Scenario scenarios[] = {
+    {"names and a pattern",
+     {"-f14062003", "family.own", "-lib:*.all"},
+     {{"family.own", family}, {"history.all", history}},
+     {}},
+    // Nothing named: the fallback lists ./ and ./lib/.
+    {"fallback", {"-f14062003"}, {{"family.own", family}, {"lib/history.all", history}}, {}},
+    {"folder pattern", {"-f14062003", "-lib:lib/*"}, {{"lib/history.all", history}}, {}},
+    {"sort", {"-f14062003", "many.own"}, {{"many.own", many_events()}}, {}},
+    {"time zone",
+     {"-f14062003", "family.own"},
+     {{"family.own", family}},
+     {{"TZ", "Pacific/Kiritimati"}}},
+    {"web page",
+     {"-f14062003", "-lib:lib/*"},
+     {{"lib/history.all", history}},
+     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+};
+
+class AllocationFailure : public testing::TestWithParam<Scenario> {
   protected:
     void SetUp() override {
         if (sanitized) {
             GTEST_SKIP() << "the sanitizers' allocator cannot be replaced by a preloaded one";
         }
-        // Two files, events of the day with continuation lines in both, and a
-        // pattern, so that names, events, joins and the expansion all allocate.
-        tevo_test::write_file(folder.path() + "/family.own",
-                              "B06141929 Grandfather Otto\n"
-                              "B06141929Cwho built the mill\n"
-                              "S06142003 The new bridge opens, a long text to wrap in the report "
-                              "so that its lines break\n"
-                              "S0614    Cwith a second line\n"
-                              "S0614    Cand a third\n");
-        tevo_test::write_file(folder.path() + "/history.all", "S06151215 Magna Carta\n"
-                                                              "S06141800 Battle of Marengo\n"
-                                                              "B0614     <Ada> & friends\n"
-                                                              "B0614    Cjoined\n");
-    }
-
-    RunResult run(const std::map<std::string, std::string>& env) const {
-        RunOptions options;
-        options.args = {"-f14062003", "family.own", "-lib:*.all"};
-        options.env = env;
-        options.env["LD_PRELOAD"] = TEVO_FAIL_ALLOC;
-        options.cwd = folder.path();
-        return tevo_test::run_tevo(options);
-    }
-
-    // The number of allocations a run makes when none fails.
-    long allocations() const {
+        for (const auto& [name, content] : GetParam().files) {
+            const std::filesystem::path path = std::filesystem::path(folder.path()) / name;
+            std::filesystem::create_directories(path.parent_path());
+            tevo_test::write_file(path.string(), content);
+        }
+        full = run({});
+        ASSERT_EQ(full.status, 0) << full.err;
+        ASSERT_EQ(full.err, "");
+        // What the run prints before its library stage: all of a run without it
+        // but the end of the report.
+        RunOptions calendars_only = options({});
+        calendars_only.args.push_back("-l");
+        const RunResult before_stage = tevo_test::run_tevo(calendars_only);
+        ASSERT_TRUE(before_stage.out.ends_with(report_end()));
+        calendar_report = before_stage.out.substr(0, before_stage.out.size() - report_end().size());
+        ASSERT_TRUE(full.out.starts_with(calendar_report));
         const std::string count_file = folder.path() + "/count";
         run({{"TEVO_ALLOCATION_COUNT", count_file}});
-        long count = 0;
         std::ifstream(count_file) >> count;
-        return count;
+        ASSERT_GT(count, 10);
     }
 
-    void expect_full_report_or_failure(const RunResult& full, const RunResult& result) const {
+    bool html() const { return GetParam().env.count("GATEWAY_INTERFACE") != 0; }
+
+    std::string report_end() const {
+        return html() ? "<P>That's all for today.</P>\n</BODY>\n</HTML>\n"
+                      : "\nThat's all for today.\n";
+    }
+
+    RunOptions options(const std::map<std::string, std::string>& failing) const {
+        RunOptions run_options;
+        run_options.args = GetParam().args;
+        run_options.env = GetParam().env;
+        run_options.env.insert(failing.begin(), failing.end());
+        run_options.env["LD_PRELOAD"] = TEVO_FAIL_ALLOC;
+        run_options.cwd = folder.path();
+        return run_options;
+    }
+
+    RunResult run(const std::map<std::string, std::string>& failing) const {
+        return tevo_test::run_tevo(options(failing));
+    }
+
+    void expect_rule_kept(const RunResult& result) const {
         if (result.status == 0) {
             EXPECT_EQ(result.out, full.out);
             EXPECT_EQ(result.err, "");
             return;
         }
-        EXPECT_EQ(result.status, 1) << result.err;
-        EXPECT_TRUE(result.err.find("tevo: ") != std::string::npos ||
-                    result.err.find("error: ") != std::string::npos)
-            << result.err;
+        ASSERT_EQ(result.status, 1) << result.err;
+        const bool stage_begun =
+            result.out.compare(0, calendar_report.size(), calendar_report) == 0;
+        if (stage_begun) {
+            EXPECT_TRUE(result.out.ends_with(report_end())) << result.out;
+            EXPECT_NE(result.err.find("error: "), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("tevo: "), std::string::npos) << result.err;
+        } else {
+            EXPECT_TRUE(result.err.starts_with("tevo: ")) << result.err;
+            EXPECT_EQ(result.out.find("That's all for today."), std::string::npos);
+        }
     }
 
     tevo_test::TempFolder folder;
+    RunResult full;
+    std::string calendar_report;
+    long count = 0;
 };
 
-TEST_F(AllocationFailure, AnySingleAllocation) {
-    const RunResult full = run({});
-    ASSERT_EQ(full.status, 0);
-    ASSERT_NE(full.out.find("with a second line and a third"), std::string::npos);
-    const long count = allocations();
-    ASSERT_GT(count, 10);
+TEST_P(AllocationFailure, AnySingleAllocation) {
     int failed_runs = 0;
     for (long n = 1; n <= count + 1; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
         const RunResult result = run({{"TEVO_FAIL_ALLOCATION", std::to_string(n)}});
-        expect_full_report_or_failure(full, result);
+        expect_rule_kept(result);
         failed_runs += result.status != 0;
     }
     EXPECT_GT(failed_runs, 0);
 }
 
-TEST_F(AllocationFailure, EveryAllocationFromOneOn) {
-    const RunResult full = run({});
-    const long count = allocations();
+TEST_P(AllocationFailure, EveryAllocationFromOneOn) {
     for (long n = 1; n <= count + 1; ++n) {
         SCOPED_TRACE("allocations from " + std::to_string(n));
-        expect_full_report_or_failure(full,
-                                      run({{"TEVO_FAIL_ALLOCATIONS_FROM", std::to_string(n)}}));
+        expect_rule_kept(run({{"TEVO_FAIL_ALLOCATIONS_FROM", std::to_string(n)}}));
     }
 }
+
+std::string scenario_name(const testing::TestParamInfo<Scenario>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AllocationFailure, testing::ValuesIn(scenarios), scenario_name);
 
 } // namespace

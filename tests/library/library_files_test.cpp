@@ -3,7 +3,9 @@
 #include "capture.h"
 
 #include <filesystem>
+#include <glob.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -87,6 +89,60 @@ TEST_F(LibraryFiles, QueueKeepsItsOwnCopyOfTheName) {
     name[0] = 'X';
     EXPECT_EQ(queued_names(), (std::vector<std::string>{"kept.own"}));
     EXPECT_EQ(libraries, 1);
+}
+
+// The paths glob(3) gives for `pattern` that pass the suffix filter, in its order.
+std::vector<std::string> globbed_library_files(const std::string& pattern) {
+    std::vector<std::string> paths;
+    glob_t found{};
+    if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
+        for (std::size_t i = 0; i < found.gl_pathc; ++i) {
+            if (filename_matches(found.gl_pathv[i])) {
+                paths.emplace_back(found.gl_pathv[i]);
+            }
+        }
+    }
+    globfree(&found);
+    return paths;
+}
+
+// Patterns whose folder part is plain are expanded without glob(3), by a listing
+// of the folder; they must give what glob gives, in its order.
+TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
+    std::filesystem::create_directories(folder / "lib" / "deep");
+    std::filesystem::create_directory(folder / "locked");
+    for (const char* name : {"b.own", "B.own", "a.all", "_x.jan", ".hidden.own", "a[b.own",
+                             "x1.own", "x2.all", "notes.txt", "lib/z.dec", "lib/Y.own",
+                             "lib/.dot.all", "lib/deep/d.own", "locked/l.own"}) {
+        write_file(name, "");
+    }
+    std::filesystem::create_symlink("nowhere", folder / "dangling.own");
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_exec);
+    const std::string f = folder.string();
+    const char* const patterns[] = {
+        "*",         "./*",         "*.own",    ".*",           "lib/*",
+        "./lib/*",   "./lib/.*",    "x?.*",     "[ab].*",       "[!a]*",
+        "a[b.own",   "a[b.*",       "b.own",    "dangling.own", "lib/z.dec",
+        "missing/*", "missing.own", "locked/*", "locked/l.own", "lib/",
+        "",          "lib/*/d.own", "*/z.dec",  "lib//*",       "\\b.own",
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    for (const std::string relative : patterns) {
+        for (const std::string& pattern : {relative, f + "/" + relative}) {
+            SCOPED_TRACE(pattern);
+            library_file_add(pattern.c_str());
+            EXPECT_EQ(queued_names(), globbed_library_files(pattern));
+            for (char* name : queued()) {
+                std::free(name);
+            }
+            LLSdelete(ListLibraries);
+            ListLibraries = LLScreate(sizeof(char*));
+            libraries = 0;
+        }
+    }
+    std::filesystem::current_path(before);
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
 }
 
 TEST_F(LibraryFiles, ExistencePredicates) {
