@@ -273,8 +273,7 @@ EventExtras event_extras(const EventRecord& record, const std::vector<EventDay>&
     }
 }
 
-void show_event(const EventRecord& record, const std::vector<EventDay>& days,
-                std::int32_t width) {
+void show_event(const EventRecord& record, const std::vector<EventDay>& days, std::int32_t width) {
     const EventExtras extras = event_extras(record, days);
     std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
     if (days.size() > 1) {
@@ -308,21 +307,21 @@ void library_show(std::int32_t kind) {
     // The terminal's width does not change while the section prints.
     const std::int32_t width = get_terminal_width();
     const std::vector<EventDay> days = days_or_none();
-    LLSnodeForEach<EventRecord>(
-        ListEvents, [kind, width, &days, &heading_printed](const EventRecord& record) {
-            if (record.kind != kind) {
-                return;
-            }
-            if (!heading_printed) {
-                print_heading(kind);
-                heading_printed = true;
-            }
-            show_event(record, days, width);
-            if (mopts.html) {
-                std::fputs("<BR>\n", stdout);
-            }
-            std::putchar('\n');
-        });
+    LLSnodeForEach<EventRecord>(ListEvents,
+                                [kind, width, &days, &heading_printed](const EventRecord& record) {
+                                    if (record.kind != kind) {
+                                        return;
+                                    }
+                                    if (!heading_printed) {
+                                        print_heading(kind);
+                                        heading_printed = true;
+                                    }
+                                    show_event(record, days, width);
+                                    if (mopts.html) {
+                                        std::fputs("<BR>\n", stdout);
+                                    }
+                                    std::putchar('\n');
+                                });
 }
 
 void library_event_show(char* text, std::int32_t indent) {

@@ -80,6 +80,11 @@ const Scenario scenarios[] = {
      {"-f14062003", "family.own"},
      {{"family.own", family}},
      {{"TZ", "Pacific/Kiritimati"}}},
+    // Labels of the days and notes of the ages, made while the report prints.
+    {"days ahead and ages",
+     {"-f14062003", "+a1", "+y", "family.own", "-lib:*.all"},
+     {{"family.own", family}, {"history.all", history}},
+     {}},
     {"web page",
      {"-f14062003", "-lib:lib/*"},
      {{"lib/history.all", history}},
