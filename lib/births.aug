@@ -1,10 +1,12 @@
 * Birthdays in August: well-known people born on each day of the month.
 * Dates from 15 October 1582 on are given in the Gregorian calendar (New
 * Style), also for places that still used the Julian calendar then; earlier
-* dates are given in the Julian calendar, as commonly cited.
+* dates are given in the Julian calendar, as commonly cited. Dates before
+* 45 BC are as commonly cited: Roman events in the Roman calendar of the
+* time, others in the Julian calendar carried back.
 * Columns: 1 B, 2-3 month, 4-5 day, 6-9 year (negative for BC), 10 blank,
-* 11 on the text.
-B0801 -10 Claudius, Roman emperor
+* 11 on the text, at most 70 characters. Style: doc/almanac-style.md.
+B0801 -10 Claudius, Roman emperor from 41 to 54
 B08011744 Jean-Baptiste Lamarck, naturalist
 B08011779 Francis Scott Key, author of "The Star-Spangled Banner"
 B08011819 Herman Melville, writer
@@ -16,7 +18,7 @@ B08021924 James Baldwin, writer
 B08021932 Peter O'Toole, actor
 B08021942 Isabel Allende, novelist
 B08031811 Elisha Otis, maker of the safety elevator
-B08031867 Stanley Baldwin, British Prime Minister
+B08031867 Stanley Baldwin, British prime minister
 B08031920 P. D. James, crime writer
 B08031926 Tony Bennett, singer
 B08031940 Martin Sheen, actor
@@ -24,7 +26,7 @@ B08041792 Percy Bysshe Shelley, poet
 B08041805 William Rowan Hamilton, mathematician
 B08041821 Louis Vuitton, trunk maker and fashion house founder
 B08041834 John Venn, logician
-B08041900 Elizabeth Bowes-Lyon, Queen Elizabeth the Queen Mother
+B08041900 Queen Elizabeth the Queen Mother, consort from 1936 to 1952
 B08041901 Louis Armstrong, jazz trumpeter and singer
 B08041961 Barack Obama, 44th President of the United States
 B08051802 Niels Henrik Abel, mathematician
@@ -64,7 +66,7 @@ B08111897 Enid Blyton, children's writer
 B08111921 Alex Haley, writer
 B08111950 Steve Wozniak, co-founder of Apple
 B08111965 Viola Davis, actress
-B08121762 George IV, King of the United Kingdom
+B08121762 George IV, King of the United Kingdom from 1820 to 1830
 B08121774 Robert Southey, poet
 B08121881 Cecil B. DeMille, film director
 B08121887 Erwin Schrödinger, physicist
@@ -82,7 +84,7 @@ B08141867 John Galsworthy, novelist
 B08141945 Steve Martin, comedian and actor
 B08141959 Magic Johnson, basketball player
 B08141966 Halle Berry, actress
-B08151769 Napoleon Bonaparte, Emperor of the French
+B08151769 Napoleon Bonaparte, Emperor of the French from 1804 to 1814
 B08151771 Walter Scott, novelist and poet
 B08151872 Sri Aurobindo, philosopher and Indian nationalist
 B08151875 Samuel Coleridge-Taylor, composer
@@ -102,7 +104,7 @@ B08171930 Ted Hughes, poet
 B08171932 V. S. Naipaul, writer
 B08171943 Robert De Niro, actor
 B08181750 Antonio Salieri, composer
-B08181830 Franz Joseph I, Emperor of Austria
+B08181830 Franz Joseph I, Emperor of Austria from 1848 to 1916
 B08181922 Alain Robbe-Grillet, novelist
 B08181933 Roman Polanski, film director
 B08181934 Roberto Clemente, baseball player
@@ -120,7 +122,7 @@ B08201901 Salvatore Quasimodo, poet
 B08201944 Rajiv Gandhi, Prime Minister of India
 B08201948 Robert Plant, singer of Led Zeppelin
 B08211567 Francis de Sales, bishop and saint
-B08211765 William IV, King of the United Kingdom
+B08211765 William IV, King of the United Kingdom from 1830 to 1837
 B08211789 Augustin-Louis Cauchy, mathematician
 B08211872 Aubrey Beardsley, illustrator
 B08211904 Count Basie, jazz pianist and bandleader
@@ -132,7 +134,7 @@ B08221893 Dorothy Parker, writer and wit
 B08221902 Leni Riefenstahl, director of Nazi propaganda films
 B08221904 Deng Xiaoping, leader of China
 B08221920 Ray Bradbury, writer
-B08231754 Louis XVI, King of France
+B08231754 Louis XVI, King of France from 1774 to 1792
 B08231769 Georges Cuvier, naturalist
 B08231849 William Ernest Henley, poet
 B08231912 Gene Kelly, dancer and actor
@@ -143,7 +145,7 @@ B08241899 Jorge Luis Borges, writer
 B08241947 Paulo Coelho, novelist
 B08241948 Jean-Michel Jarre, composer
 B08241957 Stephen Fry, actor and writer
-B08251530 Ivan the Terrible, Tsar of Russia
+B08251530 Ivan the Terrible, Tsar of Russia from 1547 to 1584
 B08251744 Johann Gottfried Herder, philosopher
 B08251819 Allan Pinkerton, detective
 B08251841 Emil Theodor Kocher, surgeon
@@ -152,7 +154,7 @@ B08251930 Sean Connery, actor
 B08251958 Tim Burton, film director
 B08261740 Joseph-Michel Montgolfier, balloon pioneer
 B08261743 Antoine Lavoisier, chemist
-B08261819 Prince Albert, consort of Queen Victoria
+B08261819 Prince Albert, consort of Queen Victoria from 1840 to 1861
 B08261880 Guillaume Apollinaire, poet
 B08261904 Christopher Isherwood, writer
 B08261910 Mother Teresa, missionary nun
@@ -181,7 +183,7 @@ B08301797 Mary Shelley, author of Frankenstein
 B08301852 Jacobus van 't Hoff, chemist
 B08301871 Ernest Rutherford, physicist
 B08301930 Warren Buffett, investor
-B0831  12 Caligula, Roman emperor
+B0831  12 Caligula, Roman emperor from 37 to 41
 B08311821 Hermann von Helmholtz, physicist and physiologist
 B08311870 Maria Montessori, physician and educator
 B08311908 William Saroyan, writer

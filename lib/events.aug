@@ -1,9 +1,11 @@
 * Anniversaries in August: well-known events on each day of the month.
 * Dates from 15 October 1582 on are given in the Gregorian calendar (New
 * Style), also for places that still used the Julian calendar then; earlier
-* dates are given in the Julian calendar, as commonly cited.
+* dates are given in the Julian calendar, as commonly cited. Dates before
+* 45 BC are as commonly cited: Roman events in the Roman calendar of the
+* time, others in the Julian calendar carried back.
 * Columns: 1 S, 2-3 month, 4-5 day, 6-9 year (negative for BC), 10 blank,
-* 11 on the text.
+* 11 on the text, at most 70 characters. Style: doc/almanac-style.md.
 S08011774 Joseph Priestley isolates oxygen
 S08011834 The Slavery Abolition Act takes effect in most of the British Empire
 S08011876 Colorado becomes the 38th state of the United States
@@ -171,7 +173,7 @@ S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
 S08301918 Lenin is shot and wounded in Moscow; Fanny Kaplan is arrested
 S08301963 The hotline between Washington and Moscow goes into service
 S08301967 Thurgood Marshall is confirmed, the first Black Supreme Court justice
-S08301984 The Space Shuttle Discovery makes its first flight
+S08301984 The space shuttle Discovery makes its first flight
 S08301999 East Timor votes for independence
 S08311957 Malaya becomes independent
 S08311962 Trinidad and Tobago becomes independent
