@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The width the event report wraps to: the value of COLUMNS when standard input
-// is a terminal and COLUMNS is set (read as a decimal number, 0 when it holds
-// none, unbounded), else 80.
+// The width the event report wraps to: COLUMNS when it holds a valid width (only
+// decimal digits, 1 to 65535); else, when standard output is a terminal, the
+// width the terminal reports; else 80.
 std::int32_t get_terminal_width();

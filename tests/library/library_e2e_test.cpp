@@ -141,7 +141,8 @@ TEST_F(LibraryStage, HtmlSectionsEscapeTheText) {
                                  "<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
 }
 
-// The wrap width is COLUMNS only when standard input is a terminal.
+// The wrap width: COLUMNS when it holds a valid width, else the width of the
+// terminal on standard output, else 80. Standard input plays no part.
 TEST_F(LibraryStage, WrapWidthFromTheTerminal) {
     if (!tevo_test::terminal_available()) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";
@@ -152,27 +153,37 @@ TEST_F(LibraryStage, WrapWidthFromTheTerminal) {
     const std::string unwrapped = birthdays +
                                   "In 1929 one two three four five six seven eight nine ten\n" +
                                   anniversaries + "alpha beta gamma delta epsilon\n" + closing;
+    const std::string at_30 = birthdays +
+                              "In 1929 one two three four\n        five six seven eight\n"
+                              "        nine ten\n" +
+                              anniversaries + "alpha beta gamma delta\n  epsilon\n" + closing;
+    const std::string at_20 = birthdays +
+                              "In 1929 one two\n        three four\n        five six\n"
+                              "        seven eight\n        nine ten\n" +
+                              anniversaries + "alpha beta gamma\n  delta epsilon\n" + closing;
     const struct {
-        bool terminal;
-        const char* columns; // null: unset
+        bool stdin_terminal;
+        unsigned short terminal_columns; // 0: standard output is a pipe
+        const char* columns;             // null: unset
         std::string out;
     } cases[] = {
-        {false, "20", unwrapped},
-        {true, nullptr, unwrapped},
-        {true, "abc", unwrapped},
-        {true, "-5", unwrapped},
-        {true, "30",
-         birthdays +
-             "In 1929 one two three four\n        five six seven eight\n"
-             "        nine ten\n" +
-             anniversaries + "alpha beta gamma delta\n  epsilon\n" + closing},
-        {true, "20",
-         birthdays +
-             "In 1929 one two\n        three four\n        five six\n"
-             "        seven eight\n        nine ten\n" +
-             anniversaries + "alpha beta gamma\n  delta epsilon\n" + closing},
+        {false, 0, nullptr, unwrapped},
+        {true, 0, nullptr, unwrapped},
+        {false, 0, "20", at_20},
+        {true, 0, "30", at_30},
+        {false, 0, "abc", unwrapped},
+        {false, 0, "-5", unwrapped},
+        {false, 0, "0", unwrapped},
+        {false, 0, "20x", unwrapped},
+        {false, 0, " 20", unwrapped},
+        {false, 0, "65536", unwrapped},
+        {false, 30, nullptr, at_30},
+        {false, 20, nullptr, at_20},
+        {false, 30, "20", at_20},
+        {false, 30, "abc", at_30},
+        {false, 30, "", at_30},
         // As wide as the indent: a word a line.
-        {true, "8",
+        {false, 0, "8",
          birthdays +
              "In 1929 one\n        two\n        three\n        four\n        five\n"
              "        six\n        seven\n        eight\n        nine\n        ten\n" +
@@ -180,13 +191,14 @@ TEST_F(LibraryStage, WrapWidthFromTheTerminal) {
     };
     for (const auto& c : cases) {
         RunOptions options;
-        options.stdin_terminal = c.terminal;
+        options.stdin_terminal = c.stdin_terminal;
+        options.stdout_terminal_columns = c.terminal_columns;
         if (c.columns != nullptr) {
             options.env["COLUMNS"] = c.columns;
         }
         EXPECT_EQ(run({}, options).out, c.out)
-            << (c.terminal ? "terminal, COLUMNS=" : "no terminal, COLUMNS=")
-            << (c.columns ? c.columns : "(unset)");
+            << "terminal of " << c.terminal_columns
+            << " columns, COLUMNS=" << (c.columns ? c.columns : "(unset)");
     }
 }
 

@@ -11,7 +11,9 @@
 #include <optional>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #ifndef TEVO_BINARY
@@ -104,7 +106,8 @@ RunResult run_tevo(const RunOptions& options) {
 
     int out_pipe[2] = {-1, -1};
     int err_pipe[2];
-    const bool piped = options.out == RunOptions::Stdout::pipe;
+    const bool piped =
+        options.out == RunOptions::Stdout::pipe && options.stdout_terminal_columns == 0;
     const bool broken = options.out == RunOptions::Stdout::broken_pipe;
     check(!(piped || broken) || pipe(out_pipe) == 0, "pipe");
     if (broken) {
@@ -113,6 +116,22 @@ RunResult run_tevo(const RunOptions& options) {
     check(pipe(err_pipe) == 0, "pipe");
     const int terminal = options.stdin_terminal ? open_terminal() : -1;
     const std::string terminal_name = terminal >= 0 ? ptsname(terminal) : "";
+    // The output terminal's far end is open before the fork, so that it never
+    // reads as hung up before the child has it.
+    const int out_terminal = options.stdout_terminal_columns > 0 ? open_terminal() : -1;
+    int out_terminal_end = -1;
+    if (out_terminal >= 0) {
+        out_terminal_end = open(ptsname(out_terminal), O_RDWR | O_NOCTTY);
+        check(out_terminal_end >= 0, "pseudo-terminal");
+        termios mode{};
+        check(tcgetattr(out_terminal_end, &mode) == 0, "tcgetattr");
+        cfmakeraw(&mode);
+        check(tcsetattr(out_terminal_end, TCSANOW, &mode) == 0, "tcsetattr");
+        winsize size{};
+        size.ws_col = options.stdout_terminal_columns;
+        size.ws_row = 24;
+        check(ioctl(out_terminal_end, TIOCSWINSZ, &size) == 0, "TIOCSWINSZ");
+    }
 
     const pid_t child = fork();
     check(child >= 0, "fork");
@@ -130,9 +149,9 @@ RunResult run_tevo(const RunOptions& options) {
         const int in =
             terminal >= 0 ? open(terminal_name.c_str(), O_RDWR) : open("/dev/null", O_RDONLY);
         dup2(in, STDIN_FILENO);
-        switch (options.out) {
+        switch (out_terminal_end >= 0 ? RunOptions::Stdout::pipe : options.out) {
         case RunOptions::Stdout::pipe:
-            dup2(out_pipe[1], STDOUT_FILENO);
+            dup2(out_terminal_end >= 0 ? out_terminal_end : out_pipe[1], STDOUT_FILENO);
             break;
         case RunOptions::Stdout::dev_full:
             dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
@@ -156,8 +175,12 @@ RunResult run_tevo(const RunOptions& options) {
         close(out_pipe[1]);
     }
     close(err_pipe[1]);
+    if (out_terminal_end >= 0) {
+        close(out_terminal_end);
+    }
     RunResult result;
-    drain(piped ? out_pipe[0] : -1, err_pipe[0], result);
+    // A terminal reads as ended (EIO) once the child has closed its end.
+    drain(out_terminal >= 0 ? out_terminal : piped ? out_pipe[0] : -1, err_pipe[0], result);
     int status = 0;
     check(waitpid(child, &status, 0) == child, "waitpid");
     if (terminal >= 0) {

@@ -16,6 +16,10 @@ struct RunOptions {
     // nothing, removed when the run is over.
     std::string cwd;
     bool stdin_terminal = false; // standard input is a pseudo-terminal
+    // When above 0, standard output is a pseudo-terminal of this many columns (in
+    // raw mode, so that what is read from it is what the program wrote) instead
+    // of the choice below.
+    unsigned short stdout_terminal_columns = 0;
     // Standard output: a pipe read to its end, /dev/full, a closed descriptor, or a
     // pipe whose reading end is already closed.
     enum class Stdout { pipe, dev_full, closed, broken_pipe } out = Stdout::pipe;
