@@ -133,8 +133,13 @@ bool expand_in_folder(const char* pattern) {
 } // namespace
 
 void library_file_add(const char* pattern) {
+    const std::int32_t queued_before = libraries;
     if (!expand_in_folder(pattern)) {
         expand_with_glob(pattern);
+    }
+    if (mopts.debug) {
+        std::printf("debug: searched pattern `%s`: %i library files\n", pattern,
+                    libraries - queued_before);
     }
 }
 

@@ -147,6 +147,31 @@ const CliCase cli_cases[] = {
      "JDN            10,000,000\n" + closing,
      "",
      0},
+    {"ISO date",
+     {"-c", "-l", "+cgr", "-f2026-12-25"},
+     "Gregorian      Friday, December 25, AD 2026\n" + closing,
+     "",
+     0},
+    {"ISO date the ddmmyyyy form would read as 1 BC",
+     {"-c", "-l", "+cgr", "-f0101-01-01"},
+     "Gregorian      Saturday, January 1, AD 101\n" + closing,
+     "",
+     0},
+    {"ISO date after a partial one",
+     {"-c", "-l", "+cgr", "-f15", "-f2004-02-29"},
+     "Gregorian      Sunday, February 29, AD 2004\n" + closing,
+     "",
+     0},
+    {"ISO year 0", {"-f0000-01-01"}, "", invalid(1, 1, 0), 1},
+    {"ISO date that does not exist", {"-f2003-02-29"}, "", invalid(29, 2, 2003), 1},
+    {"not quite ISO", {"-f2026-12-5"}, "", invalid(20, 26, -12), 1},
+    {"days ahead in range", own_lines({"-f14062003", "+a", "+a1", "+a366", "+A7days", "-a9"}),
+     gue_2003 + gregorian_2003 + jdn_2003 + closing, "", 0},
+    {"days ahead out of range", own_lines({"-f14062003", "+a0", "+a367", "+a99999999999"}),
+     gue_2003 + gregorian_2003 + jdn_2003 + closing,
+     "bad switch: +a0\nbad switch: +a367\nbad switch: +a99999999999\n", 0},
+    {"ages and JSON switched off", own_lines({"-f14062003", "+y", "-y", "+j", "/j"}),
+     gue_2003 + gregorian_2003 + jdn_2003 + closing, "", 0},
     {"no leap day in 2003", {"-f29022003"}, "", invalid(29, 2, 2003), 1},
     {"no year 0", {"-f01010000"}, "", invalid(1, 1, 0), 1},
     {"day 0", {"-f14062003", "-f"}, "", invalid(0, 6, 2003), 1},
@@ -356,7 +381,7 @@ TEST(CliScreens, VersionShowsBuildAndTimeZone) {
     };
     for (const auto& c : cases) {
         RunOptions options;
-        options.args = {"-f14062003", "-v", "-x"};
+        options.args = {"-f14062003", c.set_tz ? "-v" : "--version", "-x"};
         options.set_tz = false;
         if (c.set_tz) {
             options.env["TZ"] = c.tz;

@@ -3,6 +3,8 @@
 #include "run_tevo.h"
 #include "temp_folder.h"
 
+#include "front/build_config.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -139,6 +141,144 @@ TEST_F(LibraryStage, HtmlSectionsEscapeTheText) {
                                  "<H3>On this day...</H3>\n"
                                  "In 1969 A &amp; B<BR>\n\n"
                                  "<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
+}
+
+TEST_F(LibraryStage, AgesOnTheirDay) {
+    write_file(folder + "/family.own", "B06141929 Otto\n"
+                                       "B0614     The town cat\n"
+                                       "B06142003 Born this day\n"
+                                       "B06142010 Not born yet\n"
+                                       "S0614 -44 Long ago\n"
+                                       "S06142002 Last year\n");
+    const RunResult result = run({"+y", "family.own"});
+    EXPECT_EQ(result.out, birthdays +
+                              "The town cat\nIn 1929 Otto (74th birthday)\nIn 2003 Born this day\n"
+                              "In 2010 Not born yet\n" +
+                              anniversaries +
+                              "In  -44 Long ago (2046th anniversary)\n"
+                              "In 2002 Last year (1st anniversary)\n" +
+                              closing);
+    EXPECT_EQ(run({"+y", "-y", "family.own"}).out.find("birthday)"), std::string::npos);
+}
+
+// A text cannot drive the terminal: its control characters print as "?".
+TEST_F(LibraryStage, ControlCharactersInTheTextReport) {
+    write_file(folder + "/family.own", "B06141929 Otto\x1b]0;owned\x07 Brandauer\n"
+                                       "S06141969 Red\x1b[31m\x7f bridge \xc2\x9b"
+                                       "2J\n");
+    EXPECT_EQ(run({"family.own"}).out, birthdays + "In 1929 Otto?]0;owned? Brandauer\n" +
+                                           anniversaries + "In 1969 Red?[31m? bridge ?2J\n" +
+                                           closing);
+}
+
+// The user's library folder and the site's are read with the other fallback
+// patterns; a folder that is missing, or a HOME that is no absolute path, is
+// passed over without a word.
+TEST_F(LibraryStage, UserLibraryFolder) {
+    namespace fs = std::filesystem;
+    const std::string home = folder + "/h[o]me*";
+    fs::create_directories(home + "/.local/share/tevo");
+    write_file(home + "/.local/share/tevo/mine.own", "S06142003 From my own folder\n");
+    // What the home folder's name would match as a wildcard pattern.
+    fs::create_directories(folder + "/homeX/.local/share/tevo");
+    write_file(folder + "/homeX/.local/share/tevo/wrong.own", "S06142003 Wrong folder\n");
+    fs::create_directories(folder + "/xdg/tevo");
+    write_file(folder + "/xdg/tevo/data.own", "S06142003 From XDG_DATA_HOME\n");
+    const std::string mine = "In 2003 From my own folder\n";
+    const std::string xdg = "In 2003 From XDG_DATA_HOME\n";
+    const std::string family_only = family_birthdays + family_anniversaries + closing;
+    const struct {
+        std::map<std::string, std::string> env;
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{{"HOME", home}}, {}, family_birthdays + family_anniversaries + mine + closing},
+        {{{"HOME", home}, {"XDG_DATA_HOME", folder + "/xdg"}},
+         {},
+         family_birthdays + family_anniversaries + xdg + closing},
+        {{{"HOME", home}, {"XDG_DATA_HOME", "xdg"}},
+         {},
+         family_birthdays + family_anniversaries + mine + closing},
+        {{{"HOME", home}, {"XDG_DATA_HOME", ""}},
+         {},
+         family_birthdays + family_anniversaries + mine + closing},
+        {{}, {}, family_only},
+        {{{"HOME", ""}}, {}, family_only},
+        {{{"HOME", "h[o]me*"}}, {}, family_only},
+        {{{"HOME", folder + "/nosuch"}}, {}, family_only},
+        // Files named on the command line that give events keep the folders unread.
+        {{{"HOME", home}}, {"family.own"}, family_only},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.env = c.env;
+        const RunResult result = run(c.args, options);
+        EXPECT_EQ(result.out, c.out) << (c.env.count("HOME") ? c.env.at("HOME") : "(no HOME)");
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
+TEST_F(LibraryStage, DebugTracesEveryPattern) {
+    RunOptions options;
+    options.env["HOME"] = folder;
+    const std::string out = run({"+d"}, options).out;
+    for (const std::string& pattern :
+         {std::string("./*"), std::string("./lib/*"), folder + "/.local/share/tevo/*",
+          std::string(TEVO_SITE_LIBRARY_FOLDER "/*"), std::string(TEVO_DEFAULT_LIBRARY_PATTERN)}) {
+        EXPECT_NE(out.find("debug: searched pattern `" + pattern + "`: "), std::string::npos)
+            << pattern << "\n"
+            << out;
+    }
+    EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library files\n"), std::string::npos);
+}
+
+TEST_F(LibraryStage, JsonReport) {
+    write_file(folder + "/family.own", "B06141929 Otto \"the\" \\ Brandauer\x1b[0m\n"
+                                       "B0614     The town cat\n"
+                                       "S06142010 Later\n"
+                                       "S06141969 The bridge opens\n");
+    const std::string calendars = "{\"date\": \"2003-06-14\",\n"
+                                  " \"calendars\": [\n"
+                                  "  {\"calendar\": \"Gregorian\", \"text\": \"Saturday, June 14, "
+                                  "AD 2003\"},\n"
+                                  "  {\"calendar\": \"JDN\", \"text\": \"2,452,805\"}],\n";
+    const std::string cat = "  {\"date\": \"2003-06-14\", \"kind\": \"birthday\", \"year\": null, "
+                            "\"text\": \"The town cat\"";
+    const std::string otto = "  {\"date\": \"2003-06-14\", \"kind\": \"birthday\", \"year\": "
+                             "1929, \"text\": \"Otto \\\"the\\\" \\\\ Brandauer\\u001b[0m\"";
+    const std::string bridge = "  {\"date\": \"2003-06-14\", \"kind\": \"anniversary\", \"year\": "
+                               "1969, \"text\": \"The bridge opens\"";
+    const std::string later = "  {\"date\": \"2003-06-14\", \"kind\": \"anniversary\", \"year\": "
+                              "2010, \"text\": \"Later\"";
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string out;
+    } cases[] = {
+        {{"+cgr", "+cjd", "+j", "family.own"},
+         {},
+         calendars + " \"events\": [\n" + cat + "},\n" + otto + "},\n" + bridge + "},\n" + later +
+             "}]}\n"},
+        {{"+cgr", "+cjd", "+j", "+y", "-lb", "family.own"},
+         {},
+         calendars + " \"events\": [\n" + bridge + ", \"age\": 34},\n" + later +
+             ", \"age\": null}]}\n"},
+        {{"+cgr", "+cjd", "+j", "-l", "family.own"}, {}, calendars + " \"events\": []}\n"},
+        {{"+j", "family.own", "-j", "-l"}, {}, closing},
+        {{"+cgr", "+cjd", "+J", "-l"},
+         {{"GATEWAY_INTERFACE", "CGI/1.1"}},
+         "Content-Type: application/json; charset=utf-8\n\n" + calendars + " \"events\": []}\n"},
+        {{"+cgr", "+cjd", "+j", "-l", "-f2003-06-14"}, {}, calendars + " \"events\": []}\n"},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.env = c.env;
+        const RunResult result = run(c.args, options);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
 }
 
 // The wrap width: COLUMNS when it holds a valid width, else the width of the
