@@ -7,6 +7,7 @@
 #include "front/library_folders.h"
 #include "front/report.h"
 #include "front/screens.h"
+#include "front/time_zone.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -77,6 +78,9 @@ void start_up(int argc, char** argv) {
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) {
         criterr("unable to read the local date");
+    }
+    if (!time_zone_loaded(local)) {
+        criterr("cannot load time zone `%s`", std::getenv("TZ"));
     }
     constexpr int tm_year_base = 1900;
     greg.year = local.tm_year + tm_year_base;

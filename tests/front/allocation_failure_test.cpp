@@ -189,6 +189,41 @@ std::string scenario_name(const testing::TestParamInfo<Scenario>& info) {
     return name;
 }
 
+// An allocation that fails while the C library loads the zone makes it fall back
+// to UTC without a word; the run must then end with the zone's error rather than
+// show the day of another zone.
+TEST(TimeZoneUnderAllocationFailure, ZoneNotLoadedIsAnError) {
+    if (sanitized) {
+        GTEST_SKIP() << "the sanitizers' allocator cannot be replaced by a preloaded one";
+    }
+    const tevo_test::TempFolder folder;
+    const std::string count_file = folder.path() + "/count";
+    RunOptions options;
+    options.args = {"-f14062003", "-l"};
+    options.env = {{"TZ", "Pacific/Kiritimati"},
+                   {"LD_PRELOAD", TEVO_FAIL_ALLOC},
+                   {"TEVO_ALLOCATION_COUNT", count_file}};
+    const RunResult full = tevo_test::run_tevo(options);
+    ASSERT_EQ(full.status, 0);
+    long count = 0;
+    std::ifstream(count_file) >> count;
+    options.env.erase("TEVO_ALLOCATION_COUNT");
+    int zone_errors = 0;
+    for (long n = 1; n <= count; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        options.env["TEVO_FAIL_ALLOCATION"] = std::to_string(n);
+        const RunResult result = tevo_test::run_tevo(options);
+        if (result.status == 0) {
+            EXPECT_EQ(result.out, full.out);
+            continue;
+        }
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.starts_with("tevo: ")) << result.err;
+        zone_errors += result.err == "tevo: cannot load time zone `Pacific/Kiritimati`\n";
+    }
+    EXPECT_GT(zone_errors, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, AllocationFailure, testing::ValuesIn(scenarios), scenario_name);
 
 } // namespace
