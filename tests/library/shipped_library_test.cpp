@@ -1,5 +1,6 @@
 // The library shipped in lib/ and the example in doc/: every entry is a
-// well-formed event line, and every day of a leap year shows both sections.
+// well-formed event line whose text fits one line at 80 columns, and every day
+// of a leap year shows enough birthdays and anniversaries.
 #include "run_tevo.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,18 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Characters, not bytes: every byte that does not continue a UTF-8 sequence.
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    }
+    return count;
+}
+
+// With "In YYYY " in front, an entry this long still takes one line at 80 columns.
+constexpr std::size_t longest_text = 70;
+
 // The fault of an entry line, or empty when it is well-formed.
 std::string entry_fault(const std::string& line) {
     static const int days_in_month[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -110,6 +123,9 @@ std::string entry_fault(const std::string& line) {
     if (!valid_utf8(line)) {
         return "not UTF-8";
     }
+    if (characters(line.substr(10)) > longest_text) {
+        return "text longer than " + std::to_string(longest_text) + " characters";
+    }
     return "";
 }
 
@@ -140,7 +156,22 @@ TEST(ShippedLibrary, EveryEntryIsAWellFormedEventLine) {
     EXPECT_GT(entries, 366 * 2);
 }
 
-TEST(ShippedLibrary, EveryDayOfALeapYearHasBothSections) {
+// The entries a report prints under its heading: the lines up to the blank
+// line that ends the section, less the indented rest of a wrapped entry.
+int entries_under(const std::string& out, const std::string& heading) {
+    const std::size_t at = out.find("\n" + heading + "\n");
+    if (at == std::string::npos) {
+        return 0;
+    }
+    std::istringstream lines(out.substr(at + heading.size() + 2));
+    int count = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        count += line[0] != ' ';
+    }
+    return count;
+}
+
+TEST(ShippedLibrary, EveryDayOfALeapYearHasFourBirthdaysAndThreeAnniversaries) {
     static const int days_in_month[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= days_in_month[month - 1]; ++day) {
@@ -149,8 +180,8 @@ TEST(ShippedLibrary, EveryDayOfALeapYearHasBothSections) {
             const auto result = run_in_source_folder({"-c", date, "-lib:lib/*"});
             SCOPED_TRACE(date);
             EXPECT_EQ(result.status, 0);
-            EXPECT_NE(result.out.find("\nHappy Birthday to...\n"), std::string::npos);
-            EXPECT_NE(result.out.find("\nOn this day...\n"), std::string::npos);
+            EXPECT_GE(entries_under(result.out, "Happy Birthday to..."), 4) << result.out;
+            EXPECT_GE(entries_under(result.out, "On this day..."), 3) << result.out;
             EXPECT_EQ(result.err, "");
         }
     }
