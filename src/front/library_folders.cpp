@@ -1,6 +1,6 @@
 #include "front/library_folders.h"
 
-#include "front/build_config.h"
+#include "front/install_folders.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +32,8 @@ std::vector<std::string> patterns(const std::string& user_pattern) {
     if (!user_pattern.empty()) {
         result.push_back(user_pattern);
     }
-    result.push_back(TEVO_SITE_LIBRARY_FOLDER "/*");
-    result.push_back(TEVO_DEFAULT_LIBRARY_PATTERN);
+    result.push_back(std::string(site_library_folder) + "/*");
+    result.push_back(installed_library_pattern);
     return result;
 }
 

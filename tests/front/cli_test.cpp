@@ -3,6 +3,7 @@
 #include "temp_folder.h"
 
 #include "front/build_config.h"
+#include "front/install_folders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -368,8 +369,9 @@ TEST(CliScreens, VersionShowsBuildAndTimeZone) {
                              "   ./lib/*\n"
                              "   (no folder of your own: neither XDG_DATA_HOME nor HOME is an "
                              "absolute path)\n"
-                             "   " TEVO_SITE_LIBRARY_FOLDER "/*\n"
-                             "   " TEVO_DEFAULT_LIBRARY_PATTERN "\n";
+                             "   " +
+                             std::string(site_library_folder) + "/*\n   " +
+                             installed_library_pattern + "\n";
     const struct {
         bool set_tz;
         std::string tz;
