@@ -3,7 +3,7 @@
 #include "run_tevo.h"
 #include "temp_folder.h"
 
-#include "front/build_config.h"
+#include "front/install_folders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -225,7 +225,7 @@ TEST_F(LibraryStage, DebugTracesEveryPattern) {
     const std::string out = run({"+d"}, options).out;
     for (const std::string& pattern :
          {std::string("./*"), std::string("./lib/*"), folder + "/.local/share/tevo/*",
-          std::string(TEVO_SITE_LIBRARY_FOLDER "/*"), std::string(TEVO_DEFAULT_LIBRARY_PATTERN)}) {
+          std::string(site_library_folder) + "/*", std::string(installed_library_pattern)}) {
         EXPECT_NE(out.find("debug: searched pattern `" + pattern + "`: "), std::string::npos)
             << pattern << "\n"
             << out;
