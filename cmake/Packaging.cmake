@@ -3,6 +3,7 @@
 #   bin/tevo                     the program
 #   share/tevo/lib/              the shipped library, the third fallback pattern
 #   share/man/man1/tevo.1.gz     the manual page
+#   share/bash-completion/completions/tevo   the bash completion
 #   share/doc/tevo/              README, licence, copyright, changelog, examples
 
 include(GNUInstallDirs)
@@ -37,15 +38,20 @@ endfunction()
 # The manual page names the installed library's pattern; backslashes are roff's
 # escape character.
 string(REPLACE "\\" "\\e" TEVO_MAN_LIBRARY_PATTERN "${TEVO_DEFAULT_LIBRARY_PATTERN}")
+string(REPLACE "\\" "\\e" TEVO_MAN_SITE_FOLDER "${TEVO_SITE_LIBRARY_FOLDER}")
 configure_file(doc/tevo.1.in ${PROJECT_BINARY_DIR}/doc/configured/tevo.1 @ONLY)
 tevo_compressed_copy(${PROJECT_BINARY_DIR}/doc/configured/tevo.1 tevo.1 manual_page)
 tevo_compressed_copy(${PROJECT_SOURCE_DIR}/cmake/debian/changelog changelog changelog)
 add_custom_target(tevo_docs ALL DEPENDS ${tevo_compressed})
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES completion/tevo.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME tevo)
 if(BUILD_TESTING)
   add_test(NAME ManualPage.Lint COMMAND ${PROJECT_SOURCE_DIR}/tests/doc/check_manpage.sh
            ${PROJECT_BINARY_DIR}/doc/configured/tevo.1)
   set_tests_properties(ManualPage.Lint PROPERTIES SKIP_RETURN_CODE 77)
+  add_test(NAME Completion.Bash COMMAND ${PROJECT_SOURCE_DIR}/tests/doc/check_completion.sh
+           ${PROJECT_SOURCE_DIR}/completion/tevo.bash)
 endif()
 
 # The licence as Debian's machine-readable copyright file: the permission text

@@ -22,6 +22,7 @@
 #include <string>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 using tevo_fuzz::check;
 
@@ -116,14 +117,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tevo_fuzz::reset_state();
     check(chdir(empty_folder.c_str()) == 0, "the empty folder is the working folder");
     argument = line.c_str();
+    std::vector<char*> handled;
     for (int i = 0; i < most_arguments && argument <= end; ++i) {
         const ArgumentAction action = handle_argument(argument);
+        handled.push_back(const_cast<char*>(argument));
         check((opts & ~switch_bits) == 0, "only the bits of a switch are ever set");
         check(tevo_fuzz::count_items<char*>(ListLibraries) == libraries,
               "one queued name for every name counted");
+        check(mopts.days_ahead >= 0 && mopts.days_ahead <= most_days_ahead,
+              "the days ahead lie in [0, 366]");
+        check((mopts.json == 0 || mopts.json == 1) && (mopts.ages == 0 || mopts.ages == 1),
+              "the JSON and ages flags are 0 or 1");
         if (ends_the_run(action)) {
             break;
         }
+        check(json_asked(static_cast<int>(handled.size()), handled.data()) == (mopts.json != 0),
+              "the output frame's choice of JSON agrees with the switches");
         argument += std::strlen(argument) + 1;
     }
     tevo_fuzz::release_queue();

@@ -1,0 +1,48 @@
+# Bash completion of tevo: its switches, the library file or pattern after -lib:,
+# and library files (names ending in .own, .all or .jan ... .dec, any letter
+# case) and folders for the other arguments. Installed as
+# share/bash-completion/completions/tevo.
+
+_tevo_library_names() { # _tevo_library_names PREFIX [/]: library files and folders
+    local name             # starting so, the folders followed by the second argument
+    local -a found=()
+    while IFS= read -r name; do
+        if [[ -d $name ]]; then
+            found+=("$name${2-}")
+        elif [[ ${name,,} =~ \.(own|all|jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)$ ]]; then
+            found+=("$name")
+        fi
+    done < <(compgen -f -- "$1")
+    printf '%s\n' "${found[@]}"
+}
+
+_tevo() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local -a switches=(
+        -c +c -cf +cf -cgu +cgu -cgr +cgr -cje +cje -cju +cju -cjd +cjd
+        -cma +cma -cmo +cmo -cs +cs -l +l -lb +lb -le +le -lib:
+        -a +a +a1 +a7 +a14 +a31 +a366 -y +y -j +j -d +d
+        -f -h -v --help --version
+    )
+    local IFS=$'\n'
+    case $cur in
+    [-+/][lL][iI][bB]?*)
+        # The file or pattern after the switch's separator.
+        local head=${cur:0:5}
+        COMPREPLY=($(_tevo_library_names "${cur:5}" /))
+        COMPREPLY=("${COMPREPLY[@]/#/$head}")
+        [[ ${COMPREPLY[0]-} == */ ]] && compopt -o nospace 2>/dev/null
+        ;;
+    [-+]*)
+        COMPREPLY=($(compgen -W "${switches[*]}" -- "$cur"))
+        [[ ${COMPREPLY[0]-} == *: ]] && compopt -o nospace 2>/dev/null
+        ;;
+    *)
+        COMPREPLY=($(_tevo_library_names "$cur"))
+        compopt -o filenames 2>/dev/null
+        ;;
+    esac
+    return 0
+}
+
+complete -F _tevo tevo

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The bash completion of tevo: switches, library files and folders, and the
+# name after -lib:, completed in a scratch folder.
+set -euo pipefail
+script=$1
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cd "$folder"
+mkdir sub
+touch family.own BIRTHS.Jan notes.txt sub/x.all "my file.own"
+# shellcheck source=/dev/null
+source "$script"
+compopt() { :; } # only works while a completion runs
+
+status=0
+expect() { # expect WORD EXPECTED...: the sorted completions of WORD
+    COMP_WORDS=(tevo "$1")
+    COMP_CWORD=1
+    _tevo
+    local got want
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
+    want=$(printf '%s\n' "${@:2}" | LC_ALL=C sort | tr '\n' ' ')
+    if [[ $got != "$want" ]]; then
+        echo "completing '$1': got '$got', expected '$want'" >&2
+        status=1
+    fi
+}
+
+expect +a +a +a1 +a14 +a31 +a366 +a7
+expect --h --help
+expect -li -lib:
+expect -cj -cje -cjd -cju
+expect "" BIRTHS.Jan family.own "my file.own" sub
+expect f family.own
+expect s sub
+expect -lib:f -lib:family.own
+expect -LIB=s -LIB=sub/
+expect -lib:sub/ -lib:sub/x.all
+exit $status
