@@ -19,6 +19,7 @@ ROWS = (
     ("wc", "wc -l big"),
     ("grep", "grep '^[BS]0614' big"),
     ("tevo_big", "tevo -f14062003 -c big.own"),
+    ("tevo_big_week", "tevo -f14062003 -c +a7 big.own"),
     ("gcal", "gcal"),
     ("remind", "remind"),
     ("calendar", "BSD calendar"),
@@ -34,6 +35,7 @@ ROWS = (
 # (what is held, numerator key, denominator key, largest ratio allowed).
 RATIOS = (
     ("day of the big library vs `wc -l`", "tevo_big", "wc", 2.0),
+    ("the day and 7 ahead vs the day alone, big library", "tevo_big_week", "tevo_big", 1.3),
     ("start-up vs `cal 6 2003`", "tevo_startup", "cal", 1.0),
     ("100,000 vs 10,000 continuation lines", "cont_100k", "cont_10k", 12.0),
     ("1,000,000 vs 100,000 events on one day", "day_1m", "day_100k", 12.0),

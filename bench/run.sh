@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times tevo on generated libraries beside `wc -l`, grep and its peers (gcal,
 # remind, BSD calendar), measures its peak memory, and prints a Markdown table
-# with the five ratios tevo is held to, each marked PASS or FAIL.
+# with the six ratios tevo is held to, each marked PASS or FAIL.
 #
 # This is a measurement, not a test: a FAIL is reported, never an error, and
 # the script exits 0 unless it could not measure at all.
@@ -179,6 +179,9 @@ main() {
     measure wc "$runs" 3 "wc -l big" "wc -l big.own"
     measure grep "$runs" 3 "grep '^[BS]0614' big" "grep '^[BS]0614' big.own"
     measure tevo_big "$runs" 3 "tevo $tevo_date -c big.own" "$q_tevo $tevo_date -c big.own"
+    # The week ahead: each file is read once for all eight days.
+    measure tevo_big_week "$runs" 3 "tevo $tevo_date -c +a7 big.own" \
+        "$q_tevo $tevo_date -c +a7 big.own"
     measure_peer gcal gcal "$runs" 2 "gcal -c -u -f big.gcal %20030614" \
         "gcal -c -u -f ./big.gcal %20030614"
     measure_peer remind remind "$runs" 2 "remind -q big.rem 2003-06-14" \
