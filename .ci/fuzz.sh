@@ -16,7 +16,7 @@ case $build in
 esac
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
-targets=(reader wrap date switch)
+targets=(reader model wrap date switch)
 
 probe_fuzzer() {
     local probe
