@@ -116,7 +116,7 @@ std::vector<std::string> fallback_patterns_or_none() {
 
 void collect_events() {
     library_file_read_queued();
-    if (events == 0) {
+    if (events == 0 && !library_unreadable) {
         for (const std::string& pattern : fallback_patterns_or_none()) {
             library_file_add(pattern.c_str());
         }
@@ -204,7 +204,7 @@ int run(int argc, char** argv) {
             collect_events();
         }
         json_report();
-        return memory_exhausted ? EXIT_FAILURE : EXIT_SUCCESS;
+        return memory_exhausted || library_unreadable ? EXIT_FAILURE : EXIT_SUCCESS;
     }
     show_calendars();
     if (library_stage_on()) {
@@ -215,7 +215,7 @@ int run(int argc, char** argv) {
         std::printf("</BODY>\n");
         std::printf("</HTML>\n");
     }
-    return memory_exhausted ? EXIT_FAILURE : EXIT_SUCCESS;
+    return memory_exhausted || library_unreadable ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 } // namespace

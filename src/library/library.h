@@ -54,19 +54,23 @@ int file_exists(const char* path);
 // 1 when the status of `path` can be read, whatever it names; else 0.
 int resource_exists(const char* path);
 
-// The reader.
+// The reader (the object behind these two is LibraryReader, library_reader.h).
 //
 // Reads every queued file, first to last, each time it is called; the walk leaves
 // the last queued name current, so later additions land at the end of the queue.
+// A file that cannot be opened or read to its end sets `library_unreadable`.
 void library_file_read_queued();
 // Reads one library file as a line-by-line read of 1023 characters at most would,
-// passing every line of kind "B" or "S" to `library_entry_add`. A line ends at its
-// line feed; a carriage return just before it is no part of the line (CR LF files
-// read as LF files); its content ends at its first remaining carriage return or
-// NUL byte. Of a line longer than 1023 characters (its line feed counted) only the
-// first 1023 are read, and the rest up to its line feed is skipped. Folders and
-// other non-regular objects are skipped silently; a file that cannot be opened or
-// read is reported. Reads in blocks of 1 MiB, whatever the size of the file.
+// taking every line of kind "B" or "S" that counts on the selected day as
+// `library_entry_add` does. A line ends at its line feed; a carriage return just
+// before it is no part of the line (CR LF files read as LF files); its content
+// ends at its first remaining carriage return or NUL byte. Of a line longer than
+// 1023 characters (its line feed counted) only the first 1023 are read, and the
+// rest up to its line feed is skipped. Folders and other non-regular objects are
+// skipped silently; a file that cannot be opened or read is reported, naming it,
+// and sets `library_unreadable`; the events read before a read error are kept.
+// Reads in blocks of at most `read_block_size` bytes, whatever the size of the
+// file.
 void library_file_read(const char* path);
 // `line`: a line's content cut after column 9 (kind letter, month, day, year), or
 // shorter when the content ended earlier: missing fields then read as 0.

@@ -1,4 +1,5 @@
-#include "dates/scaldate.h"
+#include "library/library_reader.h"
+
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -12,9 +13,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TEVO_PORTABLE_READER)
+#define TEVO_READER_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -72,144 +75,312 @@ std::int32_t field_value(const char* line, std::size_t length, std::size_t start
 }
 
 constexpr std::int32_t february = 2;
-constexpr std::int32_t march = 3;
 constexpr std::int32_t leap_day = 29;
 
-// A line dated 29 February is taken on 1 March when the selected year has no
-// leap day, so that it is not lost for three years out of four.
-bool date_matches(std::int32_t month, std::int32_t day) {
-    if (month == february && day == leap_day && !isleap(same_calendar_year(greg.year))) {
-        month = march;
-        day = 1;
+// Hands the line on when it counts on a wanted day. `line` is its content cut
+// after column 9, or shorter; `text` the content from column 11.
+void hand_on(const WantedDays& days, EventSink& sink, const char* line, const char* text,
+             std::size_t text_length, char weekday) {
+    const LineKind* line_kind =
+        std::find_if(std::begin(line_kinds), std::end(line_kinds), [line](const LineKind& k) {
+            return option_on(k.section) && line[0] == k.letter;
+        });
+    if (line_kind == std::end(line_kinds)) {
+        return;
     }
-    return month == greg.month && day == greg.day;
+    const std::size_t length = std::strlen(line);
+    const std::int32_t month = field_value(line, length, month_column, month_width);
+    const std::int32_t day = field_value(line, length, day_column, day_width);
+    const std::int32_t weekday_number = field_value(&weekday, 1, 0, 1); // [0, 9]
+    DayMatch matches[WantedDays::most_days];
+    std::size_t count = 0;
+    for (auto link = days.first(month, day); link != WantedDays::none; link = days.next(link)) {
+        const WantedDays::Index index = days.day_of(link);
+        if (days.weekday_fits(index, weekday_number)) {
+            const bool moved = month == february && day == leap_day && days[index].month != month;
+            matches[count++] = {index, moved};
+        }
+    }
+    if (count == 0) {
+        return;
+    }
+    const EventLine event{field_value(line, length, year_column, year_width), line_kind->kind,
+                          weekday == continuation_mark, text, text_length};
+    sink.take(event, matches, count);
 }
 
-// The text of the event read last, so that a run of continuation lines neither
-// measures it again nor copies it for every line: its length and the bytes
-// allocated for it, which grow by doubling. Kept while one file is read only,
-// when nothing but the reader changes the event list: a join at the start of a
-// file measures the event it extends once.
-struct LastText {
-    const char* text = nullptr;
-    std::size_t length = 0;
-    std::size_t capacity = 0;
-};
-LastText last_text;
+} // namespace
 
-void remember_text(const char* text, std::size_t length, std::size_t capacity) {
-    last_text = LastText{text, length, capacity};
+void EventCollector::take(const EventLine& line, const DayMatch* matches, std::size_t count) {
+    if (!line.continuation) {
+        recent_count_ = 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (line.continuation ? join_to_event_of_day(line, matches[i].day)
+                              : add_new_event(line, matches[i])) {
+            ++taken_;
+        }
+    }
 }
 
-int join_to_last_event(std::int32_t year, std::int32_t kind, const char* text) {
+bool EventCollector::join_to_event_of_day(const EventLine& line, WantedDays::Index day) {
     if (!LLSnodePtr2Last(ListEvents)) {
-        return 0;
+        return false;
     }
-    EventRecord last{};
-    LLSnodeDataTo(ListEvents, &last);
-    if (last.text != last_text.text) {
-        const std::size_t length = std::strlen(last.text);
-        remember_text(last.text, length, length + 1);
+    // The events of one line are appended in the order of their days: the one of
+    // `day`, if the last line made one, is among the last recent_count_.
+    EventRecord event{};
+    LLSnodeDataTo(ListEvents, &event);
+    std::size_t back = 0; // [0, recent_count_ - 1]
+    while (event.day_offset > day && back + 1 < recent_count_ && LLSnodePtr2Prev(ListEvents)) {
+        LLSnodeDataTo(ListEvents, &event);
+        ++back;
     }
-    const std::size_t old_length = last_text.length;
-    const std::size_t added_length = std::strlen(text);
-    const std::size_t bytes = old_length + added_length + 2;
-    char* joined = last.text;
-    if (bytes > last_text.capacity) {
-        const std::size_t capacity = std::max(bytes, 2 * last_text.capacity);
-        joined = static_cast<char*>(std::realloc(last.text, capacity));
+    if (event.day_offset != day) {
+        return false;
+    }
+    Memo& memo = recent_[back];
+    if (back >= recent_count_ || event.text != memo.text) {
+        memo.text = event.text;
+        memo.length = std::strlen(event.text);
+        memo.capacity = memo.length + 1;
+    }
+    const std::size_t bytes = memo.length + line.text_length + 2;
+    char* joined = event.text;
+    if (bytes > memo.capacity) {
+        const std::size_t capacity = std::max(bytes, 2 * memo.capacity);
+        joined = static_cast<char*>(std::realloc(event.text, capacity));
         if (joined == nullptr) {
             note_loss(Loss::joined_text);
-            return 0;
+            return false;
         }
-        last_text.capacity = capacity;
+        memo.capacity = capacity;
     }
-    joined[old_length] = ' ';
-    std::memcpy(joined + old_length + 1, text, added_length + 1);
-    const EventRecord extended{year, kind, joined};
-    LLSnodeDataFrom(ListEvents, &extended);
-    remember_text(joined, bytes - 1, last_text.capacity);
-    return 1;
+    joined[memo.length] = ' ';
+    std::memcpy(joined + memo.length + 1, line.text, line.text_length + 1);
+    event.year = line.year;
+    event.kind = line.kind;
+    event.text = joined;
+    LLSnodeDataFrom(ListEvents, &event);
+    memo.text = joined;
+    memo.length = bytes - 1;
+    // A join before any line of this reading made an event extends the last one.
+    recent_count_ = std::max<std::size_t>(recent_count_, 1);
+    return true;
 }
 
-int add_new_event(std::int32_t year, std::int32_t kind, const char* text) {
-    const std::size_t bytes = std::strlen(text) + 1;
+bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match) {
+    const std::size_t bytes = line.text_length + 1;
     char* copy = static_cast<char*>(std::malloc(bytes));
     if (copy == nullptr) {
         note_loss(Loss::event);
-        return 0;
+        return false;
     }
-    std::memcpy(copy, text, bytes);
-    const EventRecord record{year, kind, copy};
+    std::memcpy(copy, line.text, bytes);
+    EventRecord record{line.year, line.kind, copy};
+    record.day_offset = match.day;
+    record.leap_day_moved = match.leap_day_moved;
     if (LLSnodeAppendFrom(ListEvents, &record) != 0) {
         std::free(copy);
         note_loss(Loss::event);
-        return 0;
-    }
-    remember_text(copy, bytes - 1, bytes);
-    ++events;
-    return 1;
-}
-
-// The selected day as the month and day columns write it with two digits each,
-// as the four bytes of columns 2 to 5 read in memory order; the second is 29
-// February when the selected day is 1 March of a year without it, else the first
-// again. A line whose four columns are digits matches only one of these; any
-// other line is parsed in full.
-struct DayKeys {
-    std::uint32_t day;
-    std::uint32_t leap_day;
-};
-
-std::uint32_t columns_key(std::int32_t month, std::int32_t day) {
-    const char text[4] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
-                          static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
-    std::uint32_t key = 0;
-    std::memcpy(&key, text, sizeof key);
-    return key;
-}
-
-DayKeys day_keys() {
-    const std::uint32_t key = columns_key(greg.month, greg.day);
-    const bool takes_leap_day =
-        greg.month == march && greg.day == 1 && !isleap(same_calendar_year(greg.year));
-    return {key, takes_leap_day ? columns_key(february, leap_day) : key};
-}
-
-// Whether each of the four bytes is an ASCII digit. Below '0' the subtraction,
-// above '9' the addition sets the byte's top bit; a borrow or carry runs only out
-// of a byte that has already failed.
-constexpr bool all_digits(std::uint32_t bytes) {
-    constexpr std::uint32_t zeros = 0x30303030u;     // '0' in every byte
-    constexpr std::uint32_t past_nine = 0x46464646u; // 0x80 - ('9' + 1)
-    constexpr std::uint32_t top_bits = 0x80808080u;
-    return ((bytes - zeros) | (bytes + past_nine)) & top_bits ? false : true;
-}
-
-constexpr std::size_t needed_for_day_test = month_column + month_width + day_width;
-
-// False only for a line that cannot be an event of the selected day: its kind
-// letter is not B or S (a comment, which begins with "*", among them), or its
-// month and day columns are four digits that name another day. Reads the line's
-// first five bytes: in a line shorter than that the line feed stands among them,
-// and it is not a digit.
-inline bool may_be_of_the_day(const char* line, const DayKeys& day) {
-    if (line[0] != 'B' && line[0] != 'S') {
         return false;
     }
+    // The events before it move one place back.
+    std::copy_backward(recent_, recent_ + std::min(recent_count_, WantedDays::most_days - 1),
+                       recent_ + std::min(recent_count_ + 1, WantedDays::most_days));
+    recent_[0] = {copy, line.text_length, bytes};
+    recent_count_ = std::min(recent_count_ + 1, WantedDays::most_days);
+    ++events;
+    return true;
+}
+
+int library_entry_add(char* line, char* text, char weekday) {
+    const WantedDays days = WantedDays::selected_day();
+    EventCollector collector;
+    hand_on(days, collector, line, text, std::strlen(text), weekday);
+    return collector.taken() != 0 ? 1 : 0;
+}
+
+namespace {
+
+// Past the end of what was read the block holds zero bytes for the width of a
+// chunk: the search loads whole chunks, and the day test the first bytes of the
+// shortest line.
+constexpr std::size_t block_margin = 64;
+// Blocks grow in steps of this, so that a queue of files of similar sizes does
+// not allocate for each.
+constexpr std::size_t block_step = 64 * 1024;
+
+#if defined(TEVO_READER_SSE2)
+constexpr std::size_t chunk_size = 64;
+
+// A bit for each line feed among the 64 bytes at `chunk`.
+std::uint64_t line_feed_bits(const char* chunk) {
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < chunk_size / sizeof(__m128i); ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk) + i);
+        const auto bits = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds))); // [0, 0xFFFF]
+        mask |= std::uint64_t{bits} << (i * sizeof(__m128i));
+    }
+    return mask;
+}
+#endif
+
+} // namespace
+
+LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall read_call)
+    : days_(days), sink_(sink), read_call_(std::move(read_call)) {
+    if (!read_call_) {
+        read_call_ = [](int file, char* buffer, std::size_t size) {
+            return ::read(file, buffer, size);
+        };
+    }
+}
+
+LibraryReader::~LibraryReader() {
+    std::free(block_);
+}
+
+// A block for a file of `file_size` bytes: one read takes it whole when it is
+// no larger than `read_block_size`. A block that cannot grow for lack of memory
+// serves as it is; false when there is none.
+bool LibraryReader::reserve_block(std::size_t file_size) {
+    const std::size_t wanted = std::clamp((file_size / block_step + 1) * block_step,
+                                          smallest_read_block, read_block_size);
+    if (wanted <= block_capacity_) {
+        return true;
+    }
+    char* const grown = static_cast<char*>(std::malloc(wanted + block_margin));
+    if (grown == nullptr) {
+        return block_ != nullptr;
+    }
+    std::free(block_);
+    block_ = grown;
+    block_capacity_ = wanted;
+    return true;
+}
+
+void LibraryReader::start_file(int file) {
+    file_ = file;
+    begin_ = filled_ = block_;
+    skipping_ = false;
+    at_end_ = false;
+    error_ = 0;
+}
+
+bool LibraryReader::next_lines(LineRun& run) {
+    for (;;) {
+        if (skipping_) {
+            char* const line_feed = static_cast<char*>(
+                std::memchr(begin_, '\n', static_cast<std::size_t>(filled_ - begin_)));
+            skipping_ = line_feed == nullptr;
+            begin_ = skipping_ ? filled_ : line_feed + 1;
+        }
+        const auto pending = static_cast<std::size_t>(filled_ - begin_);
+        if (char* const last = static_cast<char*>(memrchr(begin_, '\n', pending))) {
+            run = {begin_, last + 1, true};
+            begin_ = last + 1;
+            return true;
+        }
+        // More than a piece, its line feed and a carriage return: an over-long line,
+        // whose first piece is all that counts.
+        if (pending > piece_size + 1) {
+            run = {begin_, begin_ + piece_size, false};
+            skipping_ = true;
+            begin_ = filled_;
+            return true;
+        }
+        if (at_end_) {
+            if (pending == 0) {
+                return false;
+            }
+            run = {begin_, filled_, false};
+            begin_ = filled_;
+            return true;
+        }
+        if (!read_more()) {
+            return false;
+        }
+    }
+}
+
+// [begin_, filled_) is the start of a line: moves it to the front of the block
+// and reads on after it.
+bool LibraryReader::read_more() {
+    const auto kept = static_cast<std::size_t>(filled_ - begin_);
+    std::memmove(block_, begin_, kept);
+    begin_ = block_;
+    filled_ = block_ + kept;
+    ssize_t got = 0;
+    do {
+        got = read_call_(file_, filled_, block_capacity_ - kept);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        error_ = errno;
+        return false;
+    }
+    at_end_ = got == 0;
+    filled_ += got;
+    std::memset(filled_, 0, block_margin);
+    return true;
+}
+
+// Takes every line of [begin, end), each ended by a line feed.
+void LibraryReader::take_lines(char* begin, char* end) {
+    char* line = begin;
+#if defined(TEVO_READER_SSE2)
+    // 64 bytes at a time, a bit for each line feed among them: a line costs a
+    // few instructions, not a call. The last chunk may reach past `end` into the
+    // rest of the block or its margin; no line feed of it is taken.
+    for (char* chunk = begin; chunk < end; chunk += chunk_size) {
+        std::uint64_t line_feeds = line_feed_bits(chunk);
+        if (end - chunk < static_cast<std::ptrdiff_t>(chunk_size)) {
+            line_feeds &= (std::uint64_t{1} << (end - chunk)) - 1;
+        }
+        for (; line_feeds != 0; line_feeds &= line_feeds - 1) {
+            char* const line_feed = chunk + __builtin_ctzll(line_feeds);
+            take_line(line, static_cast<std::size_t>(line_feed - line), true);
+            line = line_feed + 1;
+        }
+    }
+#else
+    while (line < end) {
+        char* const line_feed =
+            static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        take_line(line, static_cast<std::size_t>(line_feed - line), true);
+        line = line_feed + 1;
+    }
+#endif
+}
+
+// The test of the day, once for each line, before anything else is done with
+// it: a line that can count must be long enough, begin with "B" or "S", and
+// have month and day columns that may name a wanted day. The four columns are
+// read whatever the line's length: the block's margin holds zeros past its end.
+inline void LibraryReader::take_line(char* line, std::size_t length, bool line_feed) {
     std::uint32_t columns = 0;
     std::memcpy(&columns, line + month_column, sizeof columns);
-    return columns == day.day || columns == day.leap_day || !all_digits(columns);
+    const char kind = line[0];
+    if (length < shortest_line || (kind != 'B' && kind != 'S') || !days_.may_count(columns)) {
+        return;
+    }
+    // A carriage return before the line feed is no part of the line.
+    if (line_feed && line[length - 1] == '\r') {
+        --length;
+    }
+    if (length + (line_feed ? 1 : 0) > piece_size) {
+        take_piece(line, piece_size, false);
+        return;
+    }
+    take_piece(line, length, line_feed);
 }
 
 // One piece of a line as a line-by-line read of 1023 characters takes it: the
 // first `length` bytes at `piece`, and a line feed after them when `line_feed`.
 // The byte after the piece may be overwritten.
-__attribute__((noinline)) void read_piece(char* piece, std::size_t length, bool line_feed,
-                                          const DayKeys& day) {
-    if (length < needed_for_day_test || !may_be_of_the_day(piece, day)) {
-        return;
-    }
+void LibraryReader::take_piece(char* piece, std::size_t length, bool line_feed) {
     // A NUL byte ends the piece as a string: its length and content end there.
     const char* nul = static_cast<const char*>(std::memchr(piece, '\0', length));
     const std::size_t measured =
@@ -226,193 +397,77 @@ __attribute__((noinline)) void read_piece(char* piece, std::size_t length, bool 
     // Content that ends inside the fixed columns leaves the missing fields blank
     // and the text empty.
     const char weekday = content > weekday_column ? piece[weekday_column] : ' ';
-    char* text = piece + std::min(content, text_column);
+    const std::size_t text_start = std::min(content, text_column);
     if (content > weekday_column) {
         piece[weekday_column] = '\0';
     }
-    library_entry_add(piece, text, weekday);
+    hand_on(days_, sink_, piece, piece + text_start, content - text_start, weekday);
 }
 
-// A line without its line feed. A carriage return before the line feed is no
-// part of it; a line longer than one read keeps its first piece only.
-void read_line(char* line, std::size_t length, bool line_feed, const DayKeys& day) {
-    if (line_feed && length > 0 && line[length - 1] == '\r') {
-        --length;
-    }
-    if (length + (line_feed ? 1 : 0) > piece_size) {
-        read_piece(line, piece_size, false, day);
-        return;
-    }
-    read_piece(line, length, line_feed, day);
-}
-
-// Splits the file into lines in large blocks. Memory stays at one block however
-// long the file or its lines: of a line that outgrows a piece only the first
-// piece is kept, and the rest of it is skipped up to its line feed.
-class LineSplitter {
-  public:
-    explicit LineSplitter(const DayKeys& day) : day_(day) {}
-
-    // Takes the `size` bytes read to space().
-    void take(std::size_t size) {
-        char* const end = block_ + pending_ + size;
-        char* const p = split(block_, block_ + pending_, end);
-        pending_ = static_cast<std::size_t>(end - p);
-        // More than a piece, its line feed and a carriage return: a long line.
-        if (!skipping_ && pending_ > piece_size + 1) {
-            read_piece(p, piece_size, false, day_);
-            skipping_ = true;
-        }
-        if (skipping_) {
-            pending_ = 0;
-        }
-        std::memmove(block_, p, pending_);
-    }
-
-    // The last line, when the file does not end with a line feed.
-    void finish() {
-        if (!skipping_ && pending_ > 0) {
-            read_line(block_, pending_, false, day_);
-        }
-    }
-
-    char* space() { return block_ + pending_; }
-    std::size_t space_size() const { return block_size - pending_; }
-
-  private:
-    // Reads every line that ends in [from, end), the first beginning at `line`;
-    // returns where the unfinished line after them begins.
-    char* split(char* line, char* from, char* end) {
-#if defined(__SSE2__)
-        // 64 bytes at a time, a bit for each line feed among them: a line costs a
-        // few instructions, not a call. The last loads may pass `end` by up to 63
-        // bytes of the block's margin; those bits are masked off.
-        for (char* chunk = from; chunk < end; chunk += chunk_size) {
-            std::uint64_t mask = line_feed_bits(chunk);
-            if (end - chunk < static_cast<std::ptrdiff_t>(chunk_size)) {
-                mask &= (std::uint64_t{1} << (end - chunk)) - 1;
-            }
-            for (; mask != 0; mask &= mask - 1) {
-                char* const line_feed = chunk + __builtin_ctzll(mask);
-                end_line(line, line_feed);
-                line = line_feed + 1;
-            }
-        }
-#else
-        (void)from;
-        while (char* line_feed = static_cast<char*>(std::memchr(line, '\n', end - line))) {
-            end_line(line, line_feed);
-            line = line_feed + 1;
-        }
-#endif
-        return line;
-    }
-
-#if defined(__SSE2__)
-    static constexpr std::size_t chunk_size = 64;
-
-    static std::uint64_t line_feed_bits(const char* chunk) {
-        const __m128i line_feeds = _mm_set1_epi8('\n');
-        std::uint64_t mask = 0;
-        for (std::size_t i = 0; i < chunk_size / sizeof(__m128i); ++i) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk) + i);
-            const auto bits = static_cast<std::uint32_t>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds))); // [0, 0xFFFF]
-            mask |= std::uint64_t{bits} << (i * sizeof(__m128i));
-        }
-        return mask;
-    }
-#endif
-
-    void end_line(char* line, char* line_feed) {
-        const auto length = static_cast<std::size_t>(line_feed - line);
-        if (!skipping_ && may_be_of_the_day(line, day_)) {
-            read_line(line, length, true, day_);
-        }
-        skipping_ = false;
-    }
-
-    static constexpr std::size_t block_size = std::size_t{1} << 20;
-    // Room past the block for the mark that ends the last line, and for the
-    // 64-byte loads of its end.
-    static constexpr std::size_t margin = 64;
-    static char block_[block_size + margin];
-    const DayKeys& day_;
-    std::size_t pending_ = 0; // bytes of an unfinished line at the start of the block
-    bool skipping_ = false;   // within a line that outgrew its piece
-};
-
-char LineSplitter::block_[LineSplitter::block_size + LineSplitter::margin];
-
-} // namespace
-
-int library_entry_add(char* line, char* text, char weekday) {
-    const LineKind* line_kind =
-        std::find_if(std::begin(line_kinds), std::end(line_kinds), [line](const LineKind& k) {
-            return option_on(k.section) && line[0] == k.letter;
-        });
-    if (line_kind == std::end(line_kinds)) {
-        return 0;
-    }
-    const std::size_t length = std::strlen(line);
-    const std::int32_t month = field_value(line, length, month_column, month_width);
-    const std::int32_t day = field_value(line, length, day_column, day_width);
-    const std::int32_t year = field_value(line, length, year_column, year_width);
-    const std::int32_t weekday_number = field_value(&weekday, 1, 0, 1); // [0, 9]
-    if (weekday_number != 0 && weekday_number != greg.dow) {
-        return 0;
-    }
-    if (!date_matches(month, day)) {
-        return 0;
-    }
-    if (weekday == continuation_mark) {
-        return join_to_last_event(year, line_kind->kind, text);
-    }
-    return add_new_event(year, line_kind->kind, text);
-}
-
-void library_file_read(const char* path) {
+ReadOutcome LibraryReader::read(const char* path) {
     if (mopts.debug) {
         std::printf("debug: searching database `%s`...\n", path);
         std::printf("debug: raw-date(search) %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
     struct stat status {};
     if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
-        return;
+        return ReadOutcome::skipped;
     }
     // Not blocking, and checked again once open, so that a name that turned into a
     // FIFO or a device after the test above is skipped instead of waited on.
     const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) {
         std::fprintf(stderr, "tevo: unable to open `%s` for reading\n", path);
-        return;
+        return ReadOutcome::failed;
     }
     if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(file);
-        return;
+        return ReadOutcome::skipped;
     }
-    remember_text(nullptr, 0, 0);
-    const DayKeys day = day_keys();
-    LineSplitter lines(day);
-    for (;;) {
-        const ssize_t got = read(file, lines.space(), lines.space_size());
-        if (got < 0 && errno == EINTR) {
-            continue;
+    if (!reserve_block(static_cast<std::size_t>(status.st_size))) {
+        close(file);
+        std::fprintf(stderr, "error: memory full; unable to read `%s`\n", path);
+        memory_exhausted = true;
+        return ReadOutcome::failed;
+    }
+    start_file(file);
+    LineRun run{};
+    while (next_lines(run)) {
+        if (run.line_feeds) {
+            take_lines(run.begin, run.end);
+        } else {
+            take_line(run.begin, static_cast<std::size_t>(run.end - run.begin), false);
         }
-        if (got < 0) {
-            std::fprintf(stderr, "tevo: unable to read `%s`: %s\n", path, std::strerror(errno));
-            break;
-        }
-        if (got == 0) {
-            lines.finish();
-            break;
-        }
-        lines.take(static_cast<std::size_t>(got));
     }
     close(file);
-    remember_text(nullptr, 0, 0);
+    if (error_ != 0) {
+        std::fprintf(stderr, "tevo: unable to read `%s`: %s\n", path, std::strerror(error_));
+        return ReadOutcome::failed;
+    }
+    return ReadOutcome::read;
+}
+
+namespace {
+
+void note_outcome(ReadOutcome outcome) {
+    if (outcome == ReadOutcome::failed) {
+        library_unreadable = true;
+    }
+}
+
+} // namespace
+
+void library_file_read(const char* path) {
+    const WantedDays days = WantedDays::selected_day();
+    EventCollector collector;
+    LibraryReader reader(days, collector);
+    note_outcome(reader.read(path));
 }
 
 void library_file_read_queued() {
-    LLSnodeForEach<char*>(ListLibraries, [](const char* name) { library_file_read(name); });
+    const WantedDays days = WantedDays::selected_day();
+    EventCollector collector;
+    LibraryReader reader(days, collector);
+    LLSnodeForEach<char*>(ListLibraries,
+                          [&reader](const char* name) { note_outcome(reader.read(name)); });
 }

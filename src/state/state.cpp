@@ -9,3 +9,4 @@ std::int32_t libraries;
 std::int32_t ListEvents = -1;
 std::int32_t ListLibraries = -1;
 bool memory_exhausted = false;
+bool library_unreadable = false;

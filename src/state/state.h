@@ -65,6 +65,10 @@ extern std::int32_t ListLibraries;
 // text, a library file name, the order of the events); the run then ends with
 // exit status 1 once it has printed what it has.
 extern bool memory_exhausted;
+// Set when a library file could not be opened or read to its end (each such file
+// is reported): the run ends with exit status 1 once it has printed what it has,
+// and, since the file may have held events, the default folders are not searched.
+extern bool library_unreadable;
 
 inline bool option_on(OptionBit bit) {
     return (opts >> bit) & 1u;

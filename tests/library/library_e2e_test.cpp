@@ -129,6 +129,29 @@ TEST_F(LibraryStage, FoldersAndUnreadableFilesInTheQueue) {
     }
     EXPECT_EQ(result.err, "tevo: unable to open `locked.own` for reading\n");
     EXPECT_EQ(result.out, family_anniversaries + closing);
+    EXPECT_EQ(result.status, 1);
+}
+
+// Reading /proc/self/mem from its start fails with EIO, for the superuser too.
+TEST_F(LibraryStage, ReadErrorsAreReportedOnceAndEndTheRunWithStatusOne) {
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/broken.own");
+    const std::string message = "tevo: unable to read `broken.own`: Input/output error\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        // Alone, it yields no event, and the fallback, which would read family.own
+        // and broken.own again, does not run.
+        {{"broken.own"}, no_events + closing},
+        {{"-lb", "broken.own", "family.own"}, family_anniversaries + closing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const RunResult result = run(c.args);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, message);
+        EXPECT_EQ(result.status, 1);
+    }
 }
 
 TEST_F(LibraryStage, HtmlSectionsEscapeTheText) {

@@ -1,7 +1,11 @@
 #include "capture.h"
 #include "library/event_library_fixture.h"
+#include "library/library_reader.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <filesystem>
@@ -272,6 +276,153 @@ TEST_F(LibraryReader, ManyLinesAreReadOneAtATime) {
     EXPECT_EQ(events, lines / 2);
     EXPECT_EQ(collected().size(), static_cast<std::size_t>(lines / 2));
     EXPECT_STREQ(collected().back().text, "event joined");
+}
+
+// Faults of the reads themselves, through the reader's seam for read(2).
+class LibraryReaderFaults : public EventLibraryTest {
+  protected:
+    struct Outcome {
+        ReadOutcome outcome;
+        std::vector<Event> events;
+        std::string err;
+    };
+
+    // Reads `path` for the selected day through `call`.
+    Outcome read_through(const std::string& path, ReadCall call) {
+        const WantedDays days = WantedDays::selected_day();
+        EventCollector collector;
+        ::LibraryReader reader(days, collector, std::move(call));
+        ReadOutcome outcome{};
+        const std::string err =
+            tevo_test::capture_stderr([&] { outcome = reader.read(path.c_str()); });
+        Outcome result{outcome, events_read(), err};
+        clear_events();
+        return result;
+    }
+
+    // What reading `content` as a whole file gives.
+    std::vector<Event> events_of(const std::string& content) {
+        const std::string path = write_file("reference.own", content);
+        library_file_read(path.c_str());
+        const std::vector<Event> result = events_read();
+        clear_events();
+        return result;
+    }
+
+    void clear_events() {
+        for (const EventRecord& r : collected()) {
+            std::free(r.text);
+        }
+        LLSdelete(ListEvents);
+        ListEvents = LLScreate(sizeof(EventRecord));
+        events = 0;
+    }
+
+    // Lines of every shape the reader treats apart: CR LF, continuations, a line
+    // longer than a piece, lines of other days, and no final line feed.
+    const std::string library = "B01151929 Ada\r\nS0115    CLovelace\nB01161929 tomorrow\n"
+                                "S0115     " + std::string(3000, 'x') + "\nS01151759 Museum\n"
+                                "*0115     comment\nB0115     last line";
+};
+
+ssize_t real_read(int file, char* buffer, std::size_t size) {
+    return ::read(file, buffer, size);
+}
+
+TEST_F(LibraryReaderFaults, ShortAndInterruptedReadsLoseNothing) {
+    const std::string path = write_file("events.own", library);
+    const std::vector<Event> whole = events_of(library);
+    ASSERT_EQ(whole.size(), 4u);
+    int calls = 0;
+    const struct {
+        const char* what;
+        ReadCall call;
+    } cases[] = {
+        {"one byte a read", [](int f, char* b, std::size_t) { return real_read(f, b, 1); }},
+        {"seven bytes a read",
+         [](int f, char* b, std::size_t n) { return real_read(f, b, std::min<std::size_t>(n, 7)); }},
+        {"every other read interrupted",
+         [&calls](int f, char* b, std::size_t n) -> ssize_t {
+             if (++calls % 2 == 1) {
+                 errno = EINTR;
+                 return -1;
+             }
+             return real_read(f, b, std::min<std::size_t>(n, 100));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome got = read_through(path, c.call);
+        EXPECT_EQ(got.outcome, ReadOutcome::read);
+        EXPECT_EQ(got.events, whole);
+        EXPECT_EQ(got.err, "");
+    }
+}
+
+// A read that fails after `good` bytes: what was read before it counts, the file
+// is named, and the reading counts as failed.
+TEST_F(LibraryReaderFaults, ReadErrorKeepsTheLinesBeforeItAndNamesTheFile) {
+    const std::string path = write_file("events.own", library);
+    for (const std::size_t good : {std::size_t{0}, std::size_t{5}, std::size_t{15},
+                                   std::size_t{40}, std::size_t{3000}, library.size()}) {
+        SCOPED_TRACE(good);
+        std::size_t served = 0;
+        const Outcome got = read_through(path, [&served, good](int f, char* b, std::size_t n) {
+            if (served >= good) {
+                errno = EIO;
+                return ssize_t{-1};
+            }
+            const ssize_t r = real_read(f, b, std::min(n, good - served));
+            served += static_cast<std::size_t>(r);
+            return r;
+        });
+        EXPECT_EQ(got.outcome, ReadOutcome::failed);
+        EXPECT_EQ(got.err, "tevo: unable to read `" + path + "`: " + std::strerror(EIO) + "\n");
+        // The whole lines before it, and the kept piece of a line that had
+        // outgrown a piece by then.
+        const std::size_t whole = good == 0 ? 0 : library.rfind('\n', good - 1) + 1;
+        std::string expected = library.substr(0, whole);
+        if (good - whole > 1024) {
+            expected += library.substr(whole, 1023) + "\n";
+        }
+        EXPECT_EQ(got.events, events_of(expected));
+    }
+}
+
+// A file that grows or shrinks while it is read: what the reads returned is read,
+// as if the file had held that.
+TEST_F(LibraryReaderFaults, FileChangedWhileReadGivesWhatTheReadsReturned) {
+    const std::string added = "S01152001 appended\n";
+    const struct {
+        const char* what;
+        bool grow;
+        std::string expected_content;
+    } cases[] = {
+        {"appended after the first read", true, library.substr(0, 20) + library.substr(20) + added},
+        {"emptied after the first read", false, library.substr(0, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write_file("events.own", library);
+        bool changed = false;
+        const bool grow = c.grow;
+        const Outcome got = read_through(path, [&](int f, char* b, std::size_t n) {
+            const ssize_t r = real_read(f, b, std::min<std::size_t>(n, 20));
+            if (!changed) {
+                changed = true;
+                const int w = open(path.c_str(), O_WRONLY | (grow ? O_APPEND : O_TRUNC));
+                if (grow) {
+                    EXPECT_EQ(write(w, added.data(), added.size()),
+                              static_cast<ssize_t>(added.size()));
+                }
+                close(w);
+            }
+            return r;
+        });
+        EXPECT_EQ(got.outcome, ReadOutcome::read);
+        EXPECT_EQ(got.err, "");
+        EXPECT_EQ(got.events, events_of(c.expected_content));
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The block reader against a plain line-by-line reader of the same format, on
 // generated and hostile libraries: both must collect the same events.
 #include "library/event_library_fixture.h"
+#include "library/library_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -166,12 +168,12 @@ TEST_F(ReaderDifferential, LibrariesOfSeveralMegabytes) {
     expect_same_events_generated(1000, 1003, 60000);
 }
 
-// A long line ending at each position around the reader's block size of 1 MiB.
+// A long line ending at each position around the end of the reader's block.
 TEST_F(ReaderDifferential, LongLinesAtTheBlockEnd) {
-    constexpr std::size_t block = std::size_t{1} << 20;
+    constexpr std::size_t block = read_block_size;
     set_date(2024, 1, 15);
     const std::string filler_line = "S0115     " + std::string(88, 'f') + "\n"; // 99 bytes
-    for (std::size_t shift = 0; shift < 2100; shift += 7) {
+    for (std::size_t shift = 0; shift < std::min<std::size_t>(2100, block / 2); shift += 7) {
         SCOPED_TRACE(shift);
         std::string content;
         while (content.size() + filler_line.size() < block - shift) {

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the suite a second time with the library reader's other code paths, in
+# the build folder $1 (default build-reader, relative to the checkout): the
+# portable line search instead of the SSE2 one, and the smallest read block
+# (2048 bytes instead of 1 MiB), so that the tests' libraries cross its ends
+# many times over. Runs every test but the long sweeps and the web page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-reader}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEVO_PORTABLE_READER=ON -DTEVO_READ_BLOCK=2048
+cmake --build "$build" -j "$(nproc)"
+# The web page test has nothing of the reader to show.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE "long|web"
