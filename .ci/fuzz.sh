@@ -5,7 +5,8 @@
 # (default 60) on a copy of its seed corpus, FUZZ_JOBS targets at a time
 # (default: one per core). Fails when a target crashes, hangs, runs out of
 # memory or breaks an invariant; the input that did it is kept in
-# <build>/fuzz-run/ and named in the output.
+# <build>/fuzz-run/ and named in the output. The reader reads blocks of
+# FUZZ_READ_BLOCK bytes (default 2048, the smallest; 1048576 as tevo ships).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,6 +16,8 @@ case $build in
 *) build=$root/$build ;;
 esac
 seconds=${FUZZ_SECONDS:-60}
+# The reader's block: small, so that short inputs cross its ends.
+read_block=${FUZZ_READ_BLOCK:-2048}
 jobs=${FUZZ_JOBS:-$(nproc)}
 targets=(reader model wrap date switch)
 
@@ -45,7 +48,8 @@ if [ ${#needed[@]} -gt 0 ]; then
     apt-get install -y "${needed[@]}"
 fi
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTEVO_FUZZ=ON -DBUILD_TESTING=OFF
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTEVO_FUZZ=ON -DBUILD_TESTING=OFF \
+    -DTEVO_READ_BLOCK="$read_block"
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 status=0

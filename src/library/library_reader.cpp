@@ -13,9 +13,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #if defined(__SSE2__) && !defined(TEVO_PORTABLE_READER)
 #define TEVO_READER_SSE2 1
 #include <emmintrin.h>
@@ -247,8 +247,8 @@ LibraryReader::~LibraryReader() {
 // no larger than `read_block_size`. A block that cannot grow for lack of memory
 // serves as it is; false when there is none.
 bool LibraryReader::reserve_block(std::size_t file_size) {
-    const std::size_t wanted = std::clamp((file_size / block_step + 1) * block_step,
-                                          smallest_read_block, read_block_size);
+    const std::size_t wanted =
+        std::clamp((file_size / block_step + 1) * block_step, smallest_read_block, read_block_size);
     if (wanted <= block_capacity_) {
         return true;
     }

@@ -49,9 +49,8 @@ class WantedDays {
     // `day` (any values) counts form a chain of links, in the order of adding:
     // the first link, or `none` when there is no such day.
     Index first(std::int32_t month, std::int32_t day) const {
-        return month >= 0 && month < month_slots && day >= 0 && day < day_slots
-                   ? first_[month][day]
-                   : none;
+        return month >= 0 && month < month_slots && day >= 0 && day < day_slots ? first_[month][day]
+                                                                                : none;
     }
     // The link after `link` in its chain, or `none`.
     Index next(Index link) const { return links_[link].next; }

@@ -321,7 +321,9 @@ class LibraryReaderFaults : public EventLibraryTest {
     // Lines of every shape the reader treats apart: CR LF, continuations, a line
     // longer than a piece, lines of other days, and no final line feed.
     const std::string library = "B01151929 Ada\r\nS0115    CLovelace\nB01161929 tomorrow\n"
-                                "S0115     " + std::string(3000, 'x') + "\nS01151759 Museum\n"
+                                "S0115     " +
+                                std::string(3000, 'x') +
+                                "\nS01151759 Museum\n"
                                 "*0115     comment\nB0115     last line";
 };
 
@@ -340,7 +342,9 @@ TEST_F(LibraryReaderFaults, ShortAndInterruptedReadsLoseNothing) {
     } cases[] = {
         {"one byte a read", [](int f, char* b, std::size_t) { return real_read(f, b, 1); }},
         {"seven bytes a read",
-         [](int f, char* b, std::size_t n) { return real_read(f, b, std::min<std::size_t>(n, 7)); }},
+         [](int f, char* b, std::size_t n) {
+             return real_read(f, b, std::min<std::size_t>(n, 7));
+         }},
         {"every other read interrupted",
          [&calls](int f, char* b, std::size_t n) -> ssize_t {
              if (++calls % 2 == 1) {
@@ -363,8 +367,8 @@ TEST_F(LibraryReaderFaults, ShortAndInterruptedReadsLoseNothing) {
 // is named, and the reading counts as failed.
 TEST_F(LibraryReaderFaults, ReadErrorKeepsTheLinesBeforeItAndNamesTheFile) {
     const std::string path = write_file("events.own", library);
-    for (const std::size_t good : {std::size_t{0}, std::size_t{5}, std::size_t{15},
-                                   std::size_t{40}, std::size_t{3000}, library.size()}) {
+    for (const std::size_t good : {std::size_t{0}, std::size_t{5}, std::size_t{15}, std::size_t{40},
+                                   std::size_t{3000}, library.size()}) {
         SCOPED_TRACE(good);
         std::size_t served = 0;
         const Outcome got = read_through(path, [&served, good](int f, char* b, std::size_t n) {

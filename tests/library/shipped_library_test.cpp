@@ -217,7 +217,7 @@ TEST(ExampleLibrary, ShowsWhatItsCommentsSay) {
         {"-f20072003",
          "In 1969 Apollo 11 lands on the Moon; Michael Collins stays in orbit aboard\n"
          "        Columbia\n"},
-        {"-f01032023", "In 1792 Gioachino Rossini, composer\n"},
+        {"-f01032023", "In 1792 Gioachino Rossini, composer (29 February)\n"},
         {"-f29022024", "In 1792 Gioachino Rossini, composer\n"},
         {"-f01032024", "", "Rossini"},
     };

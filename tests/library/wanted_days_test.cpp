@@ -29,20 +29,20 @@ TEST(WantedDays, LinesCountOnTheirDateAndLeapDayLinesOnFirstMarchOfCommonYears) 
     // the common year and on 29 February, and the chains of 1 March and of
     // 29 February share a day without mixing.
     WantedDays days;
-    ASSERT_TRUE(days.add({2003, 3, 1, 6}));   // 0
-    ASSERT_TRUE(days.add({2003, 6, 14, 6}));  // 1
-    ASSERT_TRUE(days.add({2004, 2, 29, 0}));  // 2
-    ASSERT_TRUE(days.add({2004, 3, 1, 1}));   // 3, a leap year: takes no 29 February
-    ASSERT_TRUE(days.add({2004, 6, 14, 1}));  // 4
-    ASSERT_TRUE(days.add({-1, 3, 1, 3}));     // 5, 1 BC was a leap year
-    ASSERT_TRUE(days.add({1900, 3, 1, 4}));   // 6, 1900 was not
+    ASSERT_TRUE(days.add({2003, 3, 1, 6}));  // 0
+    ASSERT_TRUE(days.add({2003, 6, 14, 6})); // 1
+    ASSERT_TRUE(days.add({2004, 2, 29, 0})); // 2
+    ASSERT_TRUE(days.add({2004, 3, 1, 1}));  // 3, a leap year: takes no 29 February
+    ASSERT_TRUE(days.add({2004, 6, 14, 1})); // 4
+    ASSERT_TRUE(days.add({-1, 3, 1, 3}));    // 5, 1 BC was a leap year
+    ASSERT_TRUE(days.add({1900, 3, 1, 4}));  // 6, 1900 was not
     const struct {
         std::int32_t month, day;
         std::vector<int> days;
     } cases[] = {
         {3, 1, {0, 3, 5, 6}}, {2, 29, {0, 2, 6}}, {6, 14, {1, 4}}, {6, 15, {}},
-        {0, 14, {}},          {6, 0, {}},        {13, 1, {}},     {-3, 1, {}},
-        {3, -1, {}},          {3, 32, {}},       {99, 99, {}},
+        {0, 14, {}},          {6, 0, {}},         {13, 1, {}},     {-3, 1, {}},
+        {3, -1, {}},          {3, 32, {}},        {99, 99, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << "/" << c.day);
@@ -59,7 +59,7 @@ TEST(WantedDays, WeekdayDigitsAreCheckedAgainstEachDay) {
         std::int32_t weekday_number;
         bool fits;
     } cases[] = {
-        {0, 0, true}, {0, 6, true}, {0, 1, false}, {0, 7, false}, {0, 9, false},
+        {0, 0, true}, {0, 6, true},  {0, 1, false}, {0, 7, false}, {0, 9, false},
         {1, 0, true}, {1, 6, false}, {1, 7, false}, // Sunday takes no digit of its own
     };
     for (const auto& c : cases) {
@@ -76,11 +76,23 @@ TEST(WantedDays, ColumnTestPassesEveryLineThatMayCount) {
         const char text[5];
         bool may_count;
     } cases[] = {
-        {"0301", true}, {"0229", true}, {"0302", false}, {"1203", false}, {"9999", false},
+        {"0301", true},
+        {"0229", true},
+        {"0302", false},
+        {"1203", false},
+        {"9999", false},
         {"0000", false},
         // Not four digits: blanks, signs and any other byte go to the full parse.
-        {" 301", true}, {"03 1", true}, {"+301", true}, {"030:", true}, {"/301", true},
-        {"03\n1", true}, {"\0\0\0\0", true}, {"\xb0" "301", true},
+        {" 301", true},
+        {"03 1", true},
+        {"+301", true},
+        {"030:", true},
+        {"/301", true},
+        {"03\n1", true},
+        {"\0\0\0\0", true},
+        {"\xb0"
+         "301",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,10 +106,9 @@ TEST(WantedDays, ColumnTestAgreesWithTheChainsOnEveryDigitPair) {
     days.add({2023, 3, 1, 3});
     for (int month = 0; month < 100; ++month) {
         for (int day = 0; day < 100; ++day) {
-            const char text[5] = {static_cast<char>('0' + month / 10),
-                                  static_cast<char>('0' + month % 10),
-                                  static_cast<char>('0' + day / 10),
-                                  static_cast<char>('0' + day % 10), '\0'};
+            const char text[5] = {
+                static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
+                static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '\0'};
             SCOPED_TRACE(text);
             EXPECT_EQ(days.may_count(columns(text)), days.first(month, day) != WantedDays::none);
         }
@@ -110,9 +121,11 @@ TEST(WantedDays, HoldsADayAndTheYearAfterIt) {
     std::int32_t month = 1;
     std::int32_t day = 1;
     std::int32_t weekday = 4;
-    for (std::int32_t year = 2004; days.size() < WantedDays::most_days; weekday = (weekday + 1) % 7) {
+    for (std::int32_t year = 2004; days.size() < WantedDays::most_days;
+         weekday = (weekday + 1) % 7) {
         ASSERT_TRUE(days.add({year, month, day, weekday}));
-        if (++day > days_in_month(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month))) {
+        if (++day >
+            days_in_month(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month))) {
             day = 1;
             if (++month > 12) {
                 month = 1;
