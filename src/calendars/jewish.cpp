@@ -68,6 +68,7 @@ constexpr std::int32_t tishri_month = 1;
 constexpr std::int32_t heshvan_month = 2;
 constexpr std::int32_t kislev_month = 3;
 constexpr std::int32_t tevet_month = 4;
+constexpr std::int32_t adar_i_month = 6;
 constexpr std::int32_t adar_ii_month = 7;
 constexpr std::int32_t elul_month = 13;
 constexpr std::int32_t full_month_days = 30;
@@ -277,5 +278,7 @@ std::string jewish_report_text(std::int32_t sdn) {
     std::int32_t month = 0;
     std::int32_t day = 0;
     SdnToJewish(sdn, &year, &month, &day);
-    return line_text("%s %i, AM %i", JewishMonthName[month], day, year);
+    // The one Adar of a common year is plain Adar; only a leap year has two.
+    const bool common_adar = month == adar_i_month && !is_leap((year - 1) % years_per_cycle);
+    return line_text("%s %i, AM %i", common_adar ? "Adar" : JewishMonthName[month], day, year);
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// Indexed by month [1, 13]; entry 0 is "". Adar of a common year is "AdarI".
+// Indexed by month [1, 13]; entry 0 is "". The report names month 6 of a common
+// year, its only Adar, "Adar".
 extern const char* const JewishMonthName[14];
 
 // Serial day numbers 347,998 (1 Tishri AM 1) to 648,738,006 give the year, the month
@@ -22,6 +23,6 @@ void SdnToJewish(std::int32_t sdn, std::int32_t* year, std::int32_t* month, std:
 // same day as month 6.
 std::int32_t JewishToSdn(std::int32_t year, std::int32_t month, std::int32_t day);
 
-// The Hebrew line, "<month name> <day>, AM <year>"; " 0, AM 0" outside the range of
-// SdnToJewish.
+// The Hebrew line, "<month name> <day>, AM <year>": "AdarI" and "AdarII" in a leap
+// year, "Adar" in a common one; " 0, AM 0" outside the range of SdnToJewish.
 std::string jewish_report_text(std::int32_t sdn);

@@ -25,12 +25,19 @@ struct LetterSwitch {
 };
 
 constexpr LetterSwitch calendar_switches[] = {
-    {'f', '\0', cal_french}, {'s', '\0', cal_shire}, {'g', 'r', cal_gregorian},
-    {'g', 'u', cal_gue},     {'j', 'e', cal_hebrew}, {'j', 'd', cal_jdn},
-    {'j', 'u', cal_julian},  {'m', 'a', cal_mayan},  {'m', 'o', cal_moon},
+    {'f', '\0', cal_french},   {'s', '\0', cal_shire},    {'g', 'r', cal_gregorian},
+    {'g', 'u', cal_gue},       {'j', 'e', cal_hebrew},    {'j', 'd', cal_jdn},
+    {'j', 'u', cal_julian},    {'m', 'a', cal_mayan},     {'m', 'o', cal_moon},
+    {'i', '\0', cal_islamic},  {'w', '\0', cal_iso_week}, {'c', 'o', cal_coptic},
+    {'e', 't', cal_ethiopian},
 };
+// "+c", and a letter no line has, switch the first nine lines, the default report.
 constexpr OptionBit all_calendars[] = {cal_moon,   cal_french, cal_gue,   cal_gregorian, cal_hebrew,
                                        cal_julian, cal_jdn,    cal_mayan, cal_shire};
+// "+call" switches every line.
+constexpr OptionBit every_calendar[] = {
+    cal_moon,  cal_french, cal_gue,     cal_gregorian, cal_hebrew, cal_julian,   cal_jdn,
+    cal_mayan, cal_shire,  cal_islamic, cal_iso_week,  cal_coptic, cal_ethiopian};
 
 constexpr LetterSwitch library_switches[] = {
     {'e', '\0', lib_events}, {'b', '\0', lib_birthdays}, {'r', '\0', lib_r}};
@@ -62,6 +69,19 @@ void letter_switch(const std::string& argument, bool sign, const LetterSwitch (&
     for (OptionBit bit : all) {
         option_set(bit, sign);
     }
+}
+
+// Letters 3 to 5 spelling "all" (any case) switch every line; otherwise the letters
+// name one line, as the table says.
+void calendar_switch(const std::string& argument, bool sign) {
+    if (letter_at(argument, 3) == 'a' && letter_at(argument, 4) == 'l' &&
+        letter_at(argument, 5) == 'l') {
+        for (OptionBit bit : every_calendar) {
+            option_set(bit, sign);
+        }
+        return;
+    }
+    letter_switch(argument, sign, calendar_switches, all_calendars);
 }
 
 // Characters 2 to 4 are "lib", letter case ignored.
@@ -165,7 +185,7 @@ ArgumentAction handle_switch(const std::string& argument) {
         days_ahead_switch(argument, sign);
         return ArgumentAction::go_on;
     case 'c':
-        letter_switch(argument, sign, calendar_switches, all_calendars);
+        calendar_switch(argument, sign);
         return ArgumentAction::go_on;
     case 'd':
         mopts.debug = sign;

@@ -1,6 +1,9 @@
 #include "front/report.h"
 
+#include "calendars/coptic.h"
 #include "calendars/french.h"
+#include "calendars/islamic.h"
+#include "calendars/iso_week.h"
 #include "calendars/jewish.h"
 #include "calendars/julian.h"
 #include "calendars/line_text.h"
@@ -30,8 +33,13 @@ struct CalendarLine {
 
 using Value = std::optional<std::string>;
 
-// In the order printed, which is not the order of the bits.
-const CalendarLine calendar_lines[] = {
+// In the order printed, which is not the order of the bits: alphabetical by label,
+// the further lines among the first nine.
+constexpr CalendarLine calendar_lines[] = {
+    {cal_coptic, "Coptic", nullptr,
+     [](const GregDate& g) -> Value { return coptic_report_text(g.jdn); }},
+    {cal_ethiopian, "Ethiopian", nullptr,
+     [](const GregDate& g) -> Value { return ethiopian_report_text(g.jdn); }},
     {cal_french, "French Republican", "French Rep.",
      [](const GregDate& g) -> Value { return french_report_text(g.jdn); }},
     {cal_gue, "Great Undergrond Empire", "Great Under.",
@@ -42,6 +50,10 @@ const CalendarLine calendar_lines[] = {
      }},
     {cal_hebrew, "Hebrew", nullptr,
      [](const GregDate& g) -> Value { return jewish_report_text(g.jdn); }},
+    {cal_islamic, "Islamic", nullptr,
+     [](const GregDate& g) -> Value { return islamic_report_text(g.jdn); }},
+    {cal_iso_week, "ISO week", nullptr,
+     [](const GregDate& g) -> Value { return iso_week_report_text(g.jdn); }},
     {cal_julian, "Julian", nullptr,
      [](const GregDate& g) -> Value { return julian_report_text(g.jdn); }},
     {cal_jdn, "JDN", nullptr, [](const GregDate& g) -> Value { return jdn_report_text(g.jdn); }},
@@ -55,7 +67,28 @@ const CalendarLine calendar_lines[] = {
      }},
 };
 
-constexpr std::uint32_t calendar_bits = ((1u << (cal_shire + 1)) - 1) & ~((1u << cal_moon) - 1);
+constexpr std::uint32_t calendar_bits = [] {
+    std::uint32_t bits = 0;
+    for (const CalendarLine& line : calendar_lines) {
+        bits |= 1u << line.bit;
+    }
+    return bits;
+}();
+
+// The label column is counted in characters: a UTF-8 sequence is one of them.
+constexpr std::size_t label_columns = 15;
+
+std::size_t characters(const char* text) {
+    constexpr unsigned char continuation_mask = 0xC0;
+    constexpr unsigned char continuation = 0x80;
+    std::size_t count = 0;
+    for (; *text != '\0'; ++text) {
+        if ((static_cast<unsigned char>(*text) & continuation_mask) != continuation) {
+            ++count;
+        }
+    }
+    return count;
+}
 
 } // namespace
 
@@ -67,7 +100,9 @@ void show_calendar(const char* label, const char* short_label, const char* value
         std::printf("<TR>\n<TD>%s</TD>\n", label);
         std::printf("<TD>%s</TD>\n</TR>", value);
     } else {
-        std::printf("%-15s", short_label);
+        const std::size_t width = characters(short_label);
+        std::printf("%s%*s", short_label,
+                    static_cast<int>(width < label_columns ? label_columns - width : 0), "");
         std::printf("%s\n", value);
     }
 }

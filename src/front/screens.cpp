@@ -74,6 +74,9 @@ void show_usage(std::int32_t code) {
         "+d              Trace the files and patterns searched\n",
         "--help          Print this usage information\n",
         "--version       Print version information\n",
+        "+call           Add all calendars, the further ones too (-call removes them)\n",
+        "+c(x)           Add a further calendar x, off by default: i Islamic,\n",
+        "                co Coptic, et Ethiopian, w ISO week\n",
         nullptr,
     };
     show_banner();

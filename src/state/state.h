@@ -20,13 +20,22 @@ enum OptionBit : unsigned {
     lib_events = 10,    // anniversaries, event kind 1
     lib_birthdays = 11, // birthdays, event kind 3
     lib_r = 12,         // accepted, read by nothing
+    // The further calendar lines, off until a switch names them.
+    cal_islamic = 13,
+    cal_persian = 14,
+    cal_chinese = 15,
+    cal_iso_week = 16,
+    cal_coptic = 17,
+    cal_ethiopian = 18,
+    cal_bahai = 19,
+    cal_lunar = 20,
 };
 
-// The bits a switch can set, opt_s to lib_r: a new bit goes after lib_r and
+// The bits a switch can set, opt_s to cal_lunar: a new bit goes after cal_lunar and
 // takes its place here. Every other bit of `opts` stays off.
-inline constexpr std::uint32_t switch_bits = (1u << (lib_r + 1)) - 1;
-// At start-up every switch is on but opt_s.
-inline constexpr std::uint32_t default_options = switch_bits & ~(1u << opt_s);
+inline constexpr std::uint32_t switch_bits = (1u << (cal_lunar + 1)) - 1;
+// At start-up every switch is on but opt_s and the further calendar lines.
+inline constexpr std::uint32_t default_options = ((1u << (lib_r + 1)) - 1) & ~(1u << opt_s);
 
 struct ModeOptions {
     std::int32_t debug; // trace lines on standard output

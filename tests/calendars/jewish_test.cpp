@@ -121,7 +121,7 @@ TEST(Jewish, ReportText) {
         const char* text;
     } cases[] = {
         {2451545, "Tevet 23, AM 5760"},  {2452703, "AdarI 30, AM 5763"},
-        {2452704, "AdarII 1, AM 5763"},  {2453068, "AdarI 10, AM 5764"},
+        {2452704, "AdarII 1, AM 5763"},  {2453068, "Adar 10, AM 5764"},
         {2460670, "Kislev 24, AM 5785"}, {0, " 0, AM 0"},
     };
     for (const auto& c : cases) {

@@ -23,37 +23,47 @@ const std::string invalid_date = "tevo: \ninvalid date:\n day=";
 
 const std::string banner = "Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n"
                            "Copyright (C) 2026 the tevo authors. Released under the MIT License.\n";
-const std::string usage = banner + "\n"
-                                   "usage: tevo [arguments] [library files]\n"
-                                   "\n"
-                                   "Arguments:\n"
-                                   "(+/-)c(x)       Add/remove calendar x\n"
-                                   "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n"
-                                   "-h              Print this usage information\n"
-                                   "-l(+/-)         Enable/disable library support\n"
-                                   "-v              Print version information\n"
-                                   "\n"
-                                   "Who is Jesus Christ?\n"
-                                   "   " TEVO_QUESTION_URL "\n"
-                                   "\n"
-                                   "For further information, see the enclosed documentation or:\n"
-                                   "   " TEVO_PROJECT_URL "\n"
-                                   "\n"
-                                   "More arguments:\n"
-                                   "+a[n]           Add the events of the next n days (1 to 366, "
-                                   "7 without n)\n"
-                                   "+y              Show how many years each event is on its day\n"
-                                   "+j              Write the report as one JSON document\n"
-                                   "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
-                                   "-lib:name       Read the library file or pattern name\n"
-                                   "+d              Trace the files and patterns searched\n"
-                                   "--help          Print this usage information\n"
-                                   "--version       Print version information\n";
+const std::string usage =
+    banner + "\n"
+             "usage: tevo [arguments] [library files]\n"
+             "\n"
+             "Arguments:\n"
+             "(+/-)c(x)       Add/remove calendar x\n"
+             "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n"
+             "-h              Print this usage information\n"
+             "-l(+/-)         Enable/disable library support\n"
+             "-v              Print version information\n"
+             "\n"
+             "Who is Jesus Christ?\n"
+             "   " TEVO_QUESTION_URL "\n"
+             "\n"
+             "For further information, see the enclosed documentation or:\n"
+             "   " TEVO_PROJECT_URL "\n"
+             "\n"
+             "More arguments:\n"
+             "+a[n]           Add the events of the next n days (1 to 366, "
+             "7 without n)\n"
+             "+y              Show how many years each event is on its day\n"
+             "+j              Write the report as one JSON document\n"
+             "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
+             "-lib:name       Read the library file or pattern name\n"
+             "+d              Trace the files and patterns searched\n"
+             "--help          Print this usage information\n"
+             "--version       Print version information\n"
+             "+call           Add all calendars, the further ones too (-call removes them)\n"
+             "+c(x)           Add a further calendar x, off by default: i Islamic,\n"
+             "                co Coptic, et Ethiopian, w ISO week\n";
 
 // The three lines of the report's own calendars for Saturday 14 June 2003.
 const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
 const std::string gregorian_2003 = "Gregorian      Saturday, June 14, AD 2003\n";
 const std::string jdn_2003 = "JDN            2,452,805\n";
+
+// The further lines for the same day.
+const std::string coptic_2003 = "Coptic         Paoni 7, AM 1719\n";
+const std::string ethiopian_2003 = "Ethiopian      Sene 7, EC 1995\n";
+const std::string islamic_2003 = "Islamic        Rabi' II 13, AH 1424\n";
+const std::string iso_week_2003 = "ISO week       2003-W24-6\n";
 
 struct CliCase {
     const char* name;
@@ -95,6 +105,24 @@ const CliCase cli_cases[] = {
     {"all off then one on", {"-c", "-l", "-f14062003", "+cgr"}, gregorian_2003 + closing, "", 0},
     {"letters after the switch are ignored", own_lines({"-f14062003", "-cjdn", "-cgreg"}),
      gue_2003 + closing, "", 0},
+    {"further lines, any case",
+     {"-c", "-l", "-f14062003", "+CI", "+cCo", "+cET", "+cw"},
+     coptic_2003 + ethiopian_2003 + islamic_2003 + iso_week_2003 + closing,
+     "",
+     0},
+    {"every line off", {"-l", "-f14062003", "+call", "-CALL"}, closing, "", 0},
+    {"the short switch keeps to the first nine", own_lines({"-f14062003", "+ci", "-c"}),
+     islamic_2003 + closing, "", 0},
+    {"every line on, in order",
+     {"-c", "-l", "-f14062003", "+call"},
+     coptic_2003 + ethiopian_2003 + "French Rep.    Quartidi, Prairial 24, 211\n" + gue_2003 +
+         gregorian_2003 + "Hebrew         Sivan 14, AM 5763\n" + islamic_2003 + iso_week_2003 +
+         "Julian         June 1, 2003\n" + jdn_2003 +
+         "Mayan          12.19.10.6.2, 10 Ik, 10 Zotz\nMoon           full\n"
+         "Shire          Meresdei 23 Forelithe 7467\n" +
+         closing,
+     "",
+     0},
     {"opt_s and lib_r change nothing", own_lines({"-f14062003", "+s", "-s", "-lr", "+lr"}),
      gue_2003 + gregorian_2003 + jdn_2003 + closing, "", 0},
     {"library switch with plus sign in third place", {"-c", "-l+", "-f14062003"}, closing, "", 0},

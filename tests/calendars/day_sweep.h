@@ -1,0 +1,46 @@
+// Sweeps of a calendar conversion over a range of serial day numbers: every day
+// must follow the date of the day before it, as the test's own rule for that
+// calendar says, and the conversion back must lead to the number again.
+#pragma once
+
+#include "sweep.h"
+
+#include <cstdint>
+#include <ostream>
+
+namespace tevo_test {
+
+// A date of any calendar, in its own numbering.
+struct Ymd {
+    std::int32_t year, month, day;
+    bool operator==(const Ymd&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Ymd& d) {
+    return out << d.year << "-" << d.month << "-" << d.day;
+}
+
+// Checks the days first, first + stride, ... up to last (first > INT32_MIN):
+// from(sdn) == next(from(sdn - 1)) and to(from(sdn)) == sdn. `from`, `to` and
+// `next` must be safe to call from two threads.
+template <class From, class To, class Next>
+Failures sweep_days(std::int32_t first, std::int32_t last, std::int32_t stride, const From& from,
+                    const To& to, const Next& next) {
+    return sweep_in_two(first, last, [&](std::int32_t lo, std::int32_t hi, Failures& failures) {
+        // Stride-aligned from `first`, so that the two halves together visit the same days
+        // as one pass would.
+        const std::int64_t offset = (std::int64_t{lo} - first) % stride;
+        std::int64_t sdn = offset == 0 ? lo : std::int64_t{lo} + stride - offset;
+        for (; sdn <= hi; sdn += stride) {
+            const auto day = static_cast<std::int32_t>(sdn);
+            const Ymd got = from(day);
+            const Ymd expected = next(from(day - 1));
+            const std::int32_t back = to(got);
+            if (got != expected || back != day) {
+                failures.add(day, ": ", got, " (expected ", expected, "), back ", back);
+            }
+        }
+    });
+}
+
+} // namespace tevo_test
