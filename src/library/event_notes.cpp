@@ -51,6 +51,14 @@ std::vector<EventDay> shown_days() {
     return days;
 }
 
+WantedDays wanted_days_shown() {
+    WantedDays wanted;
+    for (const EventDay& day : shown_days()) {
+        wanted.add(day);
+    }
+    return wanted;
+}
+
 std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {
     if (event_year == 0 || event_year > day_year) {
         return -1;

@@ -4,21 +4,21 @@
 #pragma once
 
 #include "library/library.h"
+#include "library/wanted_days.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct EventDay {
-    std::int32_t year;  // historical: no year 0
-    std::int32_t month; // [1, 12]
-    std::int32_t day;   // [1, 31]
-    std::int32_t dow;   // [0, 6], 0 for Sunday
-};
+// A day the report covers.
+using EventDay = WantedDay;
 
 // The days the report covers: the selected day of `greg` (its `dow` set) and the
 // `mopts.days_ahead` days after it, in order. Any year `greg` may hold.
 std::vector<EventDay> shown_days();
+// The same days as the reader looks for them, each at its index in the list
+// above, so that an event's `day_offset` indexes both.
+WantedDays wanted_days_shown();
 
 // How many years lie between `event_year` and `day_year`, both historical (1 BC
 // to AD 1 is one year); -1 when the event has no year (0) or its year is after

@@ -1,5 +1,6 @@
 #include "library/library_reader.h"
 
+#include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -458,14 +459,14 @@ void note_outcome(ReadOutcome outcome) {
 } // namespace
 
 void library_file_read(const char* path) {
-    const WantedDays days = WantedDays::selected_day();
+    const WantedDays days = wanted_days_shown();
     EventCollector collector;
     LibraryReader reader(days, collector);
     note_outcome(reader.read(path));
 }
 
 void library_file_read_queued() {
-    const WantedDays days = WantedDays::selected_day();
+    const WantedDays days = wanted_days_shown();
     EventCollector collector;
     LibraryReader reader(days, collector);
     LLSnodeForEach<char*>(ListLibraries,

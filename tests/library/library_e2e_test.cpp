@@ -304,6 +304,106 @@ TEST_F(LibraryStage, JsonReport) {
     }
 }
 
+// With days ahead every event shows its day; the days come in order within each
+// section, each day's events in the order of its own report.
+TEST_F(LibraryStage, DaysAhead) {
+    write_file(folder + "/family.own", "B06161950 Sixteen\n"
+                                       "B06141929 Otto\n"
+                                       "S06151950 Fifteen,\n"
+                                       "S06151950Ccontinued\n"
+                                       "S0615    1Only on a Monday\n"
+                                       "S0616    1Monday the 16th\n"
+                                       "B06151900 Fifteen too\n"
+                                       "B0614     The town cat\n"
+                                       "B02291960 Leap\n"
+                                       "B12311999 New Year's Eve\n"
+                                       "S01011901 New century\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"+a2", "family.own"},
+         birthdays +
+             "Sat Jun 14 The town cat\nSat Jun 14 In 1929 Otto\nSun Jun 15 In 1900 Fifteen too\n"
+             "Mon Jun 16 In 1950 Sixteen\n" +
+             anniversaries + "Sun Jun 15 In 1950 Fifteen, continued\nMon Jun 16 Monday the 16th\n" +
+             closing},
+        {{"+a1", "-lb", "+y", "family.own"},
+         anniversaries + "Sun Jun 15 In 1950 Fifteen, continued (53rd anniversary)\n" + closing},
+        {{"-f27022003", "+a2", "-le", "family.own"},
+         birthdays + "Sat Mar  1 In 1960 Leap (29 February)\n" + closing},
+        {{"-f27022004", "+a2", "-le", "family.own"},
+         birthdays + "Sun Feb 29 In 1960 Leap\n" + closing},
+        {{"-f31121999", "+a", "+y", "family.own"},
+         birthdays + "Fri Dec 31 In 1999 New Year's Eve\n" + anniversaries +
+             "Sat Jan  1 In 1901 New century (99th anniversary)\n" + closing},
+        {{"+a3", "-a", "-le", "family.own"}, birthdays + "The town cat\nIn 1929 Otto\n" + closing},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = run(c.args);
+        EXPECT_EQ(result.out, c.out) << c.args[0];
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
+// Each library file is read once, however many days are asked for.
+TEST_F(LibraryStage, DaysAheadReadEachFileOnce) {
+    const std::string out = run({"+d", "+a366", "family.own"}).out;
+    const std::string searched = "debug: searching database `family.own`...\n";
+    const auto first = out.find(searched);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(searched, first + 1), std::string::npos) << out;
+}
+
+// The events of each day of a run with days ahead are those of that day's own
+// run, in its order: the JSON lines of the day, section by section.
+TEST_F(LibraryStage, DaysAheadAgreeWithTheirOwnDays) {
+    write_file(folder + "/family.own", "B02281950 Before the leap day\n"
+                                       "S02291960 On the leap day\n"
+                                       "S02291960Cand on\n"
+                                       "B0301    6A Saturday in March\n"
+                                       "B0301     First of March\n"
+                                       "S03021970 Second of March\n"
+                                       "S12311999 Last day\n"
+                                       "S0101    3New Year on a Wednesday\n"
+                                       "B01022000 Second of January\n");
+    const auto event_lines = [](const std::string& json, const std::string& date) {
+        std::string lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = json.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            std::string line = json.substr(start, end - start);
+            if (line.rfind("  {\"date\": \"" + date + "\"", 0) == 0) {
+                line.erase(line.find_last_not_of(",]}") + 1);
+                lines += line + "\n";
+            }
+        }
+        return lines;
+    };
+    const struct {
+        std::vector<std::string> days; // the selected day first, ISO
+    } runs[] = {
+        {{"2003-02-26", "2003-02-27", "2003-02-28", "2003-03-01", "2003-03-02", "2003-03-03"}},
+        {{"2004-02-26", "2004-02-27", "2004-02-28", "2004-02-29", "2004-03-01", "2004-03-02"}},
+        {{"2003-12-29", "2003-12-30", "2003-12-31", "2004-01-01", "2004-01-02", "2004-01-03"}},
+    };
+    const std::vector<std::string> libraries{"-lib:*.own", "-lib:" TEVO_SOURCE_DIR "/lib/*"};
+    for (const auto& r : runs) {
+        std::vector<std::string> args{"+j", "+y", "-f" + r.days[0],
+                                      "+a" + std::to_string(r.days.size() - 1)};
+        args.insert(args.end(), libraries.begin(), libraries.end());
+        const std::string all = run(args).out;
+        for (const std::string& day : r.days) {
+            args = {"+j", "+y", "-f" + day};
+            args.insert(args.end(), libraries.begin(), libraries.end());
+            const std::string own = event_lines(run(args).out, day);
+            EXPECT_NE(own, "") << day;
+            EXPECT_EQ(event_lines(all, day), own) << day;
+        }
+    }
+}
+
 // The wrap width: COLUMNS when it holds a valid width, else the width of the
 // terminal on standard output, else 80. Standard input plays no part.
 TEST_F(LibraryStage, WrapWidthFromTheTerminal) {
