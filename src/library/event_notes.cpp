@@ -43,20 +43,24 @@ constexpr std::int32_t leap_day = 29;
 
 } // namespace
 
-std::vector<EventDay> shown_days() {
-    std::vector<EventDay> days{{greg.year, greg.month, greg.day, greg.dow}};
-    for (std::int32_t i = 0; i < mopts.days_ahead; ++i) {
-        days.push_back(next_day(days.back()));
-    }
-    return days;
-}
-
 WantedDays wanted_days_shown() {
     WantedDays wanted;
-    for (const EventDay& day : shown_days()) {
+    EventDay day{greg.year, greg.month, greg.day, greg.dow};
+    wanted.add(day);
+    for (std::int32_t i = 0; i < mopts.days_ahead; ++i) {
+        day = next_day(day);
         wanted.add(day);
     }
     return wanted;
+}
+
+std::vector<EventDay> shown_days() {
+    const WantedDays wanted = wanted_days_shown();
+    std::vector<EventDay> days;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        days.push_back(wanted[i]);
+    }
+    return days;
 }
 
 std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {

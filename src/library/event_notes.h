@@ -17,7 +17,7 @@ using EventDay = WantedDay;
 // `mopts.days_ahead` days after it, in order. Any year `greg` may hold.
 std::vector<EventDay> shown_days();
 // The same days as the reader looks for them, each at its index in the list
-// above, so that an event's `day_offset` indexes both.
+// above, so that an event's `day_offset` indexes both. Allocates nothing.
 WantedDays wanted_days_shown();
 
 // How many years lie between `event_year` and `day_year`, both historical (1 BC
