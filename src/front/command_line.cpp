@@ -2,6 +2,7 @@
 
 #include "library/library.h"
 #include "library/text.h"
+#include "library/trace.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -130,8 +131,8 @@ bool is_iso_date(const std::string& text) {
 
 void force_date(const std::string& argument) {
     if (mopts.debug) {
-        std::printf("debug: raw date (pre-modified): %i-%i-%i\n", greg.year, greg.month, greg.day);
-        std::printf("debug: f.opt = `%s`\n", argument.c_str());
+        debug_trace("debug: raw date (pre-modified): %i-%i-%i\n", greg.year, greg.month, greg.day);
+        debug_trace("debug: f.opt = `%s`\n", argument.c_str());
     }
     const std::string text = argument.substr(2);
     if (is_iso_date(text)) {
@@ -149,7 +150,7 @@ void force_date(const std::string& argument) {
         }
     }
     if (mopts.debug) {
-        std::printf("debug: raw date (post-modified): %i-%i-%i\n", greg.year, greg.month, greg.day);
+        debug_trace("debug: raw date (post-modified): %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
 }
 

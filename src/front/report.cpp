@@ -11,6 +11,7 @@
 #include "calendars/shire.h"
 #include "dates/cal.h"
 #include "front/commafmt.h"
+#include "library/html.h"
 #include "state/state.h"
 
 #include <cstdio>
@@ -67,14 +68,6 @@ constexpr CalendarLine calendar_lines[] = {
      }},
 };
 
-constexpr std::uint32_t calendar_bits = [] {
-    std::uint32_t bits = 0;
-    for (const CalendarLine& line : calendar_lines) {
-        bits |= 1u << line.bit;
-    }
-    return bits;
-}();
-
 // The label column is counted in characters: a UTF-8 sequence is one of them.
 constexpr std::size_t label_columns = 15;
 
@@ -97,8 +90,11 @@ void show_calendar(const char* label, const char* short_label, const char* value
         short_label = label;
     }
     if (mopts.html) {
-        std::printf("<TR>\n<TD>%s</TD>\n", label);
-        std::printf("<TD>%s</TD>\n</TR>", value);
+        std::fputs("<tr><th scope=\"row\">", stdout);
+        html_write_text(stdout, label);
+        std::fputs("</th><td>", stdout);
+        html_write_text(stdout, value);
+        std::fputs("</td></tr>\n", stdout);
     } else {
         const std::size_t width = characters(short_label);
         std::printf("%s%*s", short_label,
@@ -119,17 +115,20 @@ void for_each_calendar_line(
     }
 }
 
+// In an HTML page the lines are the rows of a table, which opens with its first
+// row: a table without rows is no valid table.
 void show_calendars() {
-    const bool table = mopts.html && (opts & calendar_bits) != 0;
-    if (table) {
-        std::printf("<TABLE>\n");
-    }
+    bool table = false;
     for_each_calendar_line(
-        [](const char* label, const char* short_label, const std::string& value) {
+        [&table](const char* label, const char* short_label, const std::string& value) {
+            if (mopts.html && !table) {
+                std::fputs("<table>\n", stdout);
+                table = true;
+            }
             show_calendar(label, short_label, value.c_str());
         });
     if (table) {
-        std::printf("</TABLE>\n");
+        std::fputs("</table>\n", stdout);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "front/build_config.h"
 #include "front/library_folders.h"
+#include "front/page.h"
+#include "library/html.h"
+#include "state/state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +12,34 @@
 
 namespace {
 
+// A screen's text; in an HTML page escaped, since it may quote the environment.
+void put(const std::string& text) {
+    if (mopts.html) {
+        html_write_text(stdout, text.data(), text.size());
+    } else {
+        std::fputs(text.c_str(), stdout);
+    }
+}
+
 void print_lines(const char* const* lines) {
     for (; *lines != nullptr; ++lines) {
-        std::fputs(*lines, stdout);
+        put(*lines);
     }
+}
+
+// In an HTML page a screen is preformatted text, after whatever the page holds.
+void begin_screen(bool usage_error) {
+    page_screen(usage_error);
+    if (mopts.html) {
+        std::fputs("<pre>", stdout);
+    }
+}
+
+[[noreturn]] void end_screen(int status) {
+    if (mopts.html) {
+        std::fputs("</pre>\n", stdout);
+    }
+    std::exit(status);
 }
 
 // The build date in the form "Jun 14 2003" and time "12:56:24": from
@@ -43,8 +70,8 @@ BuildStamp build_stamp() {
 } // namespace
 
 void show_banner() {
-    std::fputs("Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n", stdout);
-    std::fputs("Copyright (C) 2026 the tevo authors. Released under the MIT License.\n", stdout);
+    put("Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n");
+    put("Copyright (C) 2026 the tevo authors. Released under the MIT License.\n");
 }
 
 void show_usage(std::int32_t code) {
@@ -79,9 +106,10 @@ void show_usage(std::int32_t code) {
         "                co Coptic, et Ethiopian, w ISO week\n",
         nullptr,
     };
+    begin_screen(code != 0);
     show_banner();
     print_lines(lines);
-    std::exit(code != 0 ? EXIT_FAILURE : EXIT_SUCCESS);
+    end_screen(code != 0 ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 
 void show_version() {
@@ -98,20 +126,21 @@ void show_version() {
         "For further information, see the enclosed documentation.\n",
         nullptr,
     };
+    begin_screen(false);
     show_banner();
     const BuildStamp stamp = build_stamp();
-    std::printf("\nCompiled on %s at %s using %s.\n", stamp.date, stamp.time, TEVO_TOOLCHAIN);
+    put(std::string("\nCompiled on ") + stamp.date + " at " + stamp.time + " using " +
+        TEVO_TOOLCHAIN + ".\n");
     if (const char* tz = std::getenv("TZ")) {
-        std::printf("Environment variable 'TZ' set to '%s'.\n", tz);
+        put(std::string("Environment variable 'TZ' set to '") + tz + "'.\n");
     } else {
-        std::fputs("Unknown timezone.\n", stdout);
+        put("Unknown timezone.\n");
     }
     print_lines(lines);
-    std::fputs("\nLibrary files are read from the command line; when those give no event,\n"
-               "from these patterns, in this order:\n",
-               stdout);
+    put("\nLibrary files are read from the command line; when those give no event,\n"
+        "from these patterns, in this order:\n");
     for (const std::string& folder : fallback_folders_shown()) {
-        std::printf("   %s\n", folder.c_str());
+        put("   " + folder + "\n");
     }
-    std::exit(EXIT_SUCCESS);
+    end_screen(EXIT_SUCCESS);
 }

@@ -5,12 +5,15 @@
 #include "front/command_line.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
+#include "front/page.h"
 #include "front/report.h"
+#include "front/request.h"
 #include "front/screens.h"
 #include "front/time_zone.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/trace.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -42,25 +45,37 @@ void check_output() {
     _exit(EXIT_FAILURE);
 }
 
+bool under_gateway() {
+    const char* gateway = std::getenv("GATEWAY_INTERFACE");
+    return gateway != nullptr && std::strstr(gateway, "CGI") != nullptr;
+}
+
+// The arguments the program takes: under a gateway not those a server made of a
+// search-string query, which come from the request.
+int own_argument_count(int argc) {
+    if (!under_gateway()) {
+        return argc;
+    }
+    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1);
+}
+
 void start_up(int argc, char** argv) {
     opts = default_options;
     mopts = {};
-    const char* gateway = std::getenv("GATEWAY_INTERFACE");
     const bool json = json_asked(argc - 1, argv + 1);
-    if (gateway != nullptr && std::strstr(gateway, "CGI") != nullptr) {
+    if (under_gateway()) {
         mopts.cgi = 1;
         mopts.html = json ? 0 : 1;
+        // Known to the page writer also when the run ends before the switch is read.
+        mopts.json = json ? 1 : 0;
+        // The page writer sends the header and what was written once the run is
+        // over; it takes the place of check_output.
+        if (!page_start()) {
+            criterr("cannot hold the page until its status is known: %s", std::strerror(errno));
+        }
+    } else {
+        std::atexit(check_output);
     }
-    if (mopts.cgi) {
-        std::printf(json ? "Content-Type: application/json; charset=utf-8\n"
-                         : "Content-Type: text/html; charset=utf-8\n");
-        std::printf("\n");
-    }
-    if (mopts.html) {
-        std::printf("<HTML>\n");
-        std::printf("<BODY>\n");
-    }
-    std::atexit(check_output);
     std::atexit(exitfunc);
 
     LLSsystemInit(list_slots);
@@ -97,7 +112,7 @@ void settle_date() {
                 greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
     }
     if (mopts.debug) {
-        std::printf("debug: raw date: %i-%i-%i\n", greg.year, greg.month, greg.day);
+        debug_trace("debug: raw date: %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
 }
 
@@ -135,7 +150,7 @@ bool library_stage_on() {
 void library_stage() {
     collect_events();
     if (events == 0) {
-        std::printf(mopts.html ? "<P>No birthdays or other events found for today.</P>\n"
+        std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
         return;
     }
@@ -146,7 +161,7 @@ void library_stage() {
         library_show(event_anniversary);
     }
     if (mopts.debug) {
-        std::printf("\ndebug: %i total events\n", events);
+        debug_trace("\ndebug: %i total events\n", events);
     }
     report_losses();
 }
@@ -157,6 +172,14 @@ void criterr(const char* format, ...) {
     std::fputs("tevo: ", stderr);
     va_list arguments;
     va_start(arguments, format);
+    if (mopts.cgi) {
+        va_list again;
+        va_copy(again, arguments);
+        char message[1024];
+        std::vsnprintf(message, sizeof message, format, again);
+        va_end(again);
+        page_fatal(message);
+    }
     std::vfprintf(stderr, format, arguments);
     va_end(arguments);
     std::fputs("\n", stderr);
@@ -177,8 +200,31 @@ void exitfunc() {
 
 namespace {
 
+// What the request's query string asks for, after the arguments: the request
+// chooses the day. A query the page does not take ends the run.
+Query take_request() {
+    QueryParse parse = parse_query(std::getenv("QUERY_STRING"));
+    if (!parse.ok) {
+        page_bad_request(parse.problem);
+    }
+    const Query& query = parse.query;
+    if (query.dated) {
+        greg.year = query.date.year;
+        greg.month = query.date.month;
+        greg.day = query.date.day;
+    }
+    if (query.ahead_given) {
+        mopts.days_ahead = query.ahead;
+    }
+    if (query.ages) {
+        mopts.ages = 1;
+    }
+    return query;
+}
+
 // The run itself; main adds what ends it when memory runs out.
 int run(int argc, char** argv) {
+    argc = own_argument_count(argc);
     start_up(argc, argv);
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {
@@ -192,6 +238,7 @@ int run(int argc, char** argv) {
             show_usage(1);
         }
     }
+    const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();
     // From here on no lack of memory ends the run: the event library reports what
     // it lost and the report is printed to its end. Without a handler, a request
@@ -199,23 +246,22 @@ int run(int argc, char** argv) {
     // and its caller does without; one that may not throws std::bad_alloc, which
     // the event library catches.
     std::set_new_handler(nullptr);
+    page_day(query);
     if (mopts.json) {
         if (library_stage_on()) {
             collect_events();
         }
         json_report();
-        return memory_exhausted || library_unreadable ? EXIT_FAILURE : EXIT_SUCCESS;
+    } else {
+        show_calendars();
+        if (library_stage_on()) {
+            library_stage();
+        }
+        std::printf(mopts.html ? "<p>That's all for today.</p>\n" : "\nThat's all for today.\n");
     }
-    show_calendars();
-    if (library_stage_on()) {
-        library_stage();
-    }
-    std::printf(mopts.html ? "<P>That's all for today.</P>\n" : "\nThat's all for today.\n");
-    if (mopts.html) {
-        std::printf("</BODY>\n");
-        std::printf("</HTML>\n");
-    }
-    return memory_exhausted || library_unreadable ? EXIT_FAILURE : EXIT_SUCCESS;
+    const int status = memory_exhausted || library_unreadable ? EXIT_FAILURE : EXIT_SUCCESS;
+    page_report_end(status);
+    return status;
 }
 
 } // namespace

@@ -101,5 +101,5 @@ int library_sort();
 void library_show(std::int32_t kind);
 // Prints `text` wrapped in place to the terminal width less `indent` (>= 0),
 // every further line preceded by `indent` blanks; no line feed after the last
-// line. In HTML mode the characters & < > " of the text are written escaped.
+// line. In HTML mode the text is written escaped (library/html.h), unwrapped.
 void library_event_show(char* text, std::int32_t indent);

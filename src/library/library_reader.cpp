@@ -5,6 +5,7 @@
 #include "library/lls.h"
 #include "library/losses.h"
 #include "library/text.h"
+#include "library/trace.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -407,8 +408,8 @@ void LibraryReader::take_piece(char* piece, std::size_t length, bool line_feed) 
 
 ReadOutcome LibraryReader::read(const char* path) {
     if (mopts.debug) {
-        std::printf("debug: searching database `%s`...\n", path);
-        std::printf("debug: raw-date(search) %i-%i-%i\n", greg.year, greg.month, greg.day);
+        debug_trace("debug: searching database `%s`...\n", path);
+        debug_trace("debug: raw-date(search) %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
     struct stat status {};
     if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {

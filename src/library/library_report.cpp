@@ -1,4 +1,5 @@
 #include "library/event_notes.h"
+#include "library/html.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -25,9 +26,9 @@ struct SectionHeading {
 };
 
 constexpr SectionHeading section_headings[] = {
-    {event_anniversary, "\nOn this day...", "<H3>On this day...</H3>"},
-    {event_reminder, "\nDon't forget...", "<H3>Don't forget...</H3>"},
-    {event_birthday, "\nHappy Birthday to...", "<H3>Happy Birthday to...</H3>"},
+    {event_anniversary, "\nOn this day...", "<h2>On this day...</h2>\n<ul>"},
+    {event_reminder, "\nDon't forget...", "<h2>Don't forget...</h2>\n<ul>"},
+    {event_birthday, "\nHappy Birthday to...", "<h2>Happy Birthday to...</h2>\n<ul>"},
 };
 
 // "In %4i " is eight columns for every year a year field can hold; the text of
@@ -52,6 +53,15 @@ std::int32_t compare_folded(const char* first, const char* second) {
 void print_blanks(std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         std::putchar(' ');
+    }
+}
+
+// A text of the program's own, escaped in an HTML page.
+void show_plain(const char* text) {
+    if (mopts.html) {
+        html_write_text(stdout, text);
+    } else {
+        std::fputs(text, stdout);
     }
 }
 
@@ -175,28 +185,25 @@ bool fill_sorted(std::int32_t sorted) {
 
 // Prints one event text wrapped to `width` columns less `indent`. A plain-text
 // report writes no control character of the text: it could drive the terminal.
+// An HTML page leaves the wrapping to the browser and writes the text escaped.
 void show_event_text(char* text, std::int32_t width, std::int32_t indent) {
-    if (!mopts.html) {
-        mask_controls(text);
+    if (mopts.html) {
+        html_write_text(stdout, text);
+        return;
     }
+    mask_controls(text);
     // The difference is taken in 32 bits and read unsigned: a terminal narrower
     // than the indent gives a huge width, and the text is not wrapped.
     word_wrap(text, static_cast<std::uint32_t>(width) - static_cast<std::uint32_t>(indent));
-    const bool escape = mopts.html != 0;
     const char* run = text; // the bytes not yet written, all printed as they are
     for (const char* p = text; *p != '\0'; ++p) {
-        const char* entity = escape ? html_entity(*p) : nullptr;
-        if (*p != '\n' && entity == nullptr) {
+        if (*p != '\n') {
             continue;
         }
         std::fwrite(run, 1, static_cast<std::size_t>(p - run), stdout);
         run = p + 1;
-        if (entity != nullptr) {
-            std::fputs(entity, stdout);
-        } else {
-            std::putchar('\n');
-            print_blanks(indent);
-        }
+        std::putchar('\n');
+        print_blanks(indent);
     }
     std::fwrite(run, 1, std::strlen(run), stdout);
 }
@@ -279,9 +286,9 @@ void show_event(const EventRecord& record, const std::vector<EventDay>& days, st
     if (days.size() > 1) {
         // Without its label (no memory for it) the column stays where it is.
         if (extras.label.empty()) {
-            print_blanks(day_label_width);
+            print_blanks(mopts.html ? 0 : day_label_width);
         } else {
-            std::fputs(extras.label.c_str(), stdout);
+            show_plain(extras.label.c_str());
         }
         indent += day_label_width;
     }
@@ -316,12 +323,15 @@ void library_show(std::int32_t kind) {
                                         print_heading(kind);
                                         heading_printed = true;
                                     }
-                                    show_event(record, days, width);
                                     if (mopts.html) {
-                                        std::fputs("<BR>\n", stdout);
+                                        std::fputs("<li>", stdout);
                                     }
-                                    std::putchar('\n');
+                                    show_event(record, days, width);
+                                    std::fputs(mopts.html ? "</li>\n" : "\n", stdout);
                                 });
+    if (heading_printed && mopts.html) {
+        std::fputs("</ul>\n", stdout);
+    }
 }
 
 void library_event_show(char* text, std::int32_t indent) {

@@ -109,10 +109,10 @@ class AllocationFailure : public testing::TestWithParam<Scenario> {
         // but the end of the report.
         RunOptions calendars_only = options({});
         calendars_only.args.push_back("-l");
-        const RunResult before_stage = tevo_test::run_tevo(calendars_only);
-        ASSERT_TRUE(before_stage.out.ends_with(report_end()));
-        calendar_report = before_stage.out.substr(0, before_stage.out.size() - report_end().size());
-        ASSERT_TRUE(full.out.starts_with(calendar_report));
+        const std::string before_stage = report_part(tevo_test::run_tevo(calendars_only).out);
+        ASSERT_TRUE(before_stage.ends_with(report_end()));
+        calendar_report = before_stage.substr(0, before_stage.size() - report_end().size());
+        ASSERT_TRUE(report_part(full.out).starts_with(calendar_report));
         const std::string count_file = folder.path() + "/count";
         run({{"TEVO_ALLOCATION_COUNT", count_file}});
         std::ifstream(count_file) >> count;
@@ -122,8 +122,23 @@ class AllocationFailure : public testing::TestWithParam<Scenario> {
     bool html() const { return GetParam().env.count("GATEWAY_INTERFACE") != 0; }
 
     std::string report_end() const {
-        return html() ? "<P>That's all for today.</P>\n</BODY>\n</HTML>\n"
+        return html() ? "<p>That's all for today.</p>\n</main>\n</body>\n</html>\n"
                       : "\nThat's all for today.\n";
+    }
+
+    // The report as the run printed it; of a page, what follows its header and
+    // the note of a failed run, which the page writer puts in front of the report.
+    std::string report_part(const std::string& out) const {
+        if (!html()) {
+            return out;
+        }
+        const std::size_t body = out.find("\n\n");
+        std::string page = body == std::string::npos ? out : out.substr(body + 2);
+        const std::size_t note = page.find("<p class=\"error\" role=\"alert\">");
+        if (note != std::string::npos) {
+            page.erase(note, page.find("</p>\n", note) + 5 - note);
+        }
+        return page;
     }
 
     RunOptions options(const std::map<std::string, std::string>& failing) const {
@@ -147,10 +162,16 @@ class AllocationFailure : public testing::TestWithParam<Scenario> {
             return;
         }
         ASSERT_EQ(result.status, 1) << result.err;
-        const bool stage_begun =
-            result.out.compare(0, calendar_report.size(), calendar_report) == 0;
+        if (html()) {
+            // A failed run's page is complete, and says so in its status.
+            EXPECT_TRUE(result.out.starts_with("Status: 500 Internal Server Error\n"))
+                << result.out;
+            EXPECT_TRUE(result.out.ends_with("</main>\n</body>\n</html>\n")) << result.out;
+        }
+        const std::string report = report_part(result.out);
+        const bool stage_begun = report.compare(0, calendar_report.size(), calendar_report) == 0;
         if (stage_begun) {
-            EXPECT_TRUE(result.out.ends_with(report_end())) << result.out;
+            EXPECT_TRUE(report.ends_with(report_end())) << result.out;
             EXPECT_NE(result.err.find("error: "), std::string::npos) << result.err;
             EXPECT_EQ(result.err.find("tevo: "), std::string::npos) << result.err;
         } else {

@@ -17,8 +17,6 @@ using tevo_test::RunOptions;
 using tevo_test::RunResult;
 
 const std::string closing = "\nThat's all for today.\n";
-// The gateway header, with its character set, and the opening tags.
-const std::string page_head = "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n";
 const std::string invalid_date = "tevo: \ninvalid date:\n day=";
 
 const std::string banner = "Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n"
@@ -238,22 +236,6 @@ const CliCase cli_cases[] = {
      "",
      0},
     {"debug off again", {"-c", "-l", "+debug", "-d", "-f15062003"}, closing, "", 0},
-    {"gateway",
-     own_lines({"-f14062003"}),
-     page_head + "<TABLE>\n"
-                 "<TR>\n<TD>Great Undergrond Empire</TD>\n<TD>Star Day, Jam 14, 976</TD>\n</TR>"
-                 "<TR>\n<TD>Gregorian</TD>\n<TD>Saturday, June 14, AD 2003</TD>\n</TR>"
-                 "<TR>\n<TD>JDN</TD>\n<TD>2,452,805</TD>\n</TR>"
-                 "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
-     "",
-     0,
-     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
-    {"gateway without calendar lines",
-     {"-c", "-l"},
-     page_head + "<P>That's all for today.</P>\n</BODY>\n</HTML>\n",
-     "",
-     0,
-     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
     {"gateway names are case-sensitive",
      own_lines({"-f14062003", "-cgu", "-cjd"}),
      gregorian_2003 + closing,
@@ -266,18 +248,6 @@ const CliCase cli_cases[] = {
      "",
      0,
      {{"GATEWAY_INTERFACE", ""}}},
-    {"gateway screen stays plain and unclosed",
-     {"-h"},
-     page_head + usage,
-     "",
-     0,
-     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
-    {"gateway fatal error leaves the page open",
-     {"-f29022003"},
-     page_head,
-     invalid(29, 2, 2003),
-     1,
-     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
 };
 
 void PrintTo(const CliCase& c, std::ostream* out) {

@@ -1,4 +1,5 @@
 // The complete calendar report of a few days, in text and as an HTML page.
+#include "page_parts.h"
 #include "run_tevo.h"
 
 #include <gtest/gtest.h>
@@ -87,12 +88,13 @@ std::string text_report(const ReportCase& c) {
     return out + "\nThat's all for today.\n";
 }
 
+// What the page's main element holds.
 std::string html_report(const ReportCase& c) {
-    std::string out = "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n<TABLE>\n";
+    std::string out = "<table>\n";
     for (const auto& [label, value] : c.lines) {
-        out += "<TR>\n<TD>" + label + "</TD>\n<TD>" + value + "</TD>\n</TR>";
+        out += "<tr><th scope=\"row\">" + label + "</th><td>" + value + "</td></tr>\n";
     }
-    return out + "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n";
+    return out + "</table>\n<p>That's all for today.</p>\n";
 }
 
 TEST(FullReport, TextAndHtml) {
@@ -105,7 +107,8 @@ TEST(FullReport, TextAndHtml) {
 
         options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
         result = run_tevo(options);
-        EXPECT_EQ(result.out, html_report(c)) << c.date;
+        EXPECT_EQ(tevo_test::page_header(result.out), tevo_test::html_header) << c.date;
+        EXPECT_EQ(tevo_test::page_main(result.out), html_report(c)) << c.date;
         EXPECT_EQ(result.status, 0);
     }
 }
@@ -138,16 +141,14 @@ TEST(FullReport, EachLineHasItsSwitch) {
                                          switches[8].line + "\nThat's all for today.\n");
 }
 
-// With only the French Republican line on before its calendar begins, the HTML
-// table opens and closes with no row.
+// With only the French Republican line on before its calendar begins, the page
+// has no table: one without rows would be invalid.
 TEST(FullReport, EmptyFrenchTable) {
     RunOptions options;
     options.args = {"-l", "-f21091792", "-c", "+cf"};
     EXPECT_EQ(run_tevo(options).out, "\nThat's all for today.\n");
     options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
-    EXPECT_EQ(run_tevo(options).out,
-              "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n<TABLE>\n"
-              "</TABLE>\n<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(tevo_test::page_main(run_tevo(options).out), "<p>That's all for today.</p>\n");
 }
 
 } // namespace

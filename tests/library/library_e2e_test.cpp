@@ -1,5 +1,6 @@
 // The library stage end to end, on the built program: which files are read, the
 // sections and their switches, the fallback pass, and the wrap on a terminal.
+#include "page_parts.h"
 #include "run_tevo.h"
 #include "temp_folder.h"
 
@@ -72,9 +73,9 @@ TEST_F(LibraryStage, NoEventsLine) {
     EXPECT_EQ(run({}).out, no_events + closing);
     RunOptions html;
     html.env["GATEWAY_INTERFACE"] = "CGI/1.1";
-    EXPECT_EQ(run({}, html).out, "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n"
-                                 "<P>No birthdays or other events found for today.</P>\n"
-                                 "<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(tevo_test::page_main(run({}, html).out),
+              "<p>No birthdays or other events found for today.</p>\n"
+              "<p>That's all for today.</p>\n");
 }
 
 // Nothing named on the command line: the current folder and ./lib are read.
@@ -158,12 +159,12 @@ TEST_F(LibraryStage, HtmlSectionsEscapeTheText) {
     write_file(folder + "/family.own", "B06141929 Otto <b>&\"friends\"</b>\nS06141969 A & B\n");
     RunOptions html;
     html.env["GATEWAY_INTERFACE"] = "CGI/1.1";
-    EXPECT_EQ(run({}, html).out, "Content-Type: text/html; charset=utf-8\n\n<HTML>\n<BODY>\n"
-                                 "<H3>Happy Birthday to...</H3>\n"
-                                 "In 1929 Otto &lt;b&gt;&amp;&quot;friends&quot;&lt;/b&gt;<BR>\n\n"
-                                 "<H3>On this day...</H3>\n"
-                                 "In 1969 A &amp; B<BR>\n\n"
-                                 "<P>That's all for today.</P>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(tevo_test::page_main(run({}, html).out),
+              "<h2>Happy Birthday to...</h2>\n<ul>\n"
+              "<li>In 1929 Otto &lt;b&gt;&amp;&quot;friends&quot;&lt;/b&gt;</li>\n</ul>\n"
+              "<h2>On this day...</h2>\n<ul>\n"
+              "<li>In 1969 A &amp; B</li>\n</ul>\n"
+              "<p>That's all for today.</p>\n");
 }
 
 TEST_F(LibraryStage, AgesOnTheirDay) {

@@ -203,9 +203,9 @@ TEST_F(LibraryReport, SectionsInHtmlModeEscapeTheText) {
     add(1929, event_birthday, "Ada & <Babbage> \"the Engine\"");
     add(0, event_anniversary, "plain");
     EXPECT_EQ(show(event_birthday),
-              "<H3>Happy Birthday to...</H3>\n"
-              "In 1929 Ada &amp; &lt;Babbage&gt; &quot;the Engine&quot;<BR>\n\n");
-    EXPECT_EQ(show(event_anniversary), "<H3>On this day...</H3>\nplain<BR>\n\n");
+              "<h2>Happy Birthday to...</h2>\n<ul>\n"
+              "<li>In 1929 Ada &amp; &lt;Babbage&gt; &quot;the Engine&quot;</li>\n</ul>\n");
+    EXPECT_EQ(show(event_anniversary), "<h2>On this day...</h2>\n<ul>\n<li>plain</li>\n</ul>\n");
 }
 
 TEST_F(LibraryReport, TextModeLeavesTheTextAlone) {

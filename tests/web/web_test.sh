@@ -149,7 +149,7 @@ browse --dump-dom "$url" >"$artifacts/dom.html" 2>"$work/chromium.err" || {
     cat "$work/chromium.err"
 }
 tab=$(printf '\t')
-sed -z "s#</td>[[:space:]]*<td>#$tab#g" "$artifacts/dom.html" |
+sed -z -e "s#</th>[[:space:]]*<td>#$tab#g" -e 's#<head>.*</head>##' "$artifacts/dom.html" |
     sed -e 's/<[^>]*>//g' -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g' \
         -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^$/d' >"$artifacts/page.txt"
 cmp -s "$fixtures/page.txt" "$artifacts/page.txt" || {

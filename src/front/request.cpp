@@ -1,0 +1,263 @@
+#include "front/request.h"
+
+#include "dates/cal.h"
+#include "dates/date_range.h"
+#include "front/json_report.h"
+#include "state/state.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t months_in_year = 12;
+constexpr std::int32_t longest_month = 31;
+constexpr std::size_t most_year_digits = 7; // as many as a supported year has
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hex_value(char c) {
+    if (is_digit(c)) {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// Percent-decodes `text`; false on a "%" not followed by two hexadecimal digits.
+bool percent_decode(const std::string& text, std::string& decoded) {
+    decoded.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            decoded += text[i];
+            continue;
+        }
+        const int high = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
+        if (low < 0) {
+            return false;
+        }
+        decoded += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
+// Reads `count` digits of `text` from `start`; false when one is no digit.
+bool read_digits(const std::string& text, std::size_t start, std::size_t count,
+                 std::int32_t& value) {
+    value = 0;
+    if (start + count > text.size()) {
+        return false;
+    }
+    for (std::size_t i = start; i < start + count; ++i) {
+        if (!is_digit(text[i])) {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0'); // < 10^most_year_digits
+    }
+    return true;
+}
+
+const char date_form[] = "write the date as YYYY-MM-DD, for instance date=2003-06-14";
+
+// "[+-]Y...-MM-DD", the year of one to seven digits, read as it stands; only the
+// form iso_date writes is then taken.
+std::string take_date(const std::string& value, Query& query) {
+    const bool signed_year = !value.empty() && (value[0] == '-' || value[0] == '+');
+    const std::size_t year_start = signed_year ? 1 : 0;
+    const std::size_t year_end = value.find('-', year_start);
+    std::int32_t year = 0; // astronomical: [-9999999, 9999999]
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    const std::size_t year_digits = year_end == std::string::npos ? 0 : year_end - year_start;
+    if (year_digits == 0 || year_digits > most_year_digits ||
+        value.size() != year_end + sizeof "-MM-DD" - 1 ||
+        !read_digits(value, year_start, year_digits, year) ||
+        !read_digits(value, year_end + 1, 2, month) || value[year_end + 3] != '-' ||
+        !read_digits(value, year_end + 4, 2, day)) {
+        return "The date `" + value + "` is malformed: " + date_form;
+    }
+    if (value[0] == '-') {
+        year = -year;
+    }
+    // The astronomical year 0 is 1 BC.
+    const std::int32_t historical = year <= 0 ? year - 1 : year;
+    if (month < 1 || month > months_in_year || day < 1 || day > longest_month ||
+        iso_date(historical, month, day) != value) {
+        return "The date `" + value + "` is malformed: " + date_form;
+    }
+    if (!gregorian_check_date(historical, month, day)) {
+        return "There is no day " + value + " in the calendar";
+    }
+    if (!date_supported(historical, month, day)) {
+        return "The date " + value + " is outside the dates shown, " +
+               iso_date(earliest_year, 1, 1) + " to " + iso_date(latest_year, 12, 31);
+    }
+    query.dated = true;
+    query.date = {historical, month, day};
+    return "";
+}
+
+std::string take_ahead(const std::string& value, Query& query) {
+    std::int32_t days = 0; // [0, 999]
+    const bool digits = !value.empty() && value.size() <= 3 &&
+                        read_digits(value, 0, value.size(), days) &&
+                        (value[0] != '0' || value.size() == 1);
+    if (!digits || days > most_days_ahead) {
+        return "The key `ahead` takes a number of days from 0 to " +
+               std::to_string(most_days_ahead) + ", not `" + value + "`";
+    }
+    query.ahead_given = true;
+    query.ahead = days;
+    return "";
+}
+
+struct QueryKey {
+    const char* name;
+    bool takes_value;
+    std::string (*take)(const std::string& value, Query& query);
+};
+
+const QueryKey query_keys[] = {
+    {"date", true, take_date},
+    {"ahead", true, take_ahead},
+    {"ages", false,
+     [](const std::string&, Query& query) -> std::string {
+         query.ages = true;
+         return "";
+     }},
+};
+
+// Takes one pair into `query`; the problem with it, or empty.
+std::string take_pair(const std::string& pair, bool (&seen)[std::size(query_keys)], Query& query) {
+    if (pair.empty()) {
+        return "The query string holds an empty pair (\"&\" at an end or two in a row)";
+    }
+    const std::size_t equals = pair.find('=');
+    std::string key;
+    std::string value;
+    if (!percent_decode(pair.substr(0, equals), key) ||
+        (equals != std::string::npos && !percent_decode(pair.substr(equals + 1), value))) {
+        return "The pair `" + pair +
+               "` holds a \"%\" that is not followed by two hexadecimal digits";
+    }
+    for (std::size_t k = 0; k < std::size(query_keys); ++k) {
+        const QueryKey& known = query_keys[k];
+        if (key != known.name) {
+            continue;
+        }
+        if (seen[k]) {
+            return "The key `" + key + "` is given twice";
+        }
+        seen[k] = true;
+        if (known.takes_value != (equals != std::string::npos)) {
+            return known.takes_value
+                       ? "The key `" + key + "` needs a value, as in `" + key + "=...`"
+                       : "The key `" + key + "` takes no value";
+        }
+        return known.take(value, query);
+    }
+    return "The key `" + key + "` is unknown: the page takes date, ahead and ages";
+}
+
+std::int32_t last_day_of_month(std::int32_t year, std::int32_t month) {
+    std::int32_t day = longest_month;
+    while (!gregorian_check_date(year, month, day)) {
+        --day;
+    }
+    return day;
+}
+
+} // namespace
+
+QueryParse parse_query(const char* text) {
+    QueryParse result;
+    if (text == nullptr) {
+        result.ok = true;
+        return result;
+    }
+    const std::size_t length = strnlen(text, longest_query + 1);
+    if (length > longest_query) {
+        result.problem =
+            "The query string is longer than " + std::to_string(longest_query) + " characters";
+        return result;
+    }
+    if (length == 0) {
+        result.ok = true;
+        return result;
+    }
+    const std::string query(text, length);
+    bool seen[std::size(query_keys)] = {};
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = query.find('&', start);
+        result.problem = take_pair(query.substr(start, end - start), seen, result.query);
+        if (!result.problem.empty()) {
+            return result;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string query_text_undated(const Query& query) {
+    std::string text;
+    if (query.ahead_given) {
+        text += "&ahead=" + std::to_string(query.ahead);
+    }
+    if (query.ages) {
+        text += "&ages";
+    }
+    return text.empty() ? text : text.substr(1);
+}
+
+std::string query_text(const Query& query, const QueryDate& date) {
+    const std::string rest = query_text_undated(query);
+    std::string day = iso_date(date.year, date.month, date.day);
+    // A "+" in a query string is read as a blank by much software.
+    if (day[0] == '+') {
+        day.replace(0, 1, "%2B");
+    }
+    return "date=" + day + (rest.empty() ? "" : "&" + rest);
+}
+
+bool previous_day(const QueryDate& date, QueryDate& before) {
+    before = date;
+    if (--before.day == 0) {
+        if (--before.month == 0) {
+            before.month = months_in_year;
+            before.year = date.year == 1 ? -1 : date.year - 1; // no year 0
+        }
+        before.day = last_day_of_month(before.year, before.month);
+    }
+    return date_supported(before.year, before.month, before.day);
+}
+
+bool next_day(const QueryDate& date, QueryDate& after) {
+    after = date;
+    if (!gregorian_check_date(after.year, after.month, ++after.day)) {
+        after.day = 1;
+        if (++after.month > months_in_year) {
+            after.month = 1;
+            after.year = date.year == -1 ? 1 : date.year + 1; // no year 0
+        }
+    }
+    return date_supported(after.year, after.month, after.day);
+}
+
+int server_made_arguments(const char* query, int argument_count) {
+    if (query == nullptr || query[0] == '\0' || std::strchr(query, '=') != nullptr) {
+        return 0;
+    }
+    int words = 1;
+    for (const char* p = query; *p != '\0' && words < argument_count; ++p) {
+        words += *p == '+' ? 1 : 0;
+    }
+    return words < argument_count ? words : argument_count;
+}

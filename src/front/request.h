@@ -1,0 +1,61 @@
+// The request of a gateway run: the query string that chooses the day, and the
+// command-line arguments a server makes of a query that is no list of pairs.
+//
+// The query string is a list of key=value pairs joined by "&", each key and value
+// percent-decoded ("%2D" is "-"; "+" stands for itself):
+//   date=YYYY-MM-DD  the day, in the ISO 8601 form of the JSON report: the year
+//                    astronomical (0000 is 1 BC, -0043 is 44 BC), of four digits,
+//                    with "+" and more digits past 9999; a supported date
+//                    (dates/date_range.h)
+//   ahead=N          the events of N more days, 0 to most_days_ahead, no leading zero
+//   ages             (no value) how many years each event is on its day
+// Nothing else is taken: an unknown key, a key given twice, a value that is
+// missing, malformed or out of range, an empty pair, a bad percent escape and a
+// query longer than `longest_query` bytes are each refused with a message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+inline constexpr std::size_t longest_query = 256;
+
+struct QueryDate {
+    std::int32_t year; // historical: no year 0, -1 is 1 BC
+    std::int32_t month;
+    std::int32_t day;
+};
+
+struct Query {
+    bool dated = false;
+    QueryDate date{};
+    bool ahead_given = false;
+    std::int32_t ahead = 0; // [0, most_days_ahead]
+    bool ages = false;
+};
+
+struct QueryParse {
+    bool ok = false;
+    Query query;
+    std::string problem; // what was wrong when not `ok`; may quote the query
+};
+
+// Parses `text`; null or empty is a query without pairs.
+QueryParse parse_query(const char* text);
+
+// The query of `query` with its date replaced by `date`, "date=...&ahead=N&ages"
+// with the pairs `query` holds, in that order; parse_query reads it back.
+std::string query_text(const Query& query, const QueryDate& date);
+// The same without a date: the link to the day the program shows by itself.
+std::string query_text_undated(const Query& query);
+
+// The day before and after `date`, a supported date; false when that day is
+// outside the supported dates.
+bool previous_day(const QueryDate& date, QueryDate& before);
+bool next_day(const QueryDate& date, QueryDate& after);
+
+// How many of the last `argument_count` (>= 0) arguments a server made of the
+// query string `query`: a server that follows the search-string rule of CGI turns
+// a query without "=" into arguments, one for each "+"-separated word. 0 for a
+// null or empty query or one holding "="; never more than `argument_count`.
+int server_made_arguments(const char* query, int argument_count);

@@ -1,0 +1,7 @@
+// The trace lines of the debug switch, on standard output.
+#pragma once
+
+// Writes one trace line formatted as by printf. As plain text it is written as
+// formatted; in an HTML page (`mopts.html`) as a paragraph of class "debug" with
+// the text escaped (library/html.h) and the line feeds at its two ends left out.
+void debug_trace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,151 @@
+// The page under a gateway interface, end to end: its frame, the query string,
+// the statuses, and what the page escapes.
+#include "page_parts.h"
+#include "run_tevo.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tevo_test::page_header;
+using tevo_test::page_main;
+using tevo_test::run_tevo;
+using tevo_test::RunOptions;
+using tevo_test::RunResult;
+
+const std::string ok = tevo_test::html_header;
+const std::string refused = "Status: 400 Bad Request\n" + ok;
+const std::string failed = "Status: 500 Internal Server Error\n" + ok;
+
+const std::string closing = "<p>That's all for today.</p>\n";
+
+std::string gregorian_row(const std::string& value) {
+    return "<table>\n<tr><th scope=\"row\">Gregorian</th><td>" + value + "</td></tr>\n</table>\n";
+}
+
+struct PageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* query; // null for none
+    std::string header;
+    std::string main; // the main element's content, or a part of it when `part`
+    int status;
+    bool part = false;
+};
+
+// Only the Gregorian line, no library stage, on 14 June 2003 unless the query
+// says otherwise.
+std::vector<std::string> gregorian(std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"-f14062003", "-l", "-c", "+cgr"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+const PageCase page_cases[] = {
+    {"the report", gregorian(), nullptr, ok, gregorian_row("Saturday, June 14, AD 2003") + closing,
+     0},
+    {"no calendar line, no table", {"-c", "-l"}, nullptr, ok, closing, 0},
+    {"an empty query", gregorian(), "", ok, gregorian_row("Saturday, June 14, AD 2003") + closing,
+     0},
+    {"the query chooses the day", gregorian(), "date=2004-02-29", ok,
+     gregorian_row("Sunday, February 29, AD 2004") + closing, 0},
+    {"percent escapes", gregorian(), "da%74e=2004%2D02%2D29", ok,
+     gregorian_row("Sunday, February 29, AD 2004") + closing, 0},
+    {"an astronomical year", gregorian(), "date=-0043-03-15", ok,
+     gregorian_row("Friday, March 15, 44 BC") + closing, 0},
+    {"past 9999", gregorian(), "date=%2B10000-01-01", ok,
+     gregorian_row("Saturday, January 1, AD 10000") + closing, 0},
+    // Refused requests.
+    {"an unknown key", gregorian(), "day=14", refused, "The key `day` is unknown", 1, true},
+    {"a key twice", gregorian(), "date=2003-06-14&date=2003-06-15", refused,
+     "The key `date` is given twice", 1, true},
+    {"a malformed date", gregorian(), "date=14.06.2003", refused,
+     "The date `14.06.2003` is malformed", 1, true},
+    {"a year not written as ISO writes it", gregorian(), "date=02003-06-14", refused, "malformed",
+     1, true},
+    {"no such day", gregorian(), "date=2003-02-29", refused, "There is no day 2003-02-29", 1, true},
+    {"before the first day", gregorian(), "date=-4713-12-31", refused,
+     "outside the dates shown, -4712-01-01 to +1465072-12-31", 1, true},
+    {"after the last day", gregorian(), "date=%2B1465073-01-01", refused, "outside the dates", 1,
+     true},
+    {"a date without a value", gregorian(), "date", refused, "needs a value", 1, true},
+    {"ages with a value", gregorian(), "ages=1", refused, "takes no value", 1, true},
+    {"too many days ahead", gregorian(), "ahead=367", refused, "from 0 to 366", 1, true},
+    {"a leading zero", gregorian(), "ahead=07", refused, "not `07`", 1, true},
+    {"an empty pair", gregorian(), "date=2003-06-14&", refused, "an empty pair", 1, true},
+    {"a bad escape", gregorian(), "date=2003-06-1%4", refused, "two hexadecimal digits", 1, true},
+    {"markup in the query is quoted escaped", gregorian(), "<b>=1", refused,
+     "The key `&lt;b&gt;` is unknown", 1, true},
+    // The screens and the errors.
+    {"the help screen",
+     {"-h"},
+     nullptr,
+     ok,
+     "<h1>tevo</h1>\n<pre>Quillon Vespertide version 1.20pre1",
+     0,
+     true},
+    {"the usage screen of a bad wrapper",
+     {"-x"},
+     nullptr,
+     failed,
+     "<h1>Server error</h1>\n<p>The server runs tevo with arguments it does not take",
+     1,
+     true},
+    {"a fatal error",
+     {"-f29022003"},
+     nullptr,
+     failed,
+     "<pre>invalid date:\n day=29\n month=2\n year=2003\n",
+     1,
+     true},
+    {"the debug trace is escaped",
+     {"-c", "-l", "+d", "-f14062003<x>"},
+     nullptr,
+     ok,
+     "<p class=\"debug\">debug: f.opt = `-f14062003&lt;x&gt;`</p>\n",
+     0,
+     true},
+    // A server that follows the search-string rule makes arguments of a query
+    // without "=": the program takes none of them.
+    {"arguments made of a search-string query", gregorian({"+d", "-f<img src=x onerror=alert(1)>"}),
+     "%2Bd+-f%3Cimg+src%3Dx+onerror%3Dalert(1)%3E", refused, "is unknown", 1, true},
+    {"a search word the page takes", gregorian({"ages"}), "ages", ok,
+     gregorian_row("Saturday, June 14, AD 2003") + closing, 0},
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Page : public testing::TestWithParam<PageCase> {};
+
+TEST_P(Page, HasItsStatusAndContent) {
+    const PageCase& c = GetParam();
+    RunOptions options;
+    options.args = c.args;
+    options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
+    if (c.query != nullptr) {
+        options.env["QUERY_STRING"] = c.query;
+    }
+    const RunResult result = run_tevo(options);
+    EXPECT_EQ(page_header(result.out), c.header);
+    if (c.part) {
+        EXPECT_NE(page_main(result.out).find(c.main), std::string::npos) << result.out;
+    } else {
+        EXPECT_EQ(page_main(result.out), c.main);
+    }
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out.substr(result.out.size() - 8), "</html>\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gateway, Page, testing::ValuesIn(page_cases),
+                         [](const testing::TestParamInfo<PageCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+} // namespace
