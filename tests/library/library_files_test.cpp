@@ -120,11 +120,33 @@ TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_exec);
     const std::string f = folder.string();
     const char* const patterns[] = {
-        "*",         "./*",         "*.own",    ".*",           "lib/*",
-        "./lib/*",   "./lib/.*",    "x?.*",     "[ab].*",       "[!a]*",
-        "a[b.own",   "a[b.*",       "b.own",    "dangling.own", "lib/z.dec",
-        "missing/*", "missing.own", "locked/*", "locked/l.own", "lib/",
-        "",          "lib/*/d.own", "*/z.dec",  "lib//*",       "\\b.own",
+        "*",
+        "./*",
+        "*.own",
+        ".*",
+        "lib/*",
+        "./lib/*",
+        "./lib/.*",
+        "x?.*",
+        "[ab].*",
+        "[!a]*",
+        "a[b.own",
+        "a[b.*",
+        "b.own",
+        "dangling.own",
+        "lib/z.dec",
+        "missing/*",
+        "missing.own",
+        "locked/*",
+        "locked/l.own",
+        "lib/",
+        "",
+        "lib/*/d.own",
+        "*/z.dec",
+        "*/*.dec",
+        "lib//*",
+        "\\b.own",
+        "dangling\\.own/*",
     };
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder);
