@@ -272,12 +272,9 @@ void write_page() {
 }
 
 // Holds standard output in an anonymous temporary file; false when it cannot.
+// The server's end is taken first: were it closed, the file would take its place.
 bool hold_output() {
     std::fflush(stdout);
-    page.held_file = std::tmpfile();
-    if (page.held_file == nullptr) {
-        return false;
-    }
     const int real_fd = dup(STDOUT_FILENO);
     if (real_fd < 0) {
         return false;
@@ -287,7 +284,8 @@ bool hold_output() {
         close(real_fd);
         return false;
     }
-    if (dup2(fileno(page.held_file), STDOUT_FILENO) < 0) {
+    page.held_file = std::tmpfile();
+    if (page.held_file == nullptr || dup2(fileno(page.held_file), STDOUT_FILENO) < 0) {
         std::fclose(page.real);
         page.real = stdout;
         return false;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using tevo_test::page_header;
@@ -32,6 +34,7 @@ struct PageCase {
     std::string main; // the main element's content, or a part of it when `part`
     int status;
     bool part = false;
+    std::map<std::string, std::string> env = {};
 };
 
 // Only the Gregorian line, no library stage, on 14 June 2003 unless the query
@@ -110,6 +113,31 @@ const PageCase page_cases[] = {
     // without "=": the program takes none of them.
     {"arguments made of a search-string query", gregorian({"+d", "-f<img src=x onerror=alert(1)>"}),
      "%2Bd+-f%3Cimg+src%3Dx+onerror%3Dalert(1)%3E", refused, "is unknown", 1, true},
+    // A request body is read and passed over.
+    {"a request body",
+     gregorian(),
+     nullptr,
+     ok,
+     gregorian_row("Saturday, June 14, AD 2003") + closing,
+     0,
+     false,
+     {{"CONTENT_LENGTH", "12"}}},
+    {"a malformed body length",
+     gregorian(),
+     nullptr,
+     refused,
+     "CONTENT_LENGTH is no number",
+     1,
+     true,
+     {{"CONTENT_LENGTH", "12 "}}},
+    {"a body too long",
+     gregorian(),
+     nullptr,
+     refused,
+     "longer than the page reads",
+     1,
+     true,
+     {{"CONTENT_LENGTH", "99999999999999999999999"}}},
     {"a search word the page takes", gregorian({"ages"}), "ages", ok,
      gregorian_row("Saturday, June 14, AD 2003") + closing, 0},
 };
@@ -128,6 +156,7 @@ TEST_P(Page, HasItsStatusAndContent) {
     if (c.query != nullptr) {
         options.env["QUERY_STRING"] = c.query;
     }
+    options.env.insert(c.env.begin(), c.env.end());
     const RunResult result = run_tevo(options);
     EXPECT_EQ(page_header(result.out), c.header);
     if (c.part) {
@@ -147,5 +176,92 @@ INSTANTIATE_TEST_SUITE_P(Gateway, Page, testing::ValuesIn(page_cases),
                              }
                              return name;
                          });
+
+RunResult page(const std::vector<std::string>& args, const char* query) {
+    RunOptions options;
+    options.args = args;
+    options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
+    options.env["QUERY_STRING"] = query;
+    return run_tevo(options);
+}
+
+// The links lead to the day before, the day shown without a query and the day
+// after, keeping the other pairs; none past the first and the last day shown.
+TEST(PageNavigation, LinksCarryTheOtherPairs) {
+    const struct {
+        const char* query;
+        std::string links;
+    } cases[] = {
+        {"date=2004-03-01&ahead=2&ages",
+         "<a href=\"?date=2004-02-29&amp;ahead=2&amp;ages\" rel=\"prev\">Previous day</a>\n"
+         "<a href=\"?ahead=2&amp;ages\">Today</a>\n"
+         "<a href=\"?date=2004-03-02&amp;ahead=2&amp;ages\" rel=\"next\">Next day</a>\n"},
+        {"", "<a href=\"?date=2003-06-13\" rel=\"prev\">Previous day</a>\n"
+             "<a href=\"?\">Today</a>\n"
+             "<a href=\"?date=2003-06-15\" rel=\"next\">Next day</a>\n"},
+        {"date=-4712-01-01",
+         "<a href=\"?\">Today</a>\n<a href=\"?date=-4712-01-02\" rel=\"next\">Next day</a>\n"},
+        {"date=%2B1465072-12-31",
+         "<a href=\"?date=%2B1465072-12-30\" rel=\"prev\">Previous day</a>\n"
+         "<a href=\"?\">Today</a>\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = page({"-f14062003", "-l"}, c.query);
+        EXPECT_NE(result.out.find("<nav aria-label=\"Days\">\n" + c.links + "</nav>\n"),
+                  std::string::npos)
+            << result.out;
+    }
+}
+
+TEST(PageNavigation, TitleAndHeadingNameTheDay) {
+    const std::string out = page({"-l"}, "date=2003-06-14").out;
+    EXPECT_NE(out.find("<title>Saturday, June 14, AD 2003: tevo</title>"), std::string::npos);
+    EXPECT_NE(out.find("<h1>Saturday, June 14, AD 2003</h1>"), std::string::npos);
+    EXPECT_NE(out.find("<html lang=\"en\">"), std::string::npos);
+}
+
+// A page the server cannot take is a failed run, whatever the page said.
+TEST(PageOutput, FailedWriteIsAnError) {
+    for (const auto out : {RunOptions::Stdout::dev_full, RunOptions::Stdout::closed}) {
+        RunOptions options;
+        options.args = {"-f14062003", "-l"};
+        options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
+        options.out = out;
+        const RunResult result = run_tevo(options);
+        EXPECT_EQ(result.status, 1) << static_cast<int>(out);
+        EXPECT_NE(result.err.find("tevo: "), std::string::npos) << result.err;
+    }
+}
+
+// The JSON report under a gateway: its own content type, the same statuses.
+TEST(PageJson, ReportAndRefusal) {
+    RunResult result = page({"+j", "-f14062003", "-l", "-c", "+cgr"}, "date=2004-02-29");
+    EXPECT_EQ(page_header(result.out), "Content-Type: application/json; charset=utf-8\n");
+    EXPECT_NE(result.out.find("\n\n{\"date\": \"2004-02-29\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.status, 0);
+    result = page({"+j", "-l"}, "when=now");
+    EXPECT_EQ(result.out, "Status: 400 Bad Request\n"
+                          "Content-Type: application/json; charset=utf-8\n\n"
+                          "{\"error\": \"The key `when` is unknown: the page takes date, ahead and "
+                          "ages\"}\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+// Event texts of any bytes make a page of valid UTF-8 without markup of theirs.
+TEST(PageText, EventTextsAreValidText) {
+    tevo_test::TempFolder folder;
+    tevo_test::write_file(folder.path() + "/odd.own", "B06141929 A\x01"
+                                                      "B\xFF\xC3(\xED\xA0\x80 C\x7F D\xC2\x85"
+                                                      "E <i>\n");
+    RunOptions options;
+    options.args = {"-f14062003", "-c", "odd.own"};
+    options.cwd = folder.path();
+    options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_EQ(page_main(run_tevo(options).out),
+              "<h2>Happy Birthday to...</h2>\n<ul>\n<li>In 1929 A" + fffd + "B" + fffd + fffd +
+                  "(" + fffd + fffd + fffd + " C" + fffd + " D" + fffd + fffd +
+                  "E &lt;i&gt;</li>\n</ul>\n" + closing);
+}
 
 } // namespace
