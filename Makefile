@@ -8,12 +8,12 @@ JOBS ?= $(shell nproc)
 # `make install` installs under PREFIX (below DESTDIR when that is set); the
 # program reads the library installed there, so the build is configured for it.
 PREFIX ?= /usr/local
-# `make package` builds the Debian package in a build of its own, for /usr.
-PACKAGE_BUILD ?= $(BUILD)-package
+# `make dist` writes the source archive of the checked-in tree to DIST.
+DIST ?= $(BUILD)-dist
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test test-quick install package bench bench-micro format clean
+.PHONY: all build run test test-quick install uninstall dist package bench bench-micro format clean
 
 all: build
 
@@ -38,11 +38,21 @@ install:
 	cmake --build $(BUILD) -j $(JOBS) --target tevo tevo_docs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
+# Removes what the last `make install` of this build wrote (its manifest).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The committed tree of HEAD as tevo-<version>.tar.gz; git dates its files by
+# the commit, so the same commit gives the same archive.
+dist:
+	@mkdir -p $(DIST)
+	version=$$(sed -n '1s/^tevo (\([^)]*\)).*/\1/p' debian/changelog) && \
+	git archive --format=tar.gz --prefix=tevo-$$version/ -o $(DIST)/tevo-$$version.tar.gz HEAD && \
+	ls $(DIST)/tevo-$$version.tar.gz
+
+# The Debian binary package from debian/, written to the parent folder.
 package:
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack
-	@ls $(PACKAGE_BUILD)/*.deb
+	dpkg-buildpackage -us -uc -b
 
 bench:
 	bench/run.sh
@@ -56,4 +66,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(DIST)

@@ -1,4 +1,5 @@
-# What `cmake --install` puts where, and the Debian package CPack makes of it.
+# What `cmake --install` puts where; the Debian package (debian/) installs the
+# same under /usr, and /etc/tevo.
 #
 #   bin/tevo                     the program
 #   share/tevo/lib/              the shipped library, the third fallback pattern
@@ -41,7 +42,7 @@ string(REPLACE "\\" "\\e" TEVO_MAN_LIBRARY_PATTERN "${TEVO_DEFAULT_LIBRARY_PATTE
 string(REPLACE "\\" "\\e" TEVO_MAN_SITE_FOLDER "${TEVO_SITE_LIBRARY_FOLDER}")
 configure_file(doc/tevo.1.in ${PROJECT_BINARY_DIR}/doc/configured/tevo.1 @ONLY)
 tevo_compressed_copy(${PROJECT_BINARY_DIR}/doc/configured/tevo.1 tevo.1 manual_page)
-tevo_compressed_copy(${PROJECT_SOURCE_DIR}/cmake/debian/changelog changelog changelog)
+tevo_compressed_copy(${PROJECT_SOURCE_DIR}/debian/changelog changelog changelog)
 add_custom_target(tevo_docs ALL DEPENDS ${tevo_compressed})
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES completion/tevo.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
@@ -61,40 +62,25 @@ string(REGEX REPLACE "^.*\n\n(Permission)" "\\1" license "${license}")
 string(REGEX REPLACE "\n+$" "" license "${license}")
 string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
 string(REGEX REPLACE "\n" "\n " TEVO_LICENSE_TEXT " ${license}")
-configure_file(cmake/debian/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(cmake/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+if(BUILD_TESTING)
+  # The package's copyright file is the one made here, so that the licence is
+  # written once, in LICENSE.
+  add_test(NAME Package.CopyrightFromLicense
+           COMMAND ${CMAKE_COMMAND} -E compare_files ${PROJECT_BINARY_DIR}/doc/copyright
+                   ${PROJECT_SOURCE_DIR}/debian/copyright)
+endif()
 
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/doc/copyright ${changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.own")
 
-# `make package` (cpack) builds a .deb of what is installed above. Its install
-# prefix is the build's, which the program's library pattern depends on:
-# configure with -DCMAKE_INSTALL_PREFIX=/usr for a package that Debian accepts.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tevo)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "the tevo authors")
-set(CPACK_PACKAGE_CONTACT "The tevo authors <tevo@tevo.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "calendar almanac: one day in nine calendars, with its birthdays")
-set(CPACK_PACKAGE_DESCRIPTION
-    "tevo prints the day, today or a date given on the command line, in the
-French Republican, Gregorian, Hebrew, Julian and Mayan calendars, as a Julian
-Day Number, with the phase of the Moon, in the Shire reckoning and in a
-fantasy calendar; then the birthdays and anniversaries of that day, read from
-plain-text library files and wrapped to the terminal.
-.
-A library of events for every day of the year comes with it. Run by a web
-server as a CGI program, tevo writes the same as an HTML page.")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_TEVO_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackProject.cmake)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TEVO_PROJECT_URL})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build")
-include(CPack)
+# `make uninstall` removes what `cmake --install` wrote, as its manifest lists it,
+# and the folders of tevo's own that are then empty; the site library folder
+# stays while it holds files.
+set(tevo_own_folders ${CMAKE_INSTALL_FULL_DATADIR}/tevo/lib ${CMAKE_INSTALL_FULL_DATADIR}/tevo
+    ${CMAKE_INSTALL_FULL_DOCDIR} ${TEVO_SITE_LIBRARY_FOLDER})
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          "-DFOLDERS=${tevo_own_folders}" -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
+  VERBATIM)
