@@ -159,6 +159,24 @@ void sort_stably(std::vector<EventRecord>& records) {
     }
 }
 
+// Orders the records by their day, keeping the order within each day: a counting
+// sort, which takes linear time.
+void group_by_day(std::vector<EventRecord>& records) {
+    // Where each day's records begin, one slot a day and one past the last.
+    std::vector<std::size_t> starts(static_cast<std::size_t>(most_days_ahead) + 2, 0);
+    for (const EventRecord& r : records) {
+        ++starts[static_cast<std::size_t>(r.day_offset) + 1];
+    }
+    for (std::size_t day = 1; day < starts.size(); ++day) {
+        starts[day] += starts[day - 1];
+    }
+    std::vector<EventRecord> grouped(records.size());
+    for (const EventRecord& r : records) {
+        grouped[starts[static_cast<std::size_t>(r.day_offset)]++] = r;
+    }
+    records.swap(grouped);
+}
+
 // Puts the records of `ListEvents` into the empty list `sorted` in the report's
 // order; false when memory ran out on the way.
 bool fill_sorted(std::int32_t sorted) {
@@ -167,10 +185,7 @@ bool fill_sorted(std::int32_t sorted) {
         std::reverse(records.begin(), records.end());
         sort_stably(records);
         if (mopts.days_ahead > 0) {
-            std::stable_sort(records.begin(), records.end(),
-                             [](const EventRecord& x, const EventRecord& y) {
-                                 return x.day_offset < y.day_offset;
-                             });
+            group_by_day(records);
         }
         for (const EventRecord& record : records) {
             if (LLSnodeAddFrom(sorted, &record) != 0) {
