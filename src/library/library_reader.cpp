@@ -365,7 +365,8 @@ inline void LibraryReader::take_line(char* line, std::size_t length, bool line_f
     std::uint32_t columns = 0;
     std::memcpy(&columns, line + month_column, sizeof columns);
     const char kind = line[0];
-    if (length < shortest_line || (kind != 'B' && kind != 'S') || !days_.may_count(columns)) {
+    // One branch for the three tests, taken by the lines of the day alone.
+    if (!((length >= shortest_line) & ((kind == 'B') | (kind == 'S')) & days_.may_count(columns))) {
         return;
     }
     // A carriage return before the line feed is no part of the line.

@@ -40,6 +40,9 @@ bool WantedDays::add(const WantedDay& day) {
 
 // Appends `index` to the chain of the days on which a line of `month`/`day` counts.
 void WantedDays::link(std::int32_t month, std::int32_t day, Index index) {
+    const auto key = static_cast<std::uint32_t>(month / 10 | (month % 10) << 4 | (day / 10) << 8 |
+                                                (day % 10) << 12);
+    named_[key / 64] |= std::uint64_t{1} << (key % 64);
     Index* slot = &first_[month][day];
     while (*slot != none) {
         slot = &links_[*slot].next;

@@ -66,19 +66,18 @@ class WantedDays {
     // columns (columns 2 to 5, as four bytes in memory order) are four digits
     // that name no wanted day; columns of any other form are parsed in full.
     bool may_count(std::uint32_t columns) const {
-        if (!all_digits(columns)) {
-            return true;
-        }
-        // Little-endian or not, byte i of `digits` is column 2 + i less '0'.
-        const std::uint32_t digits = columns - zeros;
-        const auto* d = reinterpret_cast<const unsigned char*>(&digits);
-        const std::int32_t month = d[0] * 10 + d[1]; // [0, 99]
-        const std::int32_t day = d[2] * 10 + d[3];   // [0, 99]
-        return first(month, day) != none;
+        // Computed without a branch: the lines of other days, nearly all of them,
+        // pass through here and nothing else.
+        const std::uint32_t digits = columns & low_nibbles;
+        const std::uint32_t folded = digits | (digits >> 4);
+        const std::uint32_t key = (folded & 0xFFu) | ((folded >> 8) & 0xFF00u); // [0, 65535]
+        const bool named = (named_[key / 64] >> (key % 64)) & 1u;
+        return !all_digits(columns) | named;
     }
 
   private:
-    static constexpr std::uint32_t zeros = 0x30303030u; // '0' in every byte
+    static constexpr std::uint32_t zeros = 0x30303030u;       // '0' in every byte
+    static constexpr std::uint32_t low_nibbles = 0x0F0F0F0Fu; // a digit's value
 
     // Whether each of the four bytes is an ASCII digit. Below '0' the
     // subtraction, above '9' the addition sets the byte's top bit; a borrow or
@@ -101,6 +100,10 @@ class WantedDays {
     WantedDay days_[most_days];
     std::size_t size_ = 0;
     Index first_[month_slots][day_slots];
+    // A bit for each month and day, four digits, that a wanted day takes, keyed
+    // by the digits' values as four nibbles, the first digit lowest.
+    static constexpr std::size_t key_count = 1u << 16;
+    std::uint64_t named_[key_count / 64] = {};
     // A day counts for its own date and, 1 March of a common year, for 29 February.
     Link links_[2 * most_days];
     std::size_t link_count_ = 0;
