@@ -76,7 +76,10 @@ void start_up(int argc, char** argv) {
     } else {
         std::atexit(check_output);
     }
+#if defined(TEVO_FREE_AT_EXIT)
+    // A million events take a quarter of a second to free one by one.
     std::atexit(exitfunc);
+#endif
 
     LLSsystemInit(list_slots);
     ListEvents = LLScreate(sizeof(EventRecord));
