@@ -42,6 +42,19 @@ class LibraryStage : public testing::Test {
         return run_tevo(options);
     }
 
+    // Runs as run() does and expects `out`, nothing on standard error and exit
+    // status 0.
+    void expect_report(const std::vector<std::string>& args, const std::string& out,
+                       const std::map<std::string, std::string>& env = {}) {
+        SCOPED_TRACE(args.empty() ? "(no arguments)" : args.front());
+        RunOptions options;
+        options.env = env;
+        const RunResult result = run(args, options);
+        EXPECT_EQ(result.out, out);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
+
     const tevo_test::TempFolder scratch;
     const std::string folder = scratch.path();
 };
@@ -61,10 +74,7 @@ TEST_F(LibraryStage, SectionSwitches) {
         {{"-l", "+lb", "family.own"}, family_birthdays + closing},
     };
     for (const auto& c : cases) {
-        const RunResult result = run(c.args);
-        EXPECT_EQ(result.out, c.out) << c.args[0];
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.status, 0);
+        expect_report(c.args, c.out);
     }
 }
 
@@ -234,12 +244,8 @@ TEST_F(LibraryStage, UserLibraryFolder) {
         {{{"HOME", home}}, {"family.own"}, family_only},
     };
     for (const auto& c : cases) {
-        RunOptions options;
-        options.env = c.env;
-        const RunResult result = run(c.args, options);
-        EXPECT_EQ(result.out, c.out) << (c.env.count("HOME") ? c.env.at("HOME") : "(no HOME)");
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.status, 0);
+        SCOPED_TRACE(c.env.count("HOME") != 0 ? c.env.at("HOME") : "(no HOME)");
+        expect_report(c.args, c.out, c.env);
     }
 }
 
@@ -296,12 +302,7 @@ TEST_F(LibraryStage, JsonReport) {
         {{"+cgr", "+cjd", "+j", "-l", "-f2003-06-14"}, {}, calendars + " \"events\": []}\n"},
     };
     for (const auto& c : cases) {
-        RunOptions options;
-        options.env = c.env;
-        const RunResult result = run(c.args, options);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.status, 0);
+        expect_report(c.args, c.out, c.env);
     }
 }
 
@@ -341,10 +342,7 @@ TEST_F(LibraryStage, DaysAhead) {
         {{"+a3", "-a", "-le", "family.own"}, birthdays + "The town cat\nIn 1929 Otto\n" + closing},
     };
     for (const auto& c : cases) {
-        const RunResult result = run(c.args);
-        EXPECT_EQ(result.out, c.out) << c.args[0];
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.status, 0);
+        expect_report(c.args, c.out);
     }
 }
 
