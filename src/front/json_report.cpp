@@ -4,11 +4,13 @@
 #include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/losses.h"
 #include "library/text.h"
 #include "state/state.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace {
@@ -89,33 +91,56 @@ std::string number_or_null(bool known, std::int32_t number) {
     return known ? std::to_string(number) : "null";
 }
 
+// Each entry is made whole before it is printed, so that one for which memory
+// ran out is left out of the list, counted with the losses, and the document
+// stays well-formed.
 void print_calendars() {
     std::fputs(",\n \"calendars\": [", stdout);
     const char* separator = "\n  ";
-    for_each_calendar_line([&separator](const char* label, const char*, const std::string& value) {
-        std::printf("%s{\"calendar\": %s, \"text\": %s}", separator, json_string(label).c_str(),
-                    json_string(value.c_str()).c_str());
-        separator = ",\n  ";
-    });
+    try {
+        for_each_calendar_line(
+            [&separator](const char* label, const char*, const std::string& value) {
+                try {
+                    const std::string entry = "{\"calendar\": " + json_string(label) +
+                                              ", \"text\": " + json_string(value.c_str()) + "}";
+                    std::printf("%s%s", separator, entry.c_str());
+                    separator = ",\n  ";
+                } catch (const std::bad_alloc&) {
+                    note_loss(Loss::entry);
+                }
+            });
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::entry);
+    }
     std::fputs("]", stdout);
 }
 
-void print_event(const EventRecord& record, const EventDay& day, const char* separator) {
-    std::printf("%s{\"date\": \"%s\", \"kind\": \"%s\", \"year\": %s, \"text\": %s", separator,
-                iso_date(day.year, day.month, day.day).c_str(), kind_name(record.kind),
-                number_or_null(record.year != 0, record.year).c_str(),
-                json_string(record.text).c_str());
+std::string event_entry(const EventRecord& record, const EventDay& day) {
+    std::string entry = "{\"date\": \"" + iso_date(day.year, day.month, day.day) +
+                        "\", \"kind\": \"" + kind_name(record.kind) +
+                        "\", \"year\": " + number_or_null(record.year != 0, record.year) +
+                        ", \"text\": " + json_string(record.text);
     if (mopts.ages) {
         const std::int32_t years = years_on(record.year, day.year);
-        std::printf(", \"age\": %s", number_or_null(years >= 0, years).c_str());
+        entry += ", \"age\": " + number_or_null(years >= 0, years);
     }
-    std::fputs("}", stdout);
+    return entry + "}";
+}
+
+// The days the report covers; none when memory ran out listing them, and then
+// no event can be dated: each is left out, and counted.
+std::vector<EventDay> days_or_none() {
+    try {
+        return shown_days();
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 // The events in the text report's order: the birthdays, then the anniversaries.
 void print_events() {
     std::fputs(",\n \"events\": [", stdout);
-    const std::vector<EventDay> days = shown_days();
+    const std::vector<EventDay> days = days_or_none();
     const char* separator = "\n  ";
     for (const auto& [section, kind] :
          {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
@@ -123,9 +148,20 @@ void print_events() {
             continue;
         }
         LLSnodeForEach<EventRecord>(ListEvents, [&, kind = kind](const EventRecord& record) {
-            if (record.kind == kind) {
-                print_event(record, days[static_cast<std::size_t>(record.day_offset)], separator);
+            if (record.kind != kind) {
+                return;
+            }
+            const auto offset = static_cast<std::size_t>(record.day_offset);
+            if (offset >= days.size()) {
+                note_loss(Loss::entry);
+                return;
+            }
+            try {
+                const std::string entry = event_entry(record, days[offset]);
+                std::printf("%s%s", separator, entry.c_str());
                 separator = ",\n  ";
+            } catch (const std::bad_alloc&) {
+                note_loss(Loss::entry);
             }
         });
     }
@@ -180,4 +216,5 @@ void json_report() {
     print_calendars();
     print_events();
     std::fputs("}\n", stdout);
+    report_losses();
 }

@@ -17,6 +17,7 @@ constexpr LossKind loss_kinds[] = {
     {Loss::event, "error: memory full; events of the day not stored: %d\n"},
     {Loss::joined_text, "error: memory full; continuation lines not joined: %d\n"},
     {Loss::note, "error: memory full; events shown without their day or notes: %d\n"},
+    {Loss::entry, "error: memory full; entries left out of the JSON report: %d\n"},
 };
 
 constexpr std::size_t kind_count = std::size(loss_kinds);

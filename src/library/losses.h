@@ -11,6 +11,7 @@ enum class Loss {
     event,        // an event of the day not stored
     joined_text,  // a continuation line not joined to its event
     note,         // an event shown without its day or its notes
+    entry,        // an entry of the JSON report left out
 };
 
 // Counts one loss of `kind`; the report is then incomplete, and

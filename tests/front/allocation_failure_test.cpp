@@ -210,6 +210,48 @@ std::string scenario_name(const testing::TestParamInfo<Scenario>& info) {
     return name;
 }
 
+// The JSON report is written once the events are collected: a run that fails
+// before that writes nothing and ends through "tevo: "; one that fails after it
+// writes the whole document, without the entries it had no memory for.
+TEST(JsonReportUnderAllocationFailure, DocumentIsWholeOrAbsent) {
+    if (sanitized) {
+        GTEST_SKIP() << "the sanitizers' allocator cannot be replaced by a preloaded one";
+    }
+    const tevo_test::TempFolder folder;
+    tevo_test::write_file(folder.path() + "/family.own", family);
+    const std::string count_file = folder.path() + "/count";
+    RunOptions options;
+    options.args = {"-f14062003", "+j", "+y", "+a1", "family.own"};
+    options.cwd = folder.path();
+    options.env = {{"LD_PRELOAD", TEVO_FAIL_ALLOC}, {"TEVO_ALLOCATION_COUNT", count_file}};
+    const RunResult full = tevo_test::run_tevo(options);
+    ASSERT_EQ(full.status, 0);
+    long count = 0;
+    std::ifstream(count_file) >> count;
+    options.env.erase("TEVO_ALLOCATION_COUNT");
+    for (const char* mode : {"TEVO_FAIL_ALLOCATION", "TEVO_FAIL_ALLOCATIONS_FROM"}) {
+        for (long n = 1; n <= count + 1; ++n) {
+            SCOPED_TRACE(std::string(mode) + "=" + std::to_string(n));
+            options.env.erase("TEVO_FAIL_ALLOCATION");
+            options.env[mode] = std::to_string(n);
+            const RunResult result = tevo_test::run_tevo(options);
+            if (result.status == 0) {
+                EXPECT_EQ(result.out, full.out);
+                continue;
+            }
+            ASSERT_EQ(result.status, 1);
+            if (result.out.empty()) {
+                EXPECT_TRUE(result.err.starts_with("tevo: ")) << result.err;
+                continue;
+            }
+            EXPECT_TRUE(result.out.starts_with("{\"date\": ")) << result.out;
+            EXPECT_TRUE(result.out.ends_with("]}\n")) << result.out;
+            EXPECT_NE(result.err.find("error: "), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("tevo: "), std::string::npos) << result.err;
+        }
+    }
+}
+
 // An allocation that fails while the C library loads the zone makes it fall back
 // to UTC without a word; the run must then end with the zone's error rather than
 // show the day of another zone.
