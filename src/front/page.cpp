@@ -425,5 +425,6 @@ const char* page_stylesheet() {
            "@media (max-width: 30rem) {\n"
            "  th, td { display: block; width: auto; }\n"
            "  th { border-bottom: 0; padding-bottom: 0; }\n"
+           "  td { padding-top: 0.1rem; }\n"
            "}\n";
 }

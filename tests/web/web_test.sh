@@ -43,21 +43,26 @@ lighttpd=${TEVO_LIGHTTPD:-$(find_program lighttpd)} || skip "lighttpd is not ins
 chromium=${TEVO_CHROMIUM:-$(find_program chromium chromium-browser google-chrome)} ||
     skip "Chromium is not installed"
 curl=$(find_program curl) || skip "curl is not installed"
+chromedriver=${TEVO_CHROMEDRIVER:-$(find_program chromedriver)} ||
+    skip "ChromeDriver is not installed"
+ab=$(find_program ab) || skip "ab (Debian: apache2-utils) is not installed"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-web-XXXXXX") || exit 1
 server_pid=
+driver_pid=
 cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-    fi
+    for pid in $driver_pid $server_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
 mkdir -p "$artifacts" "$work/www" "$work/home"
-for artifact in headers.txt page.html dom.html page.txt page.png; do
+for artifact in headers.txt page.html dom.html page.txt page.png page-phone.png \
+    page-desktop.png page-dark.png load.txt; do
     rm -f "$artifacts/$artifact"
 done
 failed=0
@@ -157,12 +162,136 @@ cmp -s "$fixtures/page.txt" "$artifacts/page.txt" || {
     diff -u "$fixtures/page.txt" "$artifacts/page.txt"
 }
 
-browse --screenshot="$artifacts/page.png" --window-size=800,1000 "$url" \
-    >/dev/null 2>"$work/chromium.err" || {
-    fail "Chromium could not take a screenshot"
-    cat "$work/chromium.err"
+# Requests and their statuses: the query string chooses the day, anything else
+# in it is refused; the wrapper's own arguments alone name files and switches.
+long=$(printf 'ages%.0s' $(seq 70))
+while read -r expected query; do
+    got=$("$curl" -sS --max-time 30 -o "$work/body" -w '%{http_code}' "$url?$query")
+    [ "$got" = "$expected" ] || fail "?$query: status $got, not $expected"
+    case $expected in
+    400) grep -q '<h1>Bad request</h1>' "$work/body" || fail "?$query: no page saying why" ;;
+    esac
+    if grep -q 'debug:\|Compiled on' "$work/body"; then
+        fail "?$query: the request reached a switch"
+    fi
+done <<EOF
+200
+200 date=2004-02-29
+200 date=-0043-03-15
+200 date=%2B10000-01-01
+200 date=2003-06-14&ahead=3&ages
+400 date=2003-02-29
+400 date=2003-6-14
+400 date=-4713-12-31
+400 day=14
+400 date=2003-06-14&date=2003-06-15
+400 ahead=400
+400 date=2003-06-14&
+400 %2Bd+-v
+400 -lib:/etc/*+%2Bd
+400 $long
+EOF
+
+# A request body is read and passed over; the page is that of the query.
+head -c 200000 /dev/zero | tr '\0' 'x' >"$work/post"
+got=$("$curl" -sS --max-time 30 -o "$work/body" -w '%{http_code}' --data-binary @"$work/post" \
+    "$url?date=2003-06-15")
+[ "$got" = 200 ] || fail "a POST request: status $got"
+grep -q '<h1>Sunday, June 15, AD 2003</h1>' "$work/body" || fail "a POST request: not the page"
+
+# The browser follows the links, through ChromeDriver's WebDriver protocol.
+driver_port=$((port + 1))
+"$chromedriver" --port="$driver_port" >"$work/chromedriver.log" 2>&1 &
+driver_pid=$!
+driver="http://127.0.0.1:$driver_port"
+tries=0
+until "$curl" -s "$driver/status" 2>/dev/null | grep -q '"ready": *true'; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || {
+        fail "ChromeDriver did not start"
+        cat "$work/chromedriver.log"
+        exit 1
+    }
+    sleep 0.1
+done
+# webdriver METHOD PATH [BODY]: the JSON answer.
+webdriver() {
+    "$curl" -sS --max-time 60 -X "$1" -H 'Content-Type: application/json' \
+        "$driver$session_path$2" ${3:+-d "$3"}
 }
-[ "$(od -An -N4 -c "$artifacts/page.png" 2>/dev/null | tr -d ' ')" = "211PNG" ] ||
-    fail "no screenshot in $artifacts/page.png"
+value() { # the string value of a one-value answer
+    sed -n 's/^{"value":"\(.*\)"}$/\1/p'
+}
+sandbox=
+[ "$(id -u)" -ne 0 ] || sandbox='"--no-sandbox",'
+session_path=
+answer=$(webdriver POST /session '{"capabilities": {"alwaysMatch": {"goog:chromeOptions": {
+    "binary": "'"$chromium"'", "args": ['"$sandbox"' "--headless", "--disable-gpu",
+    "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+    "--user-data-dir='"$work"'/driver-profile"]}}}}')
+session=$(printf '%s' "$answer" | sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
+[ -n "$session" ] || {
+    fail "no WebDriver session: $answer"
+    exit 1
+}
+session_path=/session/$session
+
+# follow SELECTOR TITLE: from the page of 14 June, click the link and see where
+# it leads.
+follow() {
+    webdriver POST /url '{"url": "'"$url?date=2003-06-14"'"}' >/dev/null
+    element=$(webdriver POST /element '{"using": "css selector", "value": "'"$1"'"}' |
+        sed -n 's/.*"element-[^"]*":"\([^"]*\)".*/\1/p')
+    [ -n "$element" ] || {
+        fail "no link $1"
+        return
+    }
+    webdriver POST "/element/$element/click" '{}' >/dev/null
+    title=$(webdriver GET /title | value)
+    [ "$title" = "$2" ] || fail "the link $1 leads to \"$title\", not \"$2\""
+}
+follow 'a[rel=prev]' "Friday, June 13, AD 2003: tevo"
+follow 'a[rel=next]' "Sunday, June 15, AD 2003: tevo"
+follow 'nav a:not([rel])' "Saturday, June 14, AD 2003: tevo"
+webdriver POST /url '{"url": "'"$url?date=-4712-01-01"'"}' >/dev/null
+webdriver POST /elements '{"using": "css selector", "value": "a[rel=prev]"}' |
+    grep -q '"value":\[\]' || fail "a link to the day before the first"
+
+# screenshot NAME WIDTH HEIGHT: the page at that window size, which must not be
+# wider than the window.
+screenshot() {
+    webdriver POST /window/rect '{"width": '"$2"', "height": '"$3"'}' >/dev/null
+    webdriver POST /url '{"url": "'"$url"'"}' >/dev/null
+    webdriver GET /screenshot | value | base64 -d >"$artifacts/$1.png" 2>/dev/null
+    [ "$(od -An -N4 -c "$artifacts/$1.png" 2>/dev/null | tr -d ' ')" = "211PNG" ] ||
+        fail "no screenshot in $artifacts/$1.png"
+    fits=$(webdriver POST /execute/sync \
+        '{"script": "return document.documentElement.scrollWidth <= window.innerWidth", "args": []}')
+    [ "$fits" = '{"value":true}' ] || fail "$1: the page is wider than the window"
+}
+screenshot page-phone 360 780
+screenshot page-desktop 1280 900
+webdriver POST /goog/cdp/execute '{"cmd": "Emulation.setEmulatedMedia",
+    "params": {"features": [{"name": "prefers-color-scheme", "value": "dark"}]}}' >/dev/null
+screenshot page-dark 360 780
+background=$(webdriver POST /execute/sync \
+    '{"script": "return getComputedStyle(document.body).backgroundColor", "args": []}' | value)
+[ "$background" = "rgb(21, 23, 26)" ] || fail "the dark scheme's background is $background"
+webdriver DELETE "" >/dev/null
+
+# Load: a few thousand requests, 50 at a time. Every one must succeed; the
+# latency is reported only.
+"$ab" -q -n 3000 -c 50 "$url?date=2003-06-14" >"$artifacts/load.txt" 2>&1 ||
+    fail "ab could not run: $(tail -n 3 "$artifacts/load.txt")"
+complete=$(sed -n 's/^Complete requests: *//p' "$artifacts/load.txt")
+errors=$(sed -n 's/^Failed requests: *//p' "$artifacts/load.txt")
+non_2xx=$(sed -n 's/^Non-2xx responses: *//p' "$artifacts/load.txt")
+p50=$(sed -n 's/^ *50% *//p' "$artifacts/load.txt")
+p99=$(sed -n 's/^ *99% *//p' "$artifacts/load.txt")
+echo "load: ${complete:-?} requests, 50 at a time, ${errors:-?} failed, median ${p50:-?} ms, p99 ${p99:-?} ms"
+if [ "$complete" != 3000 ] || [ "$errors" != 0 ] || [ -n "$non_2xx" ]; then
+    fail "not every request of the load succeeded (see $artifacts/load.txt)"
+fi
 
 exit "$failed"
