@@ -19,7 +19,7 @@ seconds=${FUZZ_SECONDS:-60}
 # The reader's block: small, so that short inputs cross its ends.
 read_block=${FUZZ_READ_BLOCK:-2048}
 jobs=${FUZZ_JOBS:-$(nproc)}
-targets=(reader model wrap date switch)
+targets=(reader model wrap date switch query)
 
 probe_fuzzer() {
     local probe
