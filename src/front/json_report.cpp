@@ -5,54 +5,22 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
-#include "library/text.h"
+#include "library/utf8.h"
 #include "state/state.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
 
-// The byte ranges of a well-formed UTF-8 sequence by its lead byte: the range of
-// its second byte (narrower than 0x80 to 0xBF where that excludes overlong
-// forms, surrogates and code points past U+10FFFF) and its length.
-struct Utf8Lead {
-    unsigned char first, last;
-    unsigned char second_first, second_last;
-    int length;
-};
-
-constexpr unsigned char continuation_first = 0x80, continuation_last = 0xBF;
-
-constexpr Utf8Lead utf8_leads[] = {
-    {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3}, {0xE1, 0xEC, 0x80, 0xBF, 3},
-    {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
-    {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
-};
-
 constexpr char replacement_character[] = "\xEF\xBF\xBD"; // U+FFFD
-
-// The length of the well-formed sequence at `p`, a lead byte of 0x80 or more; 0
-// when it is none.
-int sequence_length(const unsigned char* p) {
-    for (const Utf8Lead& lead : utf8_leads) {
-        if (p[0] < lead.first || p[0] > lead.last) {
-            continue;
-        }
-        if (p[1] < lead.second_first || p[1] > lead.second_last) {
-            return 0;
-        }
-        for (int i = 2; i < lead.length; ++i) {
-            if (p[i] < continuation_first || p[i] > continuation_last) {
-                return 0;
-            }
-        }
-        return lead.length;
-    }
-    return 0;
-}
+// Code points below this are escaped: the C0 controls, and the C1 controls from
+// U+0080 on, with DEL between them.
+constexpr std::uint32_t last_control = 0x9F;
+constexpr std::uint32_t first_printable = 0x20, del = 0x7F;
 
 struct ShortEscape {
     char character;
@@ -172,28 +140,22 @@ void print_events() {
 
 std::string json_string(const char* text) {
     std::string out = "\"";
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != '\0') {
-        if (*p < continuation_first) {
-            if (is_control(static_cast<char>(*p)) || *p == '"' || *p == '\\') {
-                append_escaped(out, *p);
-            } else {
-                out += static_cast<char>(*p);
-            }
+    const char* const end = text + std::strlen(text);
+    for (const char* p = text; p < end;) {
+        const Utf8Character character = utf8_character(p, static_cast<std::size_t>(end - p));
+        const std::uint32_t code = character.code_point;
+        if (character.length == 0) {
+            out += replacement_character;
             ++p;
             continue;
         }
-        const int length = sequence_length(p);
-        if (length == 0) {
-            out += replacement_character;
-            ++p;
-        } else if (p[0] == c1_lead && p[1] <= c1_last) {
-            append_escaped(out, p[1]);
-            p += length;
+        if (code < first_printable || code == del || (code > del && code <= last_control) ||
+            code == '"' || code == '\\') {
+            append_escaped(out, code);
         } else {
-            out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
-            p += length;
+            out.append(p, character.length);
         }
+        p += character.length;
     }
     return out + "\"";
 }

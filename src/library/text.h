@@ -24,6 +24,7 @@ constexpr bool is_control(char c) {
 // The UTF-8 lead byte of U+0080 to U+009F, the C1 controls, whose second byte
 // lies in [0x80, 0x9F].
 inline constexpr unsigned char c1_lead = 0xC2;
+inline constexpr unsigned char c1_first = 0x80;
 inline constexpr unsigned char c1_last = 0x9F;
 
 // Writes every control character of `text` as "?" in place, so that a text can
@@ -35,7 +36,7 @@ inline void mask_controls(char* text) {
     for (const char* in = text; *in != '\0'; ++in) {
         const auto byte = static_cast<unsigned char>(*in);
         const auto next = static_cast<unsigned char>(in[1]);
-        if (byte == c1_lead && next >= 0x80 && next <= c1_last) {
+        if (byte == c1_lead && next >= c1_first && next <= c1_last) {
             *out++ = '?';
             ++in;
         } else {
