@@ -58,7 +58,9 @@ int resource_exists(const char* path);
 //
 // Reads every queued file, first to last, each time it is called; the walk leaves
 // the last queued name current, so later additions land at the end of the queue.
-// A file that cannot be opened or read to its end sets `library_unreadable`.
+// A file that cannot be opened or read to its end sets `library_unreadable`. With
+// `mopts.days_ahead`, each file is read once for all the days of the report, and
+// every day's events are those of a reading for that day alone (DaysCollector).
 void library_file_read_queued();
 // Reads one library file as a line-by-line read of 1023 characters at most would,
 // taking every line of kind "B" or "S" that counts on the selected day as

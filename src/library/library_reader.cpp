@@ -1,6 +1,6 @@
 #include "library/library_reader.h"
 
-#include "library/event_notes.h"
+#include "library/days_collector.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -461,14 +461,18 @@ void note_outcome(ReadOutcome outcome) {
 } // namespace
 
 void library_file_read(const char* path) {
-    const WantedDays days = wanted_days_shown();
+    const WantedDays days = WantedDays::selected_day();
     EventCollector collector;
     LibraryReader reader(days, collector);
     note_outcome(reader.read(path));
 }
 
 void library_file_read_queued() {
-    const WantedDays days = wanted_days_shown();
+    if (mopts.days_ahead > 0) {
+        library_file_read_queued_days();
+        return;
+    }
+    const WantedDays days = WantedDays::selected_day();
     EventCollector collector;
     LibraryReader reader(days, collector);
     LLSnodeForEach<char*>(ListLibraries,

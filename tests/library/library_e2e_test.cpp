@@ -319,7 +319,12 @@ TEST_F(LibraryStage, DaysAhead) {
                                        "B0614     The town cat\n"
                                        "B02291960 Leap\n"
                                        "B12311999 New Year's Eve\n"
-                                       "S01011901 New century\n");
+                                       "S01011901 New century\n"
+                                       // A line of another day between an event
+                                       // and its continuation, as in a one-day run.
+                                       "B07011950 July\n"
+                                       "B06301929 June\n"
+                                       "B07011950Cthe first\n");
     const struct {
         std::vector<std::string> args;
         std::string out;
@@ -340,6 +345,9 @@ TEST_F(LibraryStage, DaysAhead) {
          birthdays + "Fri Dec 31 In 1999 New Year's Eve\n" + anniversaries +
              "Sat Jan  1 In 1901 New century (99th anniversary)\n" + closing},
         {{"+a3", "-a", "-le", "family.own"}, birthdays + "The town cat\nIn 1929 Otto\n" + closing},
+        {{"-f30062003", "+a1", "-le", "family.own"},
+         birthdays + "Mon Jun 30 In 1929 June\nTue Jul  1 In 1950 July the first\n" + closing},
+        {{"-f01072003", "-le", "family.own"}, birthdays + "In 1950 July the first\n" + closing},
     };
     for (const auto& c : cases) {
         expect_report(c.args, c.out);

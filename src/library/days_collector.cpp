@@ -1,0 +1,108 @@
+#include "library/days_collector.h"
+
+#include "library/event_notes.h"
+#include "library/lls.h"
+#include "library/losses.h"
+#include "state/state.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+DaysCollector::DaysCollector(std::size_t day_count) : days_(day_count) {}
+
+DaysCollector::~DaysCollector() {
+    for (const Day& day : days_) {
+        for (const EventRecord& event : day.events) {
+            std::free(event.text);
+        }
+    }
+}
+
+void DaysCollector::take(const EventLine& line, const DayMatch* matches, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Day& day = days_[matches[i].day];
+        if (line.continuation) {
+            join(day, line);
+        } else {
+            add(day, line, matches[i]);
+        }
+    }
+}
+
+// A continuation before any event of its day has nothing to join and is dropped.
+void DaysCollector::join(Day& day, const EventLine& line) {
+    if (day.events.empty()) {
+        return;
+    }
+    EventRecord& event = day.events.back();
+    const std::size_t bytes = day.length + line.text_length + 2;
+    if (bytes > day.capacity) {
+        const std::size_t capacity = std::max(bytes, 2 * day.capacity);
+        char* const grown = static_cast<char*>(std::realloc(event.text, capacity));
+        if (grown == nullptr) {
+            note_loss(Loss::joined_text);
+            return;
+        }
+        event.text = grown;
+        day.capacity = capacity;
+    }
+    event.text[day.length] = ' ';
+    std::memcpy(event.text + day.length + 1, line.text, line.text_length + 1);
+    day.length = bytes - 1;
+    event.year = line.year;
+    event.kind = line.kind;
+}
+
+void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) {
+    const std::size_t bytes = line.text_length + 1;
+    char* const copy = static_cast<char*>(std::malloc(bytes));
+    if (copy == nullptr) {
+        note_loss(Loss::event);
+        return;
+    }
+    std::memcpy(copy, line.text, bytes);
+    EventRecord record{line.year, line.kind, copy};
+    record.day_offset = match.day;
+    record.leap_day_moved = match.leap_day_moved;
+    try {
+        day.events.push_back(record);
+    } catch (const std::bad_alloc&) {
+        std::free(copy);
+        note_loss(Loss::event);
+        return;
+    }
+    day.capacity = bytes;
+    day.length = line.text_length;
+}
+
+void DaysCollector::hand_over() {
+    for (Day& day : days_) {
+        for (const EventRecord& event : day.events) {
+            if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
+                std::free(event.text);
+                note_loss(Loss::event);
+                continue;
+            }
+            ++events;
+        }
+        day.events.clear();
+    }
+}
+
+void library_file_read_queued_days() {
+    const WantedDays days = wanted_days_shown();
+    try {
+        DaysCollector collector(days.size());
+        LibraryReader reader(days, collector);
+        LLSnodeForEach<char*>(ListLibraries, [&reader](const char* name) {
+            if (reader.read(name) == ReadOutcome::failed) {
+                library_unreadable = true;
+            }
+        });
+        collector.hand_over();
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::event);
+    }
+}
