@@ -4,12 +4,10 @@
 #include "dates/scaldate.h"
 #include "state/state.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr std::int32_t days_in_week = 7;
-constexpr std::int32_t abbreviation_length = 3;
+constexpr std::size_t abbreviation_length = 3;
 
 EventDay next_day(EventDay day) {
     day.dow = (day.dow + 1) % days_in_week;
@@ -97,9 +95,16 @@ std::string event_notes(const EventRecord& record, const EventDay& day) {
 }
 
 std::string day_label(const EventDay& day) {
-    char label[day_label_width + 1];
-    std::snprintf(label, sizeof label, "%.*s %.*s %2i ", abbreviation_length,
-                  gregorian_days[day.dow], abbreviation_length, gregorian_months[day.month - 1],
-                  day.day);
+    // Put together by hand rather than formatted: it stands before every event
+    // of a report of several days.
+    std::string label(static_cast<std::size_t>(day_label_width), ' ');
+    label.replace(0, abbreviation_length, gregorian_days[day.dow], abbreviation_length);
+    label.replace(abbreviation_length + 1, abbreviation_length, gregorian_months[day.month - 1],
+                  abbreviation_length);
+    constexpr std::size_t tens = 2 * abbreviation_length + 2, units = tens + 1;
+    if (day.day >= 10) {
+        label[tens] = static_cast<char>('0' + day.day / 10);
+    }
+    label[units] = static_cast<char>('0' + day.day % 10);
     return label;
 }
