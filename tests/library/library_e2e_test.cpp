@@ -249,6 +249,19 @@ TEST_F(LibraryStage, UserLibraryFolder) {
     }
 }
 
+TEST_F(LibraryStage, UnreadableUserLibraryFolderIsPassedOver) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads any folder";
+    }
+    const std::string own = folder + "/home/.local/share/tevo";
+    std::filesystem::create_directories(own);
+    write_file(own + "/mine.own", "S06142003 Behind a locked folder\n");
+    chmod(own.c_str(), 0);
+    expect_report({}, family_birthdays + family_anniversaries + closing,
+                  {{"HOME", folder + "/home"}});
+    chmod(own.c_str(), 0755);
+}
+
 TEST_F(LibraryStage, DebugTracesEveryPattern) {
     RunOptions options;
     options.env["HOME"] = folder;
