@@ -3,59 +3,48 @@
 
 Usage: report.py FOLDER
 
-FOLDER holds one hyperfine JSON file per command (KEY.json) and the peak
-memory files memory_big.txt and memory_none.txt (KiB). A command whose file
-is missing (a peer that is not installed) shows as not measured; a ratio that
-needs it shows as such too. The targets are printed, never enforced: the exit
+FOLDER holds hyperfine's JSON files, KEY.ROUND.json, one for each round of a
+measurement (a compared pair of commands, or a single command with one round),
+and the peak memory files memory_big.txt and memory_none.txt (KiB). A ratio's
+value is the median of its rounds' ratios, each of them the first command's
+median time over the second's, taken in the same hyperfine run; the range of
+the rounds' ratios shows how well it repeats. What was not measured (a tool that
+is missing) shows as such. The targets are printed, never enforced: the exit
 status is 0 whatever the ratios.
 """
 
+import glob
 import json
 import os
+import statistics
 import sys
 
-# The table's rows in order: (key, what the row stands for when unmeasured).
-ROWS = (
-    ("wc", "wc -l big"),
-    ("grep", "grep '^[BS]0614' big"),
-    ("tevo_big", "tevo -f14062003 -c big.own"),
-    ("tevo_big_week", "tevo -f14062003 -c +a7 big.own"),
-    ("gcal", "gcal"),
-    ("remind", "remind"),
-    ("calendar", "BSD calendar"),
-    ("tevo_startup", "tevo -f14062003 -l"),
-    ("cal", "cal 6 2003"),
-    ("true", "true"),
-    ("cont_10k", "tevo: 10,000 continuation lines"),
-    ("cont_100k", "tevo: 100,000 continuation lines"),
-    ("day_100k", "tevo: 100,000 events on one day"),
-    ("day_1m", "tevo: 1,000,000 events on one day"),
+# (what is held, key of the compared pair, largest ratio allowed).
+RATIOS = (
+    ("day of the big library vs `wc -l`", "big", 1.3),
+    ("the day and 7 ahead vs the day alone, big library", "week", 1.3),
+    ("everyday run (shipped almanac) vs `cal 6 2003`", "everyday", 0.8),
+    ("1,000,000 events on one day vs `sort --parallel=1`", "day_sort", 0.5),
+    ("start-up vs `cal 6 2003`", "startup", 0.75),
+    ("100,000 vs 10,000 continuation lines", "cont", 12.0),
+    ("1,000,000 vs 100,000 events on one day", "day", 12.0),
 )
 
-# (what is held, numerator key, denominator key, largest ratio allowed).
-RATIOS = (
-    ("day of the big library vs `wc -l`", "tevo_big", "wc", 2.0),
-    ("the day and 7 ahead vs the day alone, big library", "tevo_big_week", "tevo_big", 1.3),
-    ("start-up vs `cal 6 2003`", "tevo_startup", "cal", 1.0),
-    ("100,000 vs 10,000 continuation lines", "cont_100k", "cont_10k", 12.0),
-    ("1,000,000 vs 100,000 events on one day", "day_1m", "day_100k", 12.0),
-)
+# Single commands shown in the timing table, after the compared ones.
+SINGLE = ("grep", "gcal", "remind", "calendar", "true")
 
 # The big library may cost at most this much more memory than no library.
 MEMORY_ALLOWANCE_KIB = 16 * 1024
 
 
-def read_timings(folder):
-    """{key: (command name, median seconds)} for every JSON file present."""
-    timings = {}
-    for key, _ in ROWS:
-        path = os.path.join(folder, key + ".json")
-        if not os.path.exists(path):
-            continue
+def read_rounds(folder, key):
+    """[[(command name, median seconds), ...] for each round] of one key."""
+    rounds = []
+    for path in sorted(glob.glob(os.path.join(folder, f"{key}.*.json"))):
         with open(path, encoding="utf-8") as file:
-            result = json.load(file)["results"][0]
-        timings[key] = (result["command"], result["median"])
-    return timings
+            results = json.load(file)["results"]
+        rounds.append([(r["command"], r["median"]) for r in results])
+    return rounds
 
 
 def read_kib(folder, name):
@@ -70,35 +59,41 @@ def verdict(passed):
     return "PASS" if passed else "FAIL"
 
 
-def print_timings(timings):
-    baseline = timings.get("wc", (None, None))[1]
-    print("| command | median ms | x `wc -l` |")
+def print_timings(measured):
+    """One row a command: the median over its rounds of the rounds' medians."""
+    print("| command | median ms | rounds |")
     print("|---|---:|---:|")
-    for key, fallback in ROWS:
-        if key not in timings:
-            print(f"| {fallback} | not measured | |")
-            continue
-        name, median = timings[key]
-        relative = f"{median / baseline:.1f}" if baseline else ""
-        print(f"| `{name}` | {median * 1000:.1f} | {relative} |")
+    seen = set()
+    for rounds in measured:
+        for position in range(len(rounds[0])):
+            name = rounds[0][position][0]
+            if name in seen:
+                continue
+            seen.add(name)
+            median = statistics.median(r[position][1] for r in rounds)
+            print(f"| `{name}` | {median * 1000:.1f} | {len(rounds)} |")
 
 
-def print_ratios(timings, memory_big, memory_none):
-    print("| held to | measured | target | result |")
-    print("|---|---:|---:|---|")
-    for what, numerator, denominator, target in RATIOS:
-        if numerator not in timings or denominator not in timings:
-            print(f"| {what} | not measured | <= {target:g}x | n/a |")
+def print_ratios(folder, memory_big, memory_none):
+    print("| held to | measured | range of the rounds | target | result |")
+    print("|---|---:|---:|---:|---|")
+    for what, key, target in RATIOS:
+        rounds = read_rounds(folder, key)
+        if not rounds:
+            print(f"| {what} | not measured | | <= {target:g}x | n/a |")
             continue
-        ratio = timings[numerator][1] / timings[denominator][1]
-        print(f"| {what} | {ratio:.2f}x | <= {target:g}x | {verdict(ratio <= target)} |")
+        ratios = [r[0][1] / r[1][1] for r in rounds]
+        ratio = statistics.median(ratios)
+        spread = f"{min(ratios):.2f} to {max(ratios):.2f}"
+        print(f"| {what} | {ratio:.2f}x | {spread} | <= {target:g}x | "
+              f"{verdict(ratio <= target)} |")
     what = "peak memory, big library vs none"
     if memory_big is None or memory_none is None:
-        print(f"| {what} | not measured | <= +16 MiB | n/a |")
+        print(f"| {what} | not measured | | <= +16 MiB | n/a |")
     else:
         extra = memory_big - memory_none
         print(f"| {what} | {memory_big / 1024:.1f} vs {memory_none / 1024:.1f} MiB "
-              f"({extra / 1024:+.1f}) | <= +16 MiB | "
+              f"({extra / 1024:+.1f}) | | <= +16 MiB | "
               f"{verdict(extra <= MEMORY_ALLOWANCE_KIB)} |")
 
 
@@ -107,10 +102,11 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     folder = sys.argv[1]
-    timings = read_timings(folder)
-    print_timings(timings)
+    keys = [key for _, key, _ in RATIOS] + list(SINGLE)
+    measured = [rounds for rounds in (read_rounds(folder, key) for key in keys) if rounds]
+    print_timings(measured)
     print()
-    print_ratios(timings, read_kib(folder, "memory_big.txt"), read_kib(folder, "memory_none.txt"))
+    print_ratios(folder, read_kib(folder, "memory_big.txt"), read_kib(folder, "memory_none.txt"))
     return 0
 
 

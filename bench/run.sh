@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Times tevo on generated libraries beside `wc -l`, grep and its peers (gcal,
-# remind, BSD calendar), measures its peak memory, and prints a Markdown table
-# with the six ratios tevo is held to, each marked PASS or FAIL.
+# Times tevo on generated libraries and on the shipped almanac beside what it is
+# held to (`wc -l`, `cal`, `sort`), and beside grep and its peers (gcal, remind,
+# BSD calendar), measures its peak memory, and prints Markdown tables: the
+# timings, and the ratios tevo is held to, each marked PASS or FAIL.
+#
+# Each ratio is measured in rounds (BENCH_ROUNDS, default 5): a round puts the
+# data files in the page cache the same way (each file dropped from the cache,
+# then read whole in blocks of 1 MiB) and times both commands in one hyperfine
+# run. The ratio printed is the median of the rounds' ratios, with their range:
+# a change of load between rounds weighs on both commands of a round alike.
 #
 # This is a measurement, not a test: a FAIL is reported, never an error, and
 # the script exits 0 unless it could not measure at all.
@@ -9,16 +16,17 @@
 #   bench/run.sh                  builds tevo (Release) into build-bench/ and times it
 #   TEVO=path/to/tevo bench/run.sh   times that binary instead, building nothing
 #
-# Optional environment: BENCH_RUNS (timed runs of the quick commands, default
-# 20), BENCH_SLOW_RUNS (of the continuation and one-day libraries, default 5),
-# BENCH_JSON=folder (keeps hyperfine's JSON files there).
+# Optional environment: BENCH_ROUNDS; BENCH_RUNS (timed runs a round of the
+# quick commands, default 10), BENCH_SLOW_RUNS (of the continuation and one-day
+# libraries, default 2), BENCH_JSON=folder (keeps hyperfine's JSON files there).
 # Missing tools are installed with apt-get, which needs root.
 set -euo pipefail
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root_dir=$(dirname "$bench_dir")
-runs=${BENCH_RUNS:-20}
-slow_runs=${BENCH_SLOW_RUNS:-5}
+rounds=${BENCH_ROUNDS:-5}
+runs=${BENCH_RUNS:-10}
+slow_runs=${BENCH_SLOW_RUNS:-2}
 # The date every library is generated for: Saturday 14 June 2003.
 tevo_date=-f14062003
 
@@ -92,18 +100,55 @@ tevo_binary() {
     printf '%s\n' "$build/tevo"
 }
 
-# Times one command with hyperfine into $json_dir/KEY.json.
-#   measure KEY RUNS WARMUP NAME COMMAND
+# Puts each named file in the page cache the same way: dropped from it, then
+# read whole in blocks of 1 MiB. How the cache holds a file changes how fast
+# it is read again.
+warm() {
+    python3 - "$@" <<'PY'
+import os, sys
+for name in sys.argv[1:]:
+    fd = os.open(name, os.O_RDONLY)
+    os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    while os.read(fd, 1 << 20):
+        pass
+    os.close(fd)
+PY
+}
+
+# Times one command with hyperfine into $json_dir/KEY.1.json, after warming FILES.
+#   measure KEY RUNS WARMUP "FILES" NAME COMMAND
 # NAME is how the table shows it. The output goes through a pipe, not to
 # /dev/null: GNU grep stops at its first match when it sees /dev/null.
 measure() {
-    local key=$1 count=$2 warmup=$3 name=$4 command=$5
+    local key=$1 count=$2 warmup=$3 files=$4 name=$5 command=$6
     say "bench: timing $name"
+    # shellcheck disable=SC2086 # FILES is a list of plain names
+    [ -z "$files" ] || warm $files
     hyperfine --shell=none --output=pipe --style=basic --runs "$count" --warmup "$warmup" \
-        --command-name "$name" --export-json "$json_dir/$key.json" "$command" >&2 || {
+        --command-name "$name" --export-json "$json_dir/$key.1.json" "$command" >&2 || {
         say "bench: error: hyperfine could not time $name"
         return 1
     }
+}
+
+# Times the first command against the second in $rounds rounds, into
+# $json_dir/KEY.ROUND.json: each round warms FILES, then one hyperfine run
+# times both.
+#   compare KEY RUNS WARMUP "FILES" NAME COMMAND AGAINST_NAME AGAINST_COMMAND
+compare() {
+    local key=$1 count=$2 warmup=$3 files=$4 round
+    say "bench: timing $5 against $7"
+    for ((round = 1; round <= rounds; round++)); do
+        # shellcheck disable=SC2086 # FILES is a list of plain names
+        [ -z "$files" ] || warm $files
+        hyperfine --shell=none --output=pipe --style=basic --runs "$count" --warmup "$warmup" \
+            --export-json "$json_dir/$key.$round.json" \
+            --command-name "$5" "$6" --command-name "$7" "$8" >&2 || {
+            warn "hyperfine could not time $5 against $7: the ratio stays unmeasured"
+            rm -f "$json_dir/$key".*.json
+            return 0
+        }
+    done
 }
 
 # Dies unless tevo reports COUNT events from LIBRARY: timing a reader that
@@ -127,7 +172,7 @@ measure_peer() {
     fi
     measure "$@" || {
         warn "$tool failed: its row stays empty"
-        rm -f "$json_dir/$1.json"
+        rm -f "$json_dir/$1".*.json
     }
 }
 
@@ -176,36 +221,46 @@ main() {
     expect_events "$tevo" big.own 2740
     expect_events "$tevo" cont-10k.own 1
     expect_events "$tevo" day-100k.own 100000
-    measure wc "$runs" 3 "wc -l big" "wc -l big.own"
-    measure grep "$runs" 3 "grep '^[BS]0614' big" "grep '^[BS]0614' big.own"
-    measure tevo_big "$runs" 3 "tevo $tevo_date -c big.own" "$q_tevo $tevo_date -c big.own"
+    local big="big.own big.gcal big.rem big.calendar"
+    compare big "$runs" 3 big.own "tevo $tevo_date -c big.own" "$q_tevo $tevo_date -c big.own" \
+        "wc -l big" "wc -l big.own"
     # The week ahead: each file is read once for all eight days.
-    measure tevo_big_week "$runs" 3 "tevo $tevo_date -c +a7 big.own" \
-        "$q_tevo $tevo_date -c +a7 big.own"
-    measure_peer gcal gcal "$runs" 2 "gcal -c -u -f big.gcal %20030614" \
+    compare week "$runs" 3 big.own "tevo $tevo_date -c +a7 big.own" \
+        "$q_tevo $tevo_date -c +a7 big.own" "tevo $tevo_date -c big.own" \
+        "$q_tevo $tevo_date -c big.own"
+    measure grep "$runs" 3 big.own "grep '^[BS]0614' big" "grep '^[BS]0614' big.own"
+    measure_peer gcal gcal "$runs" 2 "$big" "gcal -c -u -f big.gcal %20030614" \
         "gcal -c -u -f ./big.gcal %20030614"
-    measure_peer remind remind "$runs" 2 "remind -q big.rem 2003-06-14" \
+    measure_peer remind remind "$runs" 2 "$big" "remind -q big.rem 2003-06-14" \
         "remind -q big.rem 2003-06-14"
-    measure_peer calendar calendar "$runs" 2 "calendar -A 0 -f big.calendar -t 20030614" \
-        "calendar -A 0 -f big.calendar -t 20030614"
+    measure_peer calendar calendar "$runs" 2 "$big" \
+        "calendar -A 0 -f big.calendar -t 20030614" "calendar -A 0 -f big.calendar -t 20030614"
+    # sort in the C locale: bytes compared as they are, as tevo compares its
+    # texts but for the letter case.
+    compare day_sort "$slow_runs" 1 day-1m.own "tevo $tevo_date -c day-1m.own" \
+        "$q_tevo $tevo_date -c day-1m.own" "sort --parallel=1 day-1m" \
+        "env LC_ALL=C sort --parallel=1 day-1m.own"
+    compare cont "$slow_runs" 1 "cont-10k.own cont-100k.own" \
+        "tevo $tevo_date -c cont-100k.own" "$q_tevo $tevo_date -c cont-100k.own" \
+        "tevo $tevo_date -c cont-10k.own" "$q_tevo $tevo_date -c cont-10k.own"
+    compare day "$slow_runs" 1 "day-100k.own day-1m.own" \
+        "tevo $tevo_date -c day-1m.own" "$q_tevo $tevo_date -c day-1m.own" \
+        "tevo $tevo_date -c day-100k.own" "$q_tevo $tevo_date -c day-100k.own"
 
-    cd "$empty"
+    # The everyday run: the calendar lines and the day's events of the almanac
+    # shipped in lib/, which tevo finds there by itself.
+    cd "$root_dir"
+    compare everyday "$runs" 5 "$(printf '%s ' lib/*)" "tevo $tevo_date" "$q_tevo $tevo_date" \
+        "cal 6 2003" "cal 6 2003"
+
     # Start-up takes about a millisecond: many runs to steady the median.
     # `true` shows what starting any process costs here.
-    measure tevo_startup 500 50 "tevo $tevo_date -l" "$q_tevo $tevo_date -l"
-    measure_peer cal cal 500 50 "cal 6 2003" "cal 6 2003"
-    measure true 500 50 "true" "true"
+    cd "$empty"
+    compare startup 100 20 "" "tevo $tevo_date -l" "$q_tevo $tevo_date -l" "cal 6 2003" \
+        "cal 6 2003"
+    measure true 100 20 "" "true" "true"
 
     cd "$lib"
-    measure cont_10k "$slow_runs" 1 "tevo $tevo_date -c cont-10k.own" \
-        "$q_tevo $tevo_date -c cont-10k.own"
-    measure cont_100k "$slow_runs" 1 "tevo $tevo_date -c cont-100k.own" \
-        "$q_tevo $tevo_date -c cont-100k.own"
-    measure day_100k "$slow_runs" 1 "tevo $tevo_date -c day-100k.own" \
-        "$q_tevo $tevo_date -c day-100k.own"
-    measure day_1m "$slow_runs" 1 "tevo $tevo_date -c day-1m.own" \
-        "$q_tevo $tevo_date -c day-1m.own"
-
     say "bench: measuring peak memory"
     peak_memory "$json_dir/memory_big.txt" "$tevo" "$tevo_date" -c big.own
     (cd "$empty" && peak_memory "$json_dir/memory_none.txt" "$tevo" "$tevo_date" -c)

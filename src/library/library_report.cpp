@@ -210,10 +210,25 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent) {
         html_write_text(stdout, text);
         return;
     }
-    mask_controls(text);
     // The difference is taken in 32 bits and read unsigned: a terminal narrower
     // than the indent gives a huge width, and the text is not wrapped.
-    word_wrap(text, static_cast<std::uint32_t>(width) - static_cast<std::uint32_t>(indent));
+    const std::uint32_t available =
+        static_cast<std::uint32_t>(width) - static_cast<std::uint32_t>(indent);
+    // Most texts hold no control character nor the lead byte of one (C0, DEL,
+    // 0xC2 of the C1 controls) and are shorter than the width: masking and
+    // wrapping would leave them as they are.
+    bool plain = true;
+    std::size_t length = 0;
+    for (; text[length] != '\0'; ++length) {
+        const auto byte = static_cast<unsigned char>(text[length]);
+        plain &= !is_control(text[length]) && byte != c1_lead;
+    }
+    if (plain && length < available) {
+        std::fwrite(text, 1, length, stdout);
+        return;
+    }
+    mask_controls(text);
+    word_wrap(text, available);
     const char* run = text; // the bytes not yet written, all printed as they are
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p != '\n') {

@@ -246,6 +246,31 @@ TEST_F(LibraryReport, LongTextsWrapBelowTheLastColumnWithTheirIndent) {
     EXPECT_FALSE(with_year);
 }
 
+// 80 columns less the year's 8 leave lines of at most 71 columns: the edge of
+// the texts that print as they are.
+TEST_F(LibraryReport, TextsAtTheWidthWrapAndShorterOnesPrintAsTheyAre) {
+    const std::string x70(70, 'x');
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {x70 + "y", x70 + "y"},
+        {x70 + " y", x70 + "\n        y"},
+        {std::string(72, 'z'), std::string(72, 'z')}, // one word stays whole
+        {"a\tb c", "a b c"},
+        {"a\nb", "a?b"},
+        {"bell\a and \xC2\x85", "bell? and ?"},
+        {"\xC2\xA0non-breaking", "\xC2\xA0non-breaking"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<char> text(c.text.begin(), c.text.end());
+        text.push_back('\0');
+        EXPECT_EQ(tevo_test::capture_stdout([&text] { library_event_show(text.data(), 8); }),
+                  c.shown);
+    }
+}
+
 TEST_F(LibraryReport, EventShowIndentsEveryFurtherLine) {
     // 80 columns without a terminal; 80 - 75 leaves lines below 5 columns.
     char text[] = "aa bb cc dd";
