@@ -27,11 +27,13 @@ std::int32_t weeks_in_year(std::int64_t year) {
 
 void SdnToIsoWeek(std::int32_t sdn, std::int32_t* year, std::int32_t* week, std::int32_t* day) {
     const std::int32_t weekday = monday_weekday(sdn); // [0, 6]
+    // In 64 bits: the Monday of the lowest numbers' week lies below the 32-bit range.
+    const std::int64_t monday = std::int64_t{sdn} - weekday;
     // The week belongs to the year of its Thursday.
-    const std::int64_t thursday = std::int64_t{sdn} - weekday + thursday_from_monday;
-    const std::int64_t y = civil_from_sdn(thursday).year; // [-5884323, 5874898]
+    const std::int64_t y =
+        civil_from_sdn(monday + thursday_from_monday).year; // [-5884323, 5874898]
     *year = static_cast<std::int32_t>(y);
-    *week = static_cast<std::int32_t>((sdn - weekday - week_1_monday(y)) / days_per_week + 1);
+    *week = static_cast<std::int32_t>((monday - week_1_monday(y)) / days_per_week + 1);
     *day = weekday + 1;
 }
 
