@@ -1,6 +1,7 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/trace.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ void library_file_add(const char* pattern) {
         expand_with_glob(pattern);
     }
     if (mopts.debug) {
-        std::printf("debug: searched pattern `%s`: %i library files\n", pattern,
+        debug_trace("debug: searched pattern `%s`: %i library files\n", pattern,
                     libraries - queued_before);
     }
 }

@@ -109,6 +109,13 @@ const PageCase page_cases[] = {
      "<p class=\"debug\">debug: f.opt = `-f14062003&lt;x&gt;`</p>\n",
      0,
      true},
+    {"the pattern trace is escaped",
+     {"-c", "-l", "+d", "-lib:<b>*.own"},
+     nullptr,
+     ok,
+     "<p class=\"debug\">debug: searched pattern `&lt;b&gt;*.own`: 0 library files</p>\n",
+     0,
+     true},
     // A server that follows the search-string rule makes arguments of a query
     // without "=": the program takes none of them.
     {"arguments made of a search-string query", gregorian({"+d", "-f<img src=x onerror=alert(1)>"}),
