@@ -32,11 +32,7 @@ void queue_matching(const char* path) {
     }
 }
 
-bool has_wildcard(std::string_view text) {
-    return text.find_first_of("*?[") != std::string_view::npos;
-}
-
-// glob(3) for a pattern whose folder part holds wildcards or escapes. It passes
+// glob(3) for a pattern whose folder part holds wildcards. It passes
 // over a folder it cannot read; one it could not read for lack of memory may
 // have held library files, and that loss is reported.
 bool out_of_memory_in_folder = false;
@@ -95,34 +91,65 @@ std::vector<std::string> list_folder(const std::string& folder, const char* name
     return paths;
 }
 
-// A pattern whose wildcards, if any, are all in its last part, without escapes:
-// the folder is listed here, which glob(3) would do too, but with no allocation
-// inside the C library whose failure glibc's glob can turn into a double free.
-// Returns false for a pattern it leaves to glob.
+// Where `text` has a wildcard that no backslash escapes, or npos.
+std::size_t first_wildcard(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '*' || text[i] == '?' || text[i] == '[') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// `text` with each backslash dropped and the character after it kept as it is.
+std::string unescaped(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+// A pattern whose wildcards, if any, are all in its last part: the folder is
+// listed here, as glob(3) would list it, but without the allocations inside the
+// C library whose failure glibc's glob can turn into a double free. Backslashes
+// escape as they do for glob. Returns false for a pattern it leaves to glob: a
+// wildcard in a folder part, a doubled slash before the last part, an escaped
+// slash or a backslash at the end.
 bool expand_in_folder(const char* pattern) {
     const std::string_view whole(pattern);
     const std::size_t slash = whole.rfind('/');
     const bool has_folder = slash != std::string_view::npos;
     const std::string_view folder_part = has_folder ? whole.substr(0, slash) : std::string_view();
-    if (whole.find('\\') != std::string_view::npos || has_wildcard(folder_part) ||
+    const std::string_view name_part = has_folder ? whole.substr(slash + 1) : whole;
+    if (first_wildcard(folder_part) != std::string_view::npos ||
+        whole.find("\\/") != std::string_view::npos || whole.ends_with('\\') ||
         (has_folder && slash > 0 && whole[slash - 1] == '/')) {
         return false;
     }
-    const char* name_pattern = pattern + (has_folder ? slash + 1 : 0);
-    if (!has_wildcard(name_pattern)) {
-        // No wildcard: the name itself when something, a dangling link too, is there.
-        struct stat status {};
-        if (lstat(pattern, &status) == 0) {
-            queue_matching(pattern);
-        }
-        return true;
-    }
     try {
+        // The folder as the paths found in it begin: "./lib/" for "./lib/*".
+        const std::string prefix = has_folder ? unescaped(folder_part) + "/" : std::string();
+        if (first_wildcard(name_part) == std::string_view::npos) {
+            // No wildcard: the name itself when something, a dangling link too,
+            // is there.
+            const std::string path = prefix + unescaped(name_part);
+            struct stat status {};
+            if (lstat(path.c_str(), &status) == 0) {
+                queue_matching(path.c_str());
+            }
+            return true;
+        }
         const std::string folder = !has_folder  ? std::string(".")
                                    : slash == 0 ? std::string("/")
-                                                : std::string(folder_part);
+                                                : prefix.substr(0, prefix.size() - 1);
         for (const std::string& path :
-             list_folder(folder, name_pattern, whole.substr(0, has_folder ? slash + 1 : 0))) {
+             list_folder(folder, pattern + (whole.size() - name_part.size()), prefix)) {
             queue_matching(path.c_str());
         }
     } catch (const std::bad_alloc&) {

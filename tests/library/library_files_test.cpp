@@ -106,17 +106,22 @@ std::vector<std::string> globbed_library_files(const std::string& pattern) {
     return paths;
 }
 
-// Patterns whose folder part is plain are expanded without glob(3), by a listing
-// of the folder; they must give what glob gives, in its order.
+// Patterns whose folder part holds no wildcard are expanded without glob(3), by
+// a listing of the folder; they must give what glob gives, in its order, escapes
+// and all. The others go to glob itself (a dangling link where it looks for a
+// folder makes it report a folder it cannot read).
 TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
     std::filesystem::create_directories(folder / "lib" / "deep");
+    std::filesystem::create_directory(folder / "we*rd");
     std::filesystem::create_directory(folder / "locked");
-    for (const char* name : {"b.own", "B.own", "a.all", "_x.jan", ".hidden.own", "a[b.own",
-                             "x1.own", "x2.all", "notes.txt", "lib/z.dec", "lib/Y.own",
-                             "lib/.dot.all", "lib/deep/d.own", "locked/l.own"}) {
+    for (const char* name :
+         {"b.own", "B.own", "a.all", "_x.jan", ".hidden.own", "a[b.own", "x1.own", "x2.all",
+          "notes.txt", "lib/z.dec", "lib/Y.own", "lib/.dot.all", "lib/deep/d.own", "locked/l.own",
+          "we*rd/w.own", "we*rd/*.all"}) {
         write_file(name, "");
     }
     std::filesystem::create_symlink("nowhere", folder / "dangling.own");
+    std::filesystem::create_symlink("nowhere", folder / "lib" / "gone");
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_exec);
     const std::string f = folder.string();
     const char* const patterns[] = {
@@ -147,6 +152,15 @@ TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
         "lib//*",
         "\\b.own",
         "dangling\\.own/*",
+        "*/gone/*",
+        "we\\*rd/*",
+        "we\\*rd/w.own",
+        "we\\*rd/\\*.all",
+        "we\\*rd/\\w.*",
+        "l\\ib/*",
+        "lib/\\z.dec",
+        "lib\\/*",
+        "lib/*\\",
     };
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder);
