@@ -2,9 +2,12 @@
 // day that takes a plain line (Saturday 14 June 2003) and for one that also takes
 // the lines of 29 February (Saturday 1 March 2003), then sorted and printed in
 // both output modes, so that every byte of it reaches the reader, the sort, the
-// word wrap and the HTML escapes.
+// word wrap and the HTML escapes. Last it is read once for a week of days across
+// the end of February, which must give each day what a reading for that day
+// alone gives.
 #include "fuzz_support.h"
 
+#include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "state/selected_day.h"
@@ -118,6 +121,60 @@ void read_sort_and_show(std::int32_t year, std::int32_t month, std::int32_t day)
     tevo_fuzz::release_events();
 }
 
+struct Event {
+    std::int32_t year;
+    std::int32_t kind;
+    std::string text;
+    bool operator==(const Event&) const = default;
+};
+
+// The events of the list of `day_offset` `day`, in list order.
+std::vector<Event> events_of_day(std::int32_t day) {
+    std::vector<Event> found;
+    for (const EventRecord& r : event_list()) {
+        if (r.day_offset == day) {
+            found.push_back({r.year, r.kind, r.text});
+        }
+    }
+    return found;
+}
+
+void check_days_ahead() {
+    // 26 February 2003 and the six days after it, 1 March among them.
+    constexpr std::int32_t ahead = 6;
+    library_file_queue(library_path.c_str());
+    check(select_day(2003, 2, 26), "the first day is selected");
+    mopts.days_ahead = ahead;
+    const std::vector<EventDay> days = shown_days();
+    library_file_read_queued();
+    check_events_read();
+    std::vector<std::vector<Event>> together;
+    for (std::int32_t offset = 0; offset <= ahead; ++offset) {
+        together.push_back(events_of_day(offset));
+    }
+    check(
+        static_cast<std::size_t>(events) ==
+            [&together] {
+                std::size_t all = 0;
+                for (const auto& day : together) {
+                    all += day.size();
+                }
+                return all;
+            }(),
+        "every event falls on a day of the week");
+    tevo_fuzz::release_events();
+    mopts.days_ahead = 0;
+    for (std::int32_t offset = 0; offset <= ahead; ++offset) {
+        const EventDay& day = days[static_cast<std::size_t>(offset)];
+        check(select_day(day.year, day.month, day.day), "a day of the week is selected");
+        library_file_read_queued();
+        check(events_of_day(0) == together[static_cast<std::size_t>(offset)],
+              "a day of several has the events of its own reading");
+        tevo_fuzz::release_events();
+    }
+    tevo_fuzz::release_queue();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -134,5 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_library(data, size);
     read_sort_and_show(2003, 6, 14);
     read_sort_and_show(2003, 3, 1);
+    check_days_ahead();
     return 0;
 }
