@@ -1,0 +1,80 @@
+"""Prints moments computed by python3-ephem, as Julian Dates in UT, one a line:
+    phases FIRST LAST      -> "phase jd" for every principal phase of the Moon in
+                              the Gregorian years FIRST to LAST (phase 0 new moon,
+                              1 first quarter, 2 full moon, 3 last quarter)
+    terms FIRST LAST STEP  -> "degrees jd" for the moments the Sun's apparent
+                              longitude is a multiple of STEP degrees, in those years
+    equinoxes FIRST LAST   -> "year jd" for the March equinox of each year
+    lit FIRST LAST STEP    -> "jd fraction" for the Moon's illuminated fraction at
+                              every STEP-th day from Julian Date FIRST to LAST"""
+import math
+import sys
+
+import ephem
+
+JD_OF_EPHEM_ZERO = 2415020.0  # ephem counts days from 31 December 1899, 12:00
+
+
+def jd(date):
+    return float(date) + JD_OF_EPHEM_ZERO
+
+
+def phases(first, last):
+    finders = [ephem.next_new_moon, ephem.next_first_quarter_moon, ephem.next_full_moon,
+               ephem.next_last_quarter_moon]
+    end = ephem.Date("%d/1/1" % (last + 1))
+    for phase, finder in enumerate(finders):
+        moment = ephem.Date("%d/1/1" % first)
+        while True:
+            moment = finder(moment)
+            if moment >= end:
+                break
+            yield "%d %.8f" % (phase, jd(moment))
+            moment = ephem.Date(moment + 1)
+
+
+def apparent_longitude(date):
+    sun = ephem.Sun(date)
+    where = ephem.Ecliptic(ephem.Equatorial(sun.g_ra, sun.g_dec, epoch=date), epoch=date)
+    return math.degrees(float(where.lon))
+
+
+def terms(first, last, step):
+    end = ephem.Date("%d/1/1" % (last + 1))
+    moment = ephem.Date("%d/1/1" % first)
+    target = (math.floor(apparent_longitude(moment) / step) + 1) * step
+    while True:
+        goal = target % 360
+
+        def offset(date):
+            return (apparent_longitude(date) - goal + 180) % 360 - 180
+
+        guess = ephem.Date(moment + offset(moment) / -0.9856 % 365.2422)
+        found = ephem.newton(offset, guess, guess + 0.1)
+        if found >= end:
+            break
+        yield "%d %.8f" % (goal, jd(found))
+        moment = ephem.Date(found + 1)
+        target += step
+
+
+def equinoxes(first, last):
+    for year in range(first, last + 1):
+        yield "%d %.8f" % (year, jd(ephem.next_vernal_equinox("%d/1/1" % year)))
+
+
+def lit(first, last, step):
+    day = first
+    while day <= last:
+        yield "%.8f %.8f" % (day, ephem.Moon(ephem.Date(day - JD_OF_EPHEM_ZERO)).moon_phase)
+        day += step
+
+
+def main():
+    kind = sys.argv[1]
+    numbers = [int(word) for word in sys.argv[2:]]
+    table = {"phases": phases, "terms": terms, "equinoxes": equinoxes, "lit": lit}[kind]
+    sys.stdout.write("\n".join(table(*numbers)) + "\n")
+
+
+main()
