@@ -1,5 +1,7 @@
 #include "calendars/astronomy.h"
 
+#include "calendars/civil.h"
+
 #include <cmath>
 #include <iterator>
 
@@ -339,6 +341,44 @@ double solar_longitude_moment(double degrees, double tt_estimate) {
         }
     }
     return tt;
+}
+
+double march_equinox(std::int64_t year) {
+    constexpr std::int32_t march = 3;
+    constexpr std::int32_t usual_day = 20; // the equinox falls on 19 to 21 March
+    const double estimate = static_cast<double>(sdn_from_civil(year, march, usual_day));
+    return ut_from_tt(solar_longitude_moment(0, estimate));
+}
+
+double sunset(std::int64_t sdn, double latitude, double longitude) {
+    // The altitude of the Sun's centre at sunset: -50', refraction and semidiameter.
+    constexpr double sunset_altitude = -0.8333;
+    constexpr double sidereal_rate = 360.98564736629; // degrees a day
+    constexpr double sidereal_at_j2000 = 280.46061837;
+    constexpr double obliquity_at_j2000 = 23.4392911;
+    constexpr double obliquity_rate = -0.0130042; // a century
+    constexpr double hours_of_sunset_estimate = 18;
+    constexpr int steps = 4;
+    // The local day around noon of `sdn`: an evening estimate at the place's own time.
+    double ut =
+        static_cast<double>(sdn) + (hours_of_sunset_estimate - 12) / 24 - longitude / full_circle;
+    for (int step = 0; step < steps; ++step) {
+        const double tt = tt_from_ut(ut);
+        const double centuries = (tt - j2000) / days_per_century;
+        const double obliquity = obliquity_at_j2000 + obliquity_rate * centuries;
+        const double sun = solar_longitude(tt);
+        const double right_ascension =
+            std::atan2(cos_deg(obliquity) * sin_deg(sun), cos_deg(sun)) / degree;
+        const double declination = std::asin(sin_deg(obliquity) * sin_deg(sun)) / degree;
+        const double cos_hour_angle =
+            (sin_deg(sunset_altitude) - sin_deg(latitude) * sin_deg(declination)) /
+            (cos_deg(latitude) * cos_deg(declination)); // within (-1, 1) below 60 degrees
+        const double setting_hour_angle = std::acos(cos_hour_angle) / degree; // (0, 180)
+        const double sidereal = sidereal_at_j2000 + sidereal_rate * (ut - j2000);
+        const double hour_angle = sidereal + longitude - right_ascension;
+        ut += std::remainder(setting_hour_angle - hour_angle, full_circle) / sidereal_rate;
+    }
+    return ut;
 }
 
 double moon_phase_moment(long lunation, MoonPhase phase) {

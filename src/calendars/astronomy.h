@@ -14,6 +14,8 @@
 //   of his chapter 49, every term kept;
 // - the illuminated fraction from the phase angle of the Moon's mean elements with
 //   their six largest terms (his chapter 48, low accuracy);
+// - sunset from the Sun's apparent position, the mean obliquity and the mean
+//   sidereal time (his chapters 12, 13 and 15), to within about a minute;
 // - TT - UT (Delta T) by the polynomials of Espenak and Meeus (2006): observed
 //   values through 2005, extrapolated after.
 //
@@ -26,6 +28,13 @@
 // Julian Dates of the years -4000 to 8000; the calendars built on them keep to
 // the narrower ranges their headers give.
 #pragma once
+
+#include <cstdint>
+
+// The Gregorian years for which the calendars built on this module reckon: the
+// tests hold the theories to the references over them.
+inline constexpr std::int64_t first_astronomical_year = 1000;
+inline constexpr std::int64_t last_astronomical_year = 2800;
 
 // The principal phases, in quarters of a lunation from the new moon.
 enum class MoonPhase { new_moon = 0, first_quarter = 1, full_moon = 2, last_quarter = 3 };
@@ -43,6 +52,15 @@ double solar_longitude(double tt);
 // The moment (TT) at which the Sun's apparent longitude is `degrees` [0, 360),
 // nearest to `tt_estimate` (within about 150 days of it).
 double solar_longitude_moment(double degrees, double tt_estimate);
+
+// The moment (UT) of the March equinox, the Sun at apparent longitude 0, of the
+// (astronomical) Gregorian year `year`.
+double march_equinox(std::int64_t year);
+
+// The moment (UT) of sunset, the Sun's upper limb at the horizon with the standard
+// refraction, on the civil day around serial day number `sdn` at `latitude` and
+// `longitude` (degrees, north and east positive; latitudes within 60 degrees).
+double sunset(std::int64_t sdn, double latitude, double longitude);
 
 // The moment (TT) of the principal phase `phase` of lunation `lunation`, counted
 // from the new moon of 6 January 2000 (lunation 0); negative before it.

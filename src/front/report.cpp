@@ -1,5 +1,6 @@
 #include "front/report.h"
 
+#include "calendars/bahai.h"
 #include "calendars/coptic.h"
 #include "calendars/french.h"
 #include "calendars/islamic.h"
@@ -7,7 +8,9 @@
 #include "calendars/jewish.h"
 #include "calendars/julian.h"
 #include "calendars/line_text.h"
+#include "calendars/lunar.h"
 #include "calendars/maya.h"
+#include "calendars/persian.h"
 #include "calendars/shire.h"
 #include "dates/cal.h"
 #include "front/commafmt.h"
@@ -37,6 +40,8 @@ using Value = std::optional<std::string>;
 // In the order printed, which is not the order of the bits: alphabetical by label,
 // the further lines among the first nine.
 constexpr CalendarLine calendar_lines[] = {
+    {cal_bahai, "Bahá'í", nullptr,
+     [](const GregDate& g) -> Value { return bahai_report_text(g.jdn); }},
     {cal_coptic, "Coptic", nullptr,
      [](const GregDate& g) -> Value { return coptic_report_text(g.jdn); }},
     {cal_ethiopian, "Ethiopian", nullptr,
@@ -58,10 +63,14 @@ constexpr CalendarLine calendar_lines[] = {
     {cal_julian, "Julian", nullptr,
      [](const GregDate& g) -> Value { return julian_report_text(g.jdn); }},
     {cal_jdn, "JDN", nullptr, [](const GregDate& g) -> Value { return jdn_report_text(g.jdn); }},
+    {cal_lunar, "Lunar", nullptr,
+     [](const GregDate& g) -> Value { return lunar_report_text(g.jdn); }},
     {cal_mayan, "Mayan", nullptr,
      [](const GregDate& g) -> Value { return maya_report_text(g.jdn); }},
     {cal_moon, "Moon", nullptr,
      [](const GregDate& g) -> Value { return moon_report_text(g.year, g.daynum); }},
+    {cal_persian, "Persian", nullptr,
+     [](const GregDate& g) -> Value { return persian_report_text(g.jdn); }},
     {cal_shire, "Shire", nullptr,
      [](const GregDate& g) -> Value {
          return shire_report_text(g.year, g.month, g.day, g.daynum - 1);

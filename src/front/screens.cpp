@@ -102,8 +102,9 @@ void show_usage(std::int32_t code) {
         "--help          Print this usage information\n",
         "--version       Print version information\n",
         "+call           Add all calendars, the further ones too (-call removes them)\n",
-        "+c(x)           Add a further calendar x, off by default: i Islamic,\n",
-        "                co Coptic, et Ethiopian, w ISO week\n",
+        "+c(x)           Add a further calendar x, off by default: b Baha'i,\n",
+        "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n",
+        "                p Persian\n",
         nullptr,
     };
     begin_screen(code != 0);

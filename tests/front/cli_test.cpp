@@ -49,8 +49,9 @@ const std::string usage =
              "--help          Print this usage information\n"
              "--version       Print version information\n"
              "+call           Add all calendars, the further ones too (-call removes them)\n"
-             "+c(x)           Add a further calendar x, off by default: i Islamic,\n"
-             "                co Coptic, et Ethiopian, w ISO week\n";
+             "+c(x)           Add a further calendar x, off by default: b Baha'i,\n"
+             "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
+             "                p Persian\n";
 
 // The three lines of the report's own calendars for Saturday 14 June 2003.
 const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
@@ -113,10 +114,13 @@ const CliCase cli_cases[] = {
      islamic_2003 + closing, "", 0},
     {"every line on, in order",
      {"-c", "-l", "-f14062003", "+call"},
-     coptic_2003 + ethiopian_2003 + "French Rep.    Quartidi, Prairial 24, 211\n" + gue_2003 +
-         gregorian_2003 + "Hebrew         Sivan 14, AM 5763\n" + islamic_2003 + iso_week_2003 +
+     "Bahá'í         ‘Izzat (10) of Núr (5), BE 160, year Jád\n" + coptic_2003 + ethiopian_2003 +
+         "French Rep.    Quartidi, Prairial 24, 211\n" + gue_2003 + gregorian_2003 +
+         "Hebrew         Sivan 14, AM 5763\n" + islamic_2003 + iso_week_2003 +
          "Julian         June 1, 2003\n" + jdn_2003 +
+         "Lunar          100% lit, waning; next full moon June 14, 2003, 11:16 UTC\n"
          "Mayan          12.19.10.6.2, 10 Ik, 10 Zotz\nMoon           full\n"
+         "Persian        Khordad 24, AP 1382\n"
          "Shire          Meresdei 23 Forelithe 7467\n" +
          closing,
      "",

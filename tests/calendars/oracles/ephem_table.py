@@ -6,7 +6,13 @@
                               longitude is a multiple of STEP degrees, in those years
     equinoxes FIRST LAST   -> "year jd" for the March equinox of each year
     lit FIRST LAST STEP    -> "jd fraction" for the Moon's illuminated fraction at
-                              every STEP-th day from Julian Date FIRST to LAST"""
+                              every STEP-th day from Julian Date FIRST to LAST
+    nowruz FIRST LAST      -> "year sdn minutes" for the Persian years FIRST to LAST:
+                              1 Farvardin by the noon rule at 52.5 E, and how many
+                              whole minutes the equinox falls from that noon
+    nawruz FIRST LAST      -> "year sdn minutes" for the Badi' years FIRST to LAST:
+                              Naw-Ruz by the Tehran-sunset rule, and how many whole minutes
+                              the equinox falls from that sunset"""
 import math
 import sys
 
@@ -70,10 +76,38 @@ def lit(first, last, step):
         day += step
 
 
+def nowruz(first, last):
+    for year in range(first, last + 1):
+        local = jd(ephem.next_vernal_equinox("%d/1/1" % (year + 621))) + 3.5 / 24
+        day = math.floor(local) + 1
+        minutes = abs(local - round(local)) * 1440  # from the nearest noon
+        yield "%d %d %d" % (year, day, minutes)
+
+
+TEHRAN = ("35.6892", "51.3890")
+
+
+def nawruz(first, last):
+    for year in range(first, last + 1):
+        equinox = ephem.next_vernal_equinox("%d/1/1" % (year + 1843))
+        tehran = ephem.Observer()
+        tehran.lat, tehran.lon = TEHRAN
+        tehran.pressure = 0
+        tehran.horizon = "-0:50"  # the upper limb, with the standard refraction
+        tehran.date = equinox
+        after = tehran.next_setting(ephem.Sun())
+        before = tehran.previous_setting(ephem.Sun())
+        # the civil day in Tehran that ends at the first sunset after the equinox
+        day = math.floor(jd(after) + 3.5 / 24 + 0.5)
+        minutes = min(float(after) - float(equinox), float(equinox) - float(before)) * 1440
+        yield "%d %d %d" % (year, day, minutes)
+
+
 def main():
     kind = sys.argv[1]
     numbers = [int(word) for word in sys.argv[2:]]
-    table = {"phases": phases, "terms": terms, "equinoxes": equinoxes, "lit": lit}[kind]
+    table = {"phases": phases, "terms": terms, "equinoxes": equinoxes, "lit": lit,
+             "nowruz": nowruz, "nawruz": nawruz}[kind]
     sys.stdout.write("\n".join(table(*numbers)) + "\n")
 
 
