@@ -243,13 +243,13 @@ int run(int argc, char** argv) {
     }
     const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();
+    page_day(query);
     // From here on no lack of memory ends the run: the event library reports what
     // it lost and the report is printed to its end. Without a handler, a request
     // that may fail (the sort's optional buffer, asked for with nothrow) gets null
     // and its caller does without; one that may not throws std::bad_alloc, which
     // the event library catches.
     std::set_new_handler(nullptr);
-    page_day(query);
     if (mopts.json) {
         if (library_stage_on()) {
             collect_events();
