@@ -7,35 +7,27 @@
 # lines covered (default 95).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. .ci/common.sh
 root=$PWD
-build=${1:-build-coverage}
-case $build in
-/*) ;;
-*) build=$root/$build ;;
-esac
+build=$(build_folder "${1:-build-coverage}")
 min_lines=${MIN_LINES:-95}
 held=(src/library/library_reader.cpp src/library/library_files.cpp src/library/library_report.cpp)
 
-needed=()
-command -v cmake >/dev/null || needed+=(cmake)
-command -v g++ >/dev/null || needed+=(g++)
-command -v make >/dev/null || needed+=(make)
+mapfile -t needed < <(missing_suite_packages)
 command -v gcovr >/dev/null || needed+=(gcovr)
-[ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
-[ -f /usr/share/zoneinfo/Pacific/Kiritimati ] || needed+=(tzdata)
-if [ ${#needed[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y "${needed[@]}"
-fi
+install_packages "${needed[@]}"
 
-# Unoptimised, so that a line counts as run where it stands in the source.
+# Unoptimised, so that a line counts as run where it stands in the source;
+# counted atomically, since some tests run threads.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
-    -DCMAKE_CXX_FLAGS="--coverage -O0" -DCMAKE_EXE_LINKER_FLAGS=--coverage \
+    -DCMAKE_CXX_FLAGS="--coverage -fprofile-update=atomic -O0" -DCMAKE_EXE_LINKER_FLAGS=--coverage \
     -DCMAKE_SHARED_LINKER_FLAGS=--coverage
 cmake --build "$build" -j "$(nproc)"
 find "$build" -name '*.gcda' -delete
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE long
+# The reader's differential tests on libraries of megabytes take most of the
+# time unoptimised and reach no line the others do not.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE long \
+    -E 'ReaderDifferential\.(LongLinesAtTheBlockEnd|LibrariesOfSeveralMegabytes)'
 
 report="$build/coverage"
 mkdir -p "$report"

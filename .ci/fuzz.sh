@@ -9,12 +9,8 @@
 # FUZZ_READ_BLOCK bytes (default 2048, the smallest; 1048576 as tevo ships).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-build=${1:-build-fuzz}
-case $build in
-/*) ;;
-*) build=$root/$build ;;
-esac
+. .ci/common.sh
+build=$(build_folder "${1:-build-fuzz}")
 seconds=${FUZZ_SECONDS:-60}
 # The reader's block: small, so that short inputs cross its ends.
 read_block=${FUZZ_READ_BLOCK:-2048}
@@ -42,11 +38,7 @@ if ! command -v clang++ >/dev/null; then
 elif ! probe_fuzzer; then
     needed+=(libclang-rt-dev)
 fi
-if [ ${#needed[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y "${needed[@]}"
-fi
+install_packages "${needed[@]}"
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTEVO_FUZZ=ON -DBUILD_TESTING=OFF \
     -DTEVO_READ_BLOCK="$read_block"

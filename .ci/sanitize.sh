@@ -6,26 +6,12 @@
 # written to <build>/sanitizer-reports, which must stay empty.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-build=${1:-build-asan}
-case $build in
-/*) ;;
-*) build=$root/$build ;;
-esac
+. .ci/common.sh
+build=$(build_folder "${1:-build-asan}")
 reports="$build/sanitizer-reports"
 
-needed=()
-command -v cmake >/dev/null || needed+=(cmake)
-command -v g++ >/dev/null || needed+=(g++)
-command -v make >/dev/null || needed+=(make)
-[ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
-# The clock tests run in named time zones.
-[ -f /usr/share/zoneinfo/Pacific/Kiritimati ] || needed+=(tzdata)
-if [ ${#needed[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y "${needed[@]}"
-fi
+mapfile -t needed < <(missing_suite_packages)
+install_packages "${needed[@]}"
 
 cmake -S . -B "$build" -DTEVO_SANITIZE=ON -DTEVO_SANITIZE_LOG_DIR="$reports"
 cmake --build "$build" -j "$(nproc)"
