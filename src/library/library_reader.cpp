@@ -429,8 +429,7 @@ ReadOutcome LibraryReader::read(const char* path) {
     }
     if (!reserve_block(static_cast<std::size_t>(status.st_size))) {
         close(file);
-        std::fprintf(stderr, "error: memory full; unable to read `%s`\n", path);
-        memory_exhausted = true;
+        note_loss(Loss::unread_file);
         return ReadOutcome::failed;
     }
     start_file(file);

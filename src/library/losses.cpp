@@ -14,6 +14,7 @@ struct LossKind {
 constexpr LossKind loss_kinds[] = {
     {Loss::pattern, "error: memory full; patterns not expanded in full: %d\n"},
     {Loss::library_name, "error: memory full; library files not queued: %d\n"},
+    {Loss::unread_file, "error: memory full; library files not read: %d\n"},
     {Loss::event, "error: memory full; events of the day not stored: %d\n"},
     {Loss::joined_text, "error: memory full; continuation lines not joined: %d\n"},
     {Loss::note, "error: memory full; events shown without their day or notes: %d\n"},

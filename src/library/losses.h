@@ -8,6 +8,7 @@
 enum class Loss {
     pattern,      // a pattern or folder not expanded, or not in full
     library_name, // a library file name not queued
+    unread_file,  // a library file not read, for want of a block to read it in
     event,        // an event of the day not stored
     joined_text,  // a continuation line not joined to its event
     note,         // an event shown without its day or its notes
