@@ -39,7 +39,6 @@ struct PageState {
     std::FILE* held_file = nullptr;
     Outcome outcome = Outcome::unfinished;
     int exit_status = EXIT_FAILURE;
-    bool dated = false;
     char day[title_room] = {}; // "Saturday, June 14, AD 2003"
     Link previous, today, next;
     char message[message_room] = {};
@@ -72,8 +71,6 @@ Status status_of(Outcome outcome, int exit_status) {
         return server_error;
     }
 }
-
-// ---- writing to the server ------------------------------------------------
 
 void put(const char* text) {
     std::fputs(text, page.real);
@@ -346,7 +343,6 @@ void page_day(const Query& query) {
     if (!page.started) {
         return;
     }
-    page.dated = true;
     keep(page.day, sizeof page.day,
          gregorian_report_text(greg.dow, greg.month, greg.day, greg.year).c_str());
     const QueryDate day{greg.year, greg.month, greg.day};
