@@ -1,38 +1,41 @@
 #include "library/losses.h"
 #include "state/state.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
 namespace {
 
-struct LossKind {
+struct LossCount {
     Loss kind;
     const char* message; // followed by the count
+    std::int32_t count;  // since the last report, [0, INT32_MAX]
 };
 
-constexpr LossKind loss_kinds[] = {
-    {Loss::pattern, "error: memory full; patterns not expanded in full: %d\n"},
-    {Loss::library_name, "error: memory full; library files not queued: %d\n"},
-    {Loss::unread_file, "error: memory full; library files not read: %d\n"},
-    {Loss::event, "error: memory full; events of the day not stored: %d\n"},
-    {Loss::joined_text, "error: memory full; continuation lines not joined: %d\n"},
-    {Loss::note, "error: memory full; events shown without their day or notes: %d\n"},
-    {Loss::entry, "error: memory full; entries left out of the JSON report: %d\n"},
+// In the order the report writes them: the names, the files, the events, and
+// what the report shows of them.
+LossCount loss_counts[] = {
+    {Loss::pattern, "error: memory full; patterns not expanded in full: %d\n", 0},
+    {Loss::library_name, "error: memory full; library files not queued: %d\n", 0},
+    {Loss::unread_file, "error: memory full; library files not read: %d\n", 0},
+    {Loss::event, "error: memory full; events of the day not stored: %d\n", 0},
+    {Loss::joined_text, "error: memory full; continuation lines not joined: %d\n", 0},
+    {Loss::note, "error: memory full; events shown without their day or notes: %d\n", 0},
+    {Loss::entry, "error: memory full; entries left out of the JSON report: %d\n", 0},
 };
 
-constexpr std::size_t kind_count = std::size(loss_kinds);
-std::int32_t counts[kind_count] = {}; // indexed by Loss
-
-std::size_t index_of(Loss kind) {
-    return static_cast<std::size_t>(kind);
+LossCount& counted(Loss kind) {
+    return *std::find_if(std::begin(loss_counts), std::end(loss_counts),
+                         [kind](const LossCount& c) { return c.kind == kind; });
 }
 
 } // namespace
 
 void note_loss(Loss kind) {
     // Saturates rather than wraps: a count past 2^31 - 1 still reads as large.
-    std::int32_t& count = counts[index_of(kind)];
+    std::int32_t& count = counted(kind).count;
     if (count < INT32_MAX) {
         ++count;
     }
@@ -40,15 +43,14 @@ void note_loss(Loss kind) {
 }
 
 std::int32_t losses(Loss kind) {
-    return counts[index_of(kind)];
+    return counted(kind).count;
 }
 
 void report_losses() {
-    for (const LossKind& k : loss_kinds) {
-        std::int32_t& count = counts[index_of(k.kind)];
-        if (count != 0) {
-            std::fprintf(stderr, k.message, count);
-            count = 0;
+    for (LossCount& c : loss_counts) {
+        if (c.count != 0) {
+            std::fprintf(stderr, c.message, c.count);
+            c.count = 0;
         }
     }
 }
