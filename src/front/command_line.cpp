@@ -31,16 +31,16 @@ constexpr LetterSwitch calendar_switches[] = {
     {'j', 'u', cal_julian},    {'m', 'a', cal_mayan},     {'m', 'o', cal_moon},
     {'i', '\0', cal_islamic},  {'w', '\0', cal_iso_week}, {'c', 'o', cal_coptic},
     {'e', 't', cal_ethiopian}, {'p', '\0', cal_persian},  {'b', '\0', cal_bahai},
-    {'l', '\0', cal_lunar},
+    {'l', '\0', cal_lunar},    {'c', 'h', cal_chinese},
 };
 // "+c", and a letter no line has, switch the first nine lines, the default report.
 constexpr OptionBit all_calendars[] = {cal_moon,   cal_french, cal_gue,   cal_gregorian, cal_hebrew,
                                        cal_julian, cal_jdn,    cal_mayan, cal_shire};
 // "+call" switches every line.
-constexpr OptionBit every_calendar[] = {cal_moon,      cal_french,  cal_gue,      cal_gregorian,
-                                        cal_hebrew,    cal_julian,  cal_jdn,      cal_mayan,
-                                        cal_shire,     cal_islamic, cal_iso_week, cal_coptic,
-                                        cal_ethiopian, cal_persian, cal_bahai,    cal_lunar};
+constexpr OptionBit every_calendar[] = {
+    cal_moon,      cal_french,  cal_gue,   cal_gregorian, cal_hebrew,   cal_julian,
+    cal_jdn,       cal_mayan,   cal_shire, cal_islamic,   cal_iso_week, cal_coptic,
+    cal_ethiopian, cal_persian, cal_bahai, cal_lunar,     cal_chinese};
 
 constexpr LetterSwitch library_switches[] = {
     {'e', '\0', lib_events}, {'b', '\0', lib_birthdays}, {'r', '\0', lib_r}};

@@ -1,6 +1,7 @@
 #include "front/report.h"
 
 #include "calendars/bahai.h"
+#include "calendars/chinese.h"
 #include "calendars/coptic.h"
 #include "calendars/french.h"
 #include "calendars/islamic.h"
@@ -42,6 +43,8 @@ using Value = std::optional<std::string>;
 constexpr CalendarLine calendar_lines[] = {
     {cal_bahai, "Bahá'í", nullptr,
      [](const GregDate& g) -> Value { return bahai_report_text(g.jdn); }},
+    {cal_chinese, "Chinese", nullptr,
+     [](const GregDate& g) -> Value { return chinese_report_text(g.jdn); }},
     {cal_coptic, "Coptic", nullptr,
      [](const GregDate& g) -> Value { return coptic_report_text(g.jdn); }},
     {cal_ethiopian, "Ethiopian", nullptr,

@@ -102,7 +102,7 @@ void show_usage(std::int32_t code) {
         "--help          Print this usage information\n",
         "--version       Print version information\n",
         "+call           Add all calendars, the further ones too (-call removes them)\n",
-        "+c(x)           Add a further calendar x, off by default: b Baha'i,\n",
+        "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n",
         "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n",
         "                p Persian\n",
         nullptr,

@@ -49,7 +49,7 @@ const std::string usage =
              "--help          Print this usage information\n"
              "--version       Print version information\n"
              "+call           Add all calendars, the further ones too (-call removes them)\n"
-             "+c(x)           Add a further calendar x, off by default: b Baha'i,\n"
+             "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n"
              "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
              "                p Persian\n";
 
@@ -114,9 +114,10 @@ const CliCase cli_cases[] = {
      islamic_2003 + closing, "", 0},
     {"every line on, in order",
      {"-c", "-l", "-f14062003", "+call"},
-     "Bahá'í         ‘Izzat (10) of Núr (5), BE 160, year Jád\n" + coptic_2003 + ethiopian_2003 +
-         "French Rep.    Quartidi, Prairial 24, 211\n" + gue_2003 + gregorian_2003 +
-         "Hebrew         Sivan 14, AM 5763\n" + islamic_2003 + iso_week_2003 +
+     "Bahá'í         ‘Izzat (10) of Núr (5), BE 160, year Jád\n"
+     "Chinese        Gui-Wei (Goat) year, month 5, day 15\n" +
+         coptic_2003 + ethiopian_2003 + "French Rep.    Quartidi, Prairial 24, 211\n" + gue_2003 +
+         gregorian_2003 + "Hebrew         Sivan 14, AM 5763\n" + islamic_2003 + iso_week_2003 +
          "Julian         June 1, 2003\n" + jdn_2003 +
          "Lunar          100% lit, waning; next full moon June 14, 2003, 11:16 UTC\n"
          "Mayan          12.19.10.6.2, 10 Ik, 10 Zotz\nMoon           full\n"

@@ -12,7 +12,10 @@
                               whole minutes the equinox falls from that noon
     nawruz FIRST LAST      -> "year sdn minutes" for the Badi' years FIRST to LAST:
                               Naw-Ruz by the Tehran-sunset rule, and how many whole minutes
-                              the equinox falls from that sunset"""
+                              the equinox falls from that sunset
+    newmoons SDN...        -> "sdn minutes" for the new moon nearest each serial day
+                              number: the civil day at 120 E (UT + 8) it falls on,
+                              and the whole minutes from it to the nearer midnight"""
 import math
 import sys
 
@@ -103,11 +106,22 @@ def nawruz(first, last):
         yield "%d %d %d" % (year, day, minutes)
 
 
+def newmoons(*days):
+    for sdn in days:
+        middle = ephem.Date(sdn - JD_OF_EPHEM_ZERO)
+        after = ephem.next_new_moon(middle)
+        before = ephem.previous_new_moon(middle)
+        moon = after if after - middle < middle - before else before
+        local = jd(moon) + 8 / 24.0 + 0.5
+        minutes = min(local - math.floor(local), math.ceil(local) - local) * 1440
+        yield "%d %d" % (math.floor(local), minutes)
+
+
 def main():
     kind = sys.argv[1]
     numbers = [int(word) for word in sys.argv[2:]]
     table = {"phases": phases, "terms": terms, "equinoxes": equinoxes, "lit": lit,
-             "nowruz": nowruz, "nawruz": nawruz}[kind]
+             "nowruz": nowruz, "nawruz": nawruz, "newmoons": newmoons}[kind]
     sys.stdout.write("\n".join(table(*numbers)) + "\n")
 
 

@@ -1,9 +1,11 @@
 // Prints dates of the npm packages jalaali-js and lunar-javascript, one a line:
 //   persian FIRST LAST        -> "year sdn" for 1 Farvardin of the Persian years
 //                                FIRST to LAST (jalaali-js, the 33-year rule)
-//   chinese FIRST LAST STEP   -> "sdn cycle-year month leap day" for every STEP-th
-//                                day from serial day number FIRST to LAST
-//                                (lunar-javascript; leap 1 for a leap month)
+//   chinese FIRST LAST STEP   -> "sdn year month leap day" for every STEP-th day
+//                                from serial day number FIRST to LAST
+//                                (lunar-javascript; the year numbered by the
+//                                Gregorian year it begins in, leap 1 for a leap
+//                                month)
 // Run from a folder whose node_modules holds both packages.
 "use strict";
 const jalaali = require("jalaali-js");
@@ -33,9 +35,7 @@ if (kind === "persian") {
         const [y, m, d] = dateOf(sdn);
         const lunar = Solar.fromYmd(y, m, d).getLunar();
         const month = lunar.getMonth();
-        // The cycle year 1 is 1984, the start of a sexagenary cycle (jia-zi).
-        const cycleYear = ((lunar.getYear() - 1984) % 60 + 60) % 60 + 1;
-        out.push([sdn, cycleYear, Math.abs(month), month < 0 ? 1 : 0, lunar.getDay()].join(" "));
+        out.push([sdn, lunar.getYear(), Math.abs(month), month < 0 ? 1 : 0, lunar.getDay()].join(" "));
     }
 }
 process.stdout.write(out.join("\n") + "\n");
