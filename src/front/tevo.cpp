@@ -225,6 +225,15 @@ Query take_request() {
     return query;
 }
 
+// From here on no lack of memory ends the run: the event library and the
+// reports say what they lost, and the report is printed to its end. Without a
+// handler, a request that may fail (the sort's optional buffer, asked for with
+// nothrow) gets null and its caller does without; one that may not throws
+// std::bad_alloc, which the event library and the reports catch.
+void begin_library_stage() {
+    std::set_new_handler(nullptr);
+}
+
 // The run itself; main adds what ends it when memory runs out.
 int run(int argc, char** argv) {
     argc = own_argument_count(argc);
@@ -244,19 +253,15 @@ int run(int argc, char** argv) {
     const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();
     page_day(query);
-    // From here on no lack of memory ends the run: the event library reports what
-    // it lost and the report is printed to its end. Without a handler, a request
-    // that may fail (the sort's optional buffer, asked for with nothrow) gets null
-    // and its caller does without; one that may not throws std::bad_alloc, which
-    // the event library catches.
-    std::set_new_handler(nullptr);
     if (mopts.json) {
+        begin_library_stage();
         if (library_stage_on()) {
             collect_events();
         }
         json_report();
     } else {
         show_calendars();
+        begin_library_stage();
         if (library_stage_on()) {
             library_stage();
         }
