@@ -13,6 +13,8 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,16 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
     *out << scenario.name;
 }
 
+// A folder of many small libraries, for losses that come many at a time.
+std::vector<std::pair<std::string, std::string>> many_files() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 30; ++i) {
+        files.emplace_back("lib/f" + std::to_string(i) + ".own",
+                           "S06141900 event of file " + std::to_string(i) + "\n");
+    }
+    return files;
+}
+
 const Scenario scenarios[] = {
     {"names and a pattern",
      {"-f14062003", "family.own", "-lib:*.all"},
@@ -76,6 +88,7 @@ const Scenario scenarios[] = {
     {"fallback", {"-f14062003"}, {{"family.own", family}, {"lib/history.all", history}}, {}},
     {"folder pattern", {"-f14062003", "-lib:lib/*"}, {{"lib/history.all", history}}, {}},
     {"sort", {"-f14062003", "many.own"}, {{"many.own", many_events()}}, {}},
+    {"many files", {"-f14062003", "-lib:lib/*"}, many_files(), {}},
     {"time zone",
      {"-f14062003", "family.own"},
      {{"family.own", family}},
@@ -162,6 +175,12 @@ class AllocationFailure : public testing::TestWithParam<Scenario> {
             return;
         }
         ASSERT_EQ(result.status, 1) << result.err;
+        // One line for each kind of loss, however many there were.
+        std::set<std::string> lines;
+        std::istringstream messages(result.err);
+        for (std::string line; std::getline(messages, line);) {
+            EXPECT_TRUE(line.empty() || lines.insert(line).second) << result.err;
+        }
         if (html()) {
             // A failed run's page is complete, and says so in its status.
             EXPECT_TRUE(result.out.starts_with("Status: 500 Internal Server Error\n"))
