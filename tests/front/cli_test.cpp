@@ -6,7 +6,9 @@
 #include "front/install_folders.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <sys/stat.h>
 
@@ -112,20 +114,6 @@ const CliCase cli_cases[] = {
     {"every line off", {"-l", "-f14062003", "+call", "-CALL"}, closing, "", 0},
     {"the short switch keeps to the first nine", own_lines({"-f14062003", "+ci", "-c"}),
      islamic_2003 + closing, "", 0},
-    {"every line on, in order",
-     {"-c", "-l", "-f14062003", "+call"},
-     "Bahá'í         ‘Izzat (10) of Núr (5), BE 160, year Jád\n"
-     "Chinese        Gui-Wei (Goat) year, month 5, day 15\n" +
-         coptic_2003 + ethiopian_2003 + "French Rep.    Quartidi, Prairial 24, 211\n" + gue_2003 +
-         gregorian_2003 + "Hebrew         Sivan 14, AM 5763\n" + islamic_2003 + iso_week_2003 +
-         "Julian         June 1, 2003\n" + jdn_2003 +
-         "Lunar          100% lit, waning; next full moon June 14, 2003, 11:16 UTC\n"
-         "Mayan          12.19.10.6.2, 10 Ik, 10 Zotz\nMoon           full\n"
-         "Persian        Khordad 24, AP 1382\n"
-         "Shire          Meresdei 23 Forelithe 7467\n" +
-         closing,
-     "",
-     0},
     {"opt_s and lib_r change nothing", own_lines({"-f14062003", "+s", "-s", "-lr", "+lr"}),
      gue_2003 + gregorian_2003 + jdn_2003 + closing, "", 0},
     {"library switch with plus sign in third place", {"-c", "-l+", "-f14062003"}, closing, "", 0},
@@ -452,6 +440,24 @@ TEST(CliClock, TodayInTheLocalTimeZone) {
     }
     unsetenv("TZ");
     tzset();
+}
+
+// The README shows every line for 14 June 2003, in its order.
+TEST(CliCalendars, EveryLineAsTheReadmeShows) {
+    std::ifstream file(TEVO_SOURCE_DIR "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    const std::string lead = "`tevo -f14062003 -l +call` prints (with `TZ=UTC`):";
+    const std::size_t at = readme.find(lead);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t start = readme.find("```\n", at) + 4;
+    const std::size_t end = readme.find("```\n", start);
+    ASSERT_NE(end, std::string::npos);
+    RunOptions options;
+    options.args = {"-f14062003", "-l", "+call"};
+    const RunResult result = run_tevo(options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, readme.substr(start, end - start));
 }
 
 } // namespace
