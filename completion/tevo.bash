@@ -20,7 +20,8 @@ _tevo() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local -a switches=(
         -c +c -cf +cf -cgu +cgu -cgr +cgr -cje +cje -cju +cju -cjd +cjd
-        -cma +cma -cmo +cmo -cs +cs -l +l -lb +lb -le +le -lib:
+        -cma +cma -cmo +cmo -cs +cs -call +call -cb +cb -cch +cch -cco +cco
+        -cet +cet -ci +ci -cw +cw -cl +cl -cp +cp -l +l -lb +lb -le +le -lib:
         -a +a +a1 +a7 +a14 +a31 +a366 -y +y -j +j -d +d
         -f -h -v --help --version
     )

@@ -30,6 +30,8 @@ expect +a +a +a1 +a14 +a31 +a366 +a7
 expect --h --help
 expect -li -lib:
 expect -cj -cje -cjd -cju
+expect +cc +cch +cco
+expect -ca -call
 expect "" BIRTHS.Jan family.own "my file.own" sub
 expect f family.own
 expect s sub
