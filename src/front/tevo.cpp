@@ -75,6 +75,12 @@ void start_up(int argc, char** argv) {
         }
     } else {
         std::atexit(check_output);
+        // A report for a file or a pipe goes out in large writes: a million events
+        // make 50 MB. A terminal keeps its lines.
+        if (!isatty(STDOUT_FILENO)) {
+            static char report_buffer[1 << 16];
+            std::setvbuf(stdout, report_buffer, _IOFBF, sizeof report_buffer);
+        }
     }
 #if defined(TEVO_FREE_AT_EXIT)
     // A million events take a quarter of a second to free one by one.
