@@ -60,18 +60,14 @@ def verdict(passed):
 
 
 def print_timings(measured):
-    """One row a command: the median over its rounds of the rounds' medians."""
-    print("| command | median ms | rounds |")
-    print("|---|---:|---:|")
-    seen = set()
-    for rounds in measured:
+    """One row a command of each measurement: the median of its rounds' medians."""
+    print("| measurement | command | median ms | rounds |")
+    print("|---|---|---:|---:|")
+    for key, rounds in measured:
         for position in range(len(rounds[0])):
             name = rounds[0][position][0]
-            if name in seen:
-                continue
-            seen.add(name)
             median = statistics.median(r[position][1] for r in rounds)
-            print(f"| `{name}` | {median * 1000:.1f} | {len(rounds)} |")
+            print(f"| {key} | `{name}` | {median * 1000:.1f} | {len(rounds)} |")
 
 
 def print_ratios(folder, memory_big, memory_none):
@@ -103,7 +99,8 @@ def main():
         return 2
     folder = sys.argv[1]
     keys = [key for _, key, _ in RATIOS] + list(SINGLE)
-    measured = [rounds for rounds in (read_rounds(folder, key) for key in keys) if rounds]
+    measured = [(key, rounds) for key, rounds in ((key, read_rounds(folder, key)) for key in keys)
+                if rounds]
     print_timings(measured)
     print()
     print_ratios(folder, read_kib(folder, "memory_big.txt"), read_kib(folder, "memory_none.txt"))

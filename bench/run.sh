@@ -4,7 +4,7 @@
 # BSD calendar), measures its peak memory, and prints Markdown tables: the
 # timings, and the ratios tevo is held to, each marked PASS or FAIL.
 #
-# Each ratio is measured in rounds (BENCH_ROUNDS, default 5): a round puts the
+# Each ratio is measured in rounds (BENCH_ROUNDS, default 10): a round puts the
 # data files in the page cache the same way (each file dropped from the cache,
 # then read whole in blocks of 1 MiB) and times both commands in one hyperfine
 # run. The ratio printed is the median of the rounds' ratios, with their range:
@@ -17,16 +17,16 @@
 #   TEVO=path/to/tevo bench/run.sh   times that binary instead, building nothing
 #
 # Optional environment: BENCH_ROUNDS; BENCH_RUNS (timed runs a round of the
-# quick commands, default 10), BENCH_SLOW_RUNS (of the continuation and one-day
-# libraries, default 2), BENCH_JSON=folder (keeps hyperfine's JSON files there).
+# quick commands, default 5), BENCH_SLOW_RUNS (of the continuation and one-day
+# libraries, default 1), BENCH_JSON=folder (keeps hyperfine's JSON files there).
 # Missing tools are installed with apt-get, which needs root.
 set -euo pipefail
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root_dir=$(dirname "$bench_dir")
-rounds=${BENCH_ROUNDS:-5}
-runs=${BENCH_RUNS:-10}
-slow_runs=${BENCH_SLOW_RUNS:-2}
+rounds=${BENCH_ROUNDS:-10}
+runs=${BENCH_RUNS:-5}
+slow_runs=${BENCH_SLOW_RUNS:-1}
 # The date every library is generated for: Saturday 14 June 2003.
 tevo_date=-f14062003
 

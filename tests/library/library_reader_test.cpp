@@ -278,6 +278,48 @@ TEST_F(LibraryReader, ManyLinesAreReadOneAtATime) {
     EXPECT_STREQ(collected().back().text, "event joined");
 }
 
+// One reading for several days: each line makes an event for every day it
+// counts on, and a continuation joins the event of its own day.
+TEST_F(LibraryReader, OneReadingServesSeveralDays) {
+    // Saturday 1 March 2003, Sunday 29 February 2004, Saturday 14 June 2003 and
+    // Monday 14 June 2004.
+    WantedDays days;
+    days.add({2003, 3, 1, 6});
+    days.add({2003, 6, 14, 6});
+    days.add({2004, 2, 29, 0});
+    days.add({2004, 6, 14, 1});
+    const std::string path = write_file("days.own", "B06141929 Ada\n"
+                                                    "B0614    CLovelace\n"
+                                                    "S0614    1Mondays only\n"
+                                                    "S0614    CMonday's continuation\n"
+                                                    "S0229     leap\n"
+                                                    "S0301     March\n");
+    EventCollector collector;
+    ::LibraryReader reader(days, collector);
+    EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
+    const struct {
+        std::int32_t day_offset;
+        bool leap_day_moved;
+        Event event;
+    } expected[] = {
+        {1, false, {0, B, "Ada Lovelace"}},
+        {3, false, {0, B, "Ada Lovelace"}},
+        {3, false, {0, S, "Mondays only Monday's continuation"}},
+        {0, true, {0, S, "leap"}},
+        {2, false, {0, S, "leap"}},
+        {0, false, {0, S, "March"}},
+    };
+    const std::vector<EventRecord> read = collected();
+    ASSERT_EQ(read.size(), std::size(expected));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].day_offset, expected[i].day_offset);
+        EXPECT_EQ(read[i].leap_day_moved, expected[i].leap_day_moved);
+        EXPECT_EQ((Event{read[i].year, read[i].kind, read[i].text}), expected[i].event);
+    }
+    EXPECT_EQ(events, 6);
+}
+
 // Faults of the reads themselves, through the reader's seam for read(2).
 class LibraryReaderFaults : public EventLibraryTest {
   protected:
