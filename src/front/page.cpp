@@ -88,6 +88,8 @@ void put_json_string(const char* text) {
         const auto byte = static_cast<unsigned char>(*p);
         if (byte == '"' || byte == '\\') {
             std::fprintf(page.real, "\\%c", byte);
+        } else if (byte == '\n') {
+            std::fputs("\\n", page.real);
         } else if (byte < 0x20 || byte == 0x7F) {
             std::fprintf(page.real, "\\u%04x", byte);
         } else {
@@ -235,6 +237,8 @@ const char* content_type(Outcome outcome) {
 // Runs at exit: the whole page, from what the run left.
 void write_page() {
     Outcome outcome = page.outcome;
+    // A failure found here must also make the exit status; the others made it.
+    bool failed_here = true;
     if (page.held && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
         const int reason = errno != 0 ? errno : EIO;
         std::snprintf(page.message, sizeof page.message, "The page could not be held: %s",
@@ -243,6 +247,11 @@ void write_page() {
     } else if (outcome == Outcome::unfinished) {
         keep(page.message, sizeof page.message, "The run ended before its page was complete");
         outcome = Outcome::fatal;
+    } else {
+        failed_here = false;
+    }
+    if (failed_here) {
+        std::fprintf(stderr, "tevo: %s\n", page.message);
     }
     const Status status = status_of(outcome, page.exit_status);
     if (status.line != nullptr) {
@@ -263,7 +272,7 @@ void write_page() {
         std::fprintf(stderr, "tevo: write error: %s\n", std::strerror(reason));
         _exit(EXIT_FAILURE);
     }
-    if (outcome == Outcome::fatal || status.code != ok.code) {
+    if (failed_here) {
         _exit(EXIT_FAILURE);
     }
 }

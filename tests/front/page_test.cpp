@@ -37,6 +37,14 @@ struct PageCase {
     std::map<std::string, std::string> env = {};
 };
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 // Only the Gregorian line, no library stage, on 14 June 2003 unless the query
 // says otherwise.
 std::vector<std::string> gregorian(std::vector<std::string> more = {}) {
@@ -107,6 +115,13 @@ const PageCase page_cases[] = {
      nullptr,
      ok,
      "<p class=\"debug\">debug: f.opt = `-f14062003&lt;x&gt;`</p>\n",
+     0,
+     true},
+    {"a long trace is whole",
+     {"-c", "-l", "+d", "-f14062003" + std::string(600, '<')},
+     nullptr,
+     ok,
+     "debug: f.opt = `-f14062003" + repeated("&lt;", 600) + "`</p>",
      0,
      true},
     {"the pattern trace is escaped",
@@ -252,6 +267,16 @@ TEST(PageJson, ReportAndRefusal) {
                           "{\"error\": \"The key `when` is unknown: the page takes date, ahead and "
                           "ages\"}\n");
     EXPECT_EQ(result.status, 1);
+    result = page({"+j", "-f29022003"}, "");
+    EXPECT_TRUE(result.out.starts_with("Status: 500 Internal Server Error\n"
+                                       "Content-Type: application/json; charset=utf-8\n\n"
+                                       "{\"error\": \"invalid date:\\n day=29\\n"))
+        << result.out;
+    result = page({"+j", "-x"}, "");
+    EXPECT_TRUE(result.out.starts_with("Status: 500 Internal Server Error\n"
+                                       "Content-Type: text/plain; charset=utf-8\n\n"
+                                       "Quillon Vespertide"))
+        << result.out;
 }
 
 // Event texts of any bytes make a page of valid UTF-8 without markup of theirs.
