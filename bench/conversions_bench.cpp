@@ -1,10 +1,18 @@
 // Nanoseconds per call of the date arithmetic and the calendar conversions.
 #include "bench_support.h"
 
+#include "calendars/astronomy.h"
+#include "calendars/bahai.h"
+#include "calendars/chinese.h"
+#include "calendars/coptic.h"
 #include "calendars/french.h"
+#include "calendars/islamic.h"
+#include "calendars/iso_week.h"
 #include "calendars/jewish.h"
 #include "calendars/julian.h"
+#include "calendars/lunar.h"
 #include "calendars/maya.h"
+#include "calendars/persian.h"
 #include "calendars/shire.h"
 #include "dates/cal.h"
 #include "dates/daynum.h"
@@ -182,8 +190,97 @@ void BM_shire_date(benchmark::State& state) {
     });
 }
 
+// The further calendars. The way back takes what the way there gives for the
+// same day, converted once before the timing.
+
+template <typename From, typename Date>
+void each_converted_day(benchmark::State& state, From from, Date (*to_date)(std::int32_t)) {
+    std::vector<Date> dates;
+    for (const SampleDay& d : sample_days()) {
+        dates.push_back(to_date(d.jdn));
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(from(dates[i]));
+        i = (i + 1) & (dates.size() - 1);
+    }
+}
+
+struct Triple {
+    std::int32_t year, month, day;
+};
+
+template <void (*Convert)(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*)>
+Triple triple_of(std::int32_t sdn) {
+    Triple t{};
+    Convert(sdn, &t.year, &t.month, &t.day);
+    return t;
+}
+
+template <void (*Convert)(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*)>
+void BM_SdnTo(benchmark::State& state) {
+    each_day(state, [](const SampleDay& d) {
+        const Triple t = triple_of<Convert>(d.jdn);
+        benchmark::DoNotOptimize(t.year + t.month + t.day);
+    });
+}
+
+template <void (*Convert)(std::int32_t, std::int32_t*, std::int32_t*, std::int32_t*),
+          std::int32_t (*Back)(std::int32_t, std::int32_t, std::int32_t)>
+void BM_ToSdn(benchmark::State& state) {
+    each_converted_day(
+        state, [](const Triple& t) { return Back(t.year, t.month, t.day); }, triple_of<Convert>);
+}
+
+// The Chinese conversions keep the layouts of the last two years they met: the
+// sample days, which change year at nearly every step, time the work without it.
+void BM_SdnToChinese(benchmark::State& state) {
+    each_day(state, [](const SampleDay& d) { benchmark::DoNotOptimize(SdnToChinese(d.jdn).day); });
+}
+
+void BM_ChineseToSdn(benchmark::State& state) {
+    each_converted_day(
+        state, [](const ChineseDate& c) { return ChineseToSdn(c); }, SdnToChinese);
+}
+
+void BM_solar_longitude(benchmark::State& state) {
+    each_day(state, [](const SampleDay& d) { benchmark::DoNotOptimize(solar_longitude(d.jdn)); });
+}
+
+void BM_march_equinox(benchmark::State& state) {
+    each_day(state, [](const SampleDay& d) { benchmark::DoNotOptimize(march_equinox(d.year)); });
+}
+
+void BM_moon_phase_moment(benchmark::State& state) {
+    each_day(state, [](const SampleDay& d) {
+        benchmark::DoNotOptimize(moon_phase_moment(d.jdn / 30, MoonPhase::full_moon));
+    });
+}
+
+void BM_lunar_report_text(benchmark::State& state) {
+    each_day(state, [](const SampleDay& d) { benchmark::DoNotOptimize(lunar_report_text(d.jdn)); });
+}
+
 } // namespace
 
+BENCHMARK(BM_SdnTo<SdnToIslamic>)->Name("BM_SdnToIslamic");
+BENCHMARK(BM_ToSdn<SdnToIslamic, IslamicToSdn>)->Name("BM_IslamicToSdn");
+BENCHMARK(BM_SdnTo<SdnToCoptic>)->Name("BM_SdnToCoptic");
+BENCHMARK(BM_ToSdn<SdnToCoptic, CopticToSdn>)->Name("BM_CopticToSdn");
+BENCHMARK(BM_SdnTo<SdnToEthiopian>)->Name("BM_SdnToEthiopian");
+BENCHMARK(BM_ToSdn<SdnToEthiopian, EthiopianToSdn>)->Name("BM_EthiopianToSdn");
+BENCHMARK(BM_SdnTo<SdnToIsoWeek>)->Name("BM_SdnToIsoWeek");
+BENCHMARK(BM_ToSdn<SdnToIsoWeek, IsoWeekToSdn>)->Name("BM_IsoWeekToSdn");
+BENCHMARK(BM_SdnTo<SdnToPersian>)->Name("BM_SdnToPersian");
+BENCHMARK(BM_ToSdn<SdnToPersian, PersianToSdn>)->Name("BM_PersianToSdn");
+BENCHMARK(BM_SdnTo<SdnToBahai>)->Name("BM_SdnToBahai");
+BENCHMARK(BM_ToSdn<SdnToBahai, BahaiToSdn>)->Name("BM_BahaiToSdn");
+BENCHMARK(BM_SdnToChinese);
+BENCHMARK(BM_ChineseToSdn);
+BENCHMARK(BM_solar_longitude);
+BENCHMARK(BM_march_equinox);
+BENCHMARK(BM_moon_phase_moment);
+BENCHMARK(BM_lunar_report_text);
 BENCHMARK(BM_ymd_to_scalar);
 BENCHMARK(BM_scalar_to_ymd);
 BENCHMARK(BM_daynum);

@@ -26,6 +26,7 @@ RATIOS = (
     ("everyday run (shipped almanac) vs `cal 6 2003`", "everyday", 0.8),
     ("1,000,000 events on one day vs `sort --parallel=1`", "day_sort", 0.5),
     ("start-up vs `cal 6 2003`", "startup", 0.75),
+    ("start-up with every calendar line (`+call`) vs `cal 6 2003`", "startup_all", 2.0),
     ("100,000 vs 10,000 continuation lines", "cont", 12.0),
     ("1,000,000 vs 100,000 events on one day", "day", 12.0),
 )

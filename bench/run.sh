@@ -258,6 +258,10 @@ main() {
     cd "$empty"
     compare startup 100 20 "" "tevo $tevo_date -l" "$q_tevo $tevo_date -l" "cal 6 2003" \
         "cal 6 2003"
+    # Every calendar line: the astronomical ones solve for equinoxes, sunsets and
+    # new moons.
+    compare startup_all 100 20 "" "tevo $tevo_date -l +call" "$q_tevo $tevo_date -l +call" \
+        "cal 6 2003" "cal 6 2003"
     measure true 100 20 "" "true" "true"
 
     cd "$lib"
