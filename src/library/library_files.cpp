@@ -1,6 +1,7 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/text.h"
 #include "library/trace.h"
 #include "state/state.h"
 
@@ -20,10 +21,12 @@
 
 namespace {
 
-// A name is a library file when it matches one of these, letter case ignored.
-constexpr const char* library_suffixes[] = {
-    "*.own", "*.all", "*.jan", "*.feb", "*.mar", "*.apr", "*.may",
-    "*.jun", "*.jul", "*.aug", "*.sep", "*.oct", "*.nov", "*.dec",
+// A name is a library file when it ends in one of these, letter case ignored:
+// it matches the pattern of a star and the suffix, whose star takes anything.
+constexpr std::size_t suffix_length = 4;
+constexpr const char library_suffixes[][suffix_length + 1] = {
+    ".own", ".all", ".jan", ".feb", ".mar", ".apr", ".may",
+    ".jun", ".jul", ".aug", ".sep", ".oct", ".nov", ".dec",
 };
 
 void queue_matching(const char* path) {
@@ -172,8 +175,14 @@ void library_file_add(const char* pattern) {
 }
 
 int filename_matches(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length < suffix_length) {
+        return 0;
+    }
+    const char* const end = name + length - suffix_length;
     for (const char* suffix : library_suffixes) {
-        if (fnmatch(suffix, name, FNM_CASEFOLD) == 0) {
+        if (std::equal(suffix, suffix + suffix_length, end,
+                       [](char s, char n) { return s == ascii_lower(n); })) {
             return 1;
         }
     }
