@@ -1,5 +1,6 @@
 #include "calendars/astronomy.h"
 
+#include "oracle_tables.h"
 #include "reference.h"
 #include "sweep.h"
 
@@ -47,31 +48,17 @@ TEST(Astronomy, LongitudesAndLunationsAgree) {
     }
 }
 
-// The references, from python3-ephem.
-bool ephem_present() {
-    return tevo_test::command_succeeds(shell_quoted(TEVO_PYTHON) + " -c 'import ephem'");
-}
-
-// Rows of "a jd" from the ephem script, the Julian Date kept to its microdays.
+// The references, from python3-ephem: rows of "a jd", the Julian Date kept to its
+// microdays.
 struct Moment {
     double key;
     double jd;
 };
 
 std::vector<Moment> ephem_moments(const std::string& arguments) {
-    const std::string command = shell_quoted(TEVO_PYTHON) + " " +
-                                shell_quoted(std::string(TEVO_ORACLES) + "/ephem_table.py") + " " +
-                                arguments;
     std::vector<Moment> moments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return moments;
-    }
-    for (Moment m{}; std::fscanf(pipe, "%lf %lf", &m.key, &m.jd) == 2;) {
-        moments.push_back(m);
-    }
-    if (pclose(pipe) != 0) {
-        moments.clear();
+    for (const auto& row : tevo_test::ephem_reals(arguments)) {
+        moments.push_back({row.at(0), row.at(1)});
     }
     return moments;
 }
@@ -132,32 +119,32 @@ constexpr double phase_tolerance = 60;
 constexpr double term_tolerance = 60;
 
 TEST(AstronomyReference, MoonPhasesSampled) {
-    TEVO_REQUIRE_REFERENCE(ephem_present(), "python3-ephem");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
     phases_against_ephem(2000, 2009, phase_tolerance);
 }
 
 TEST(AstronomyReference, MoonPhasesWholeRange) {
-    TEVO_REQUIRE_REFERENCE(ephem_present(), "python3-ephem");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
     phases_against_ephem(1900, 2100, phase_tolerance);
 }
 
 TEST(AstronomyReference, SolarTermsSampled) {
-    TEVO_REQUIRE_REFERENCE(ephem_present(), "python3-ephem");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
     terms_against_ephem(1990, 2009, 15, term_tolerance);
 }
 
 TEST(AstronomyReference, SolarTermsWholeRange) {
-    TEVO_REQUIRE_REFERENCE(ephem_present(), "python3-ephem");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
     terms_against_ephem(1000, 2800, 15, term_tolerance);
 }
 
 TEST(AstronomyReference, IlluminatedFractionSampled) {
-    TEVO_REQUIRE_REFERENCE(ephem_present(), "python3-ephem");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
     lit_against_ephem(2451545, 2455197, 7);
 }
 
 TEST(AstronomyReference, IlluminatedFractionWholeRange) {
-    TEVO_REQUIRE_REFERENCE(ephem_present(), "python3-ephem");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
     lit_against_ephem(2415021, 2488070, 1);
 }
 

@@ -102,20 +102,11 @@ TEST(Bahai, DayByDayAndBackWholeRange) {
     sweep(1);
 }
 
-bool emacs_present() {
-    return tevo_test::command_succeeds(tevo_test::shell_quoted(TEVO_EMACS) +
-                                       " --batch --eval '(kill-emacs 0)'");
-}
-
 // Before BE 172, every day against the Emacs calendar's fixed 21 March rule.
 void days_against_emacs(std::int32_t stride) {
-    TEVO_REQUIRE_REFERENCE(emacs_present(), "emacs-nox");
+    TEVO_REQUIRE_REFERENCE(tevo_test::emacs_present(), "emacs-nox");
     const std::int32_t last = naw_ruz_2015 - 1;
-    const auto table = tevo_test::reference_table(
-        tevo_test::shell_quoted(TEVO_EMACS) + " --batch -l " +
-        tevo_test::shell_quoted(std::string(TEVO_ORACLES) + "/emacs_bahai.el") + " " +
-        std::to_string(naw_ruz_1844) + " " + std::to_string(last) + " " + std::to_string(stride) +
-        " 2>/dev/null");
+    const auto table = tevo_test::emacs_table("emacs_bahai.el", naw_ruz_1844, last, stride);
     ASSERT_EQ(table.size(), static_cast<std::size_t>((last - naw_ruz_1844) / stride + 1));
     tevo_test::Failures failures;
     for (const auto& row : table) {
@@ -143,9 +134,8 @@ TEST(BahaiReference, OldRuleOfEmacsWholeRange) {
 TEST(BahaiReference, NawRuzOfEphemAndConvertdate) {
     const auto rule = tevo_test::ephem_table("nawruz 172 956");
     TEVO_REQUIRE_REFERENCE(!rule.empty(), "python3-ephem");
-    const auto other = tevo_test::reference_table(
-        tevo_test::shell_quoted(TEVO_PYTHON) + " " +
-        tevo_test::shell_quoted(std::string(TEVO_ORACLES) + "/convertdate_bahai.py") + " 172 956");
+    const auto other =
+        tevo_test::reference_table(tevo_test::python_command("convertdate_bahai.py", "172 956"));
     TEVO_REQUIRE_REFERENCE(!other.empty(), "python3-convertdate");
     ASSERT_EQ(rule.size(), 785u);
     ASSERT_EQ(other.size(), 785u);

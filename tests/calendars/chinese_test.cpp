@@ -182,19 +182,10 @@ void months_decided_by_ephem(const std::vector<std::int32_t>& starts, int minute
     EXPECT_EQ(failures.count(), 0) << failures.first();
 }
 
-bool emacs_present() {
-    return tevo_test::command_succeeds(tevo_test::shell_quoted(TEVO_EMACS) +
-                                       " --batch --eval '(kill-emacs 0)'");
-}
-
 void against_emacs(std::int32_t first, std::int32_t last, std::int32_t stride,
                    std::size_t most_differences) {
-    TEVO_REQUIRE_REFERENCE(emacs_present(), "emacs-nox");
-    const auto table = tevo_test::reference_table(
-        tevo_test::shell_quoted(TEVO_EMACS) + " --batch -l " +
-        tevo_test::shell_quoted(std::string(TEVO_ORACLES) + "/emacs_chinese.el") + " " +
-        std::to_string(first) + " " + std::to_string(last) + " " + std::to_string(stride) +
-        " 2>/dev/null");
+    TEVO_REQUIRE_REFERENCE(tevo_test::emacs_present(), "emacs-nox");
+    const auto table = tevo_test::emacs_table("emacs_chinese.el", first, last, stride);
     ASSERT_EQ(table.size(), static_cast<std::size_t>((last - first) / stride + 1));
     const auto starts = disputed_months(table);
     EXPECT_LE(starts.size(), most_differences);

@@ -57,10 +57,6 @@ TEST(Lunar, NoLineOutsideTheAstronomicalYears) {
     EXPECT_NE(lunar_report_text(2744104), std::nullopt); // 31 December 2800
 }
 
-bool ephem_present() {
-    return tevo_test::command_succeeds(tevo_test::shell_quoted(TEVO_PYTHON) + " -c 'import ephem'");
-}
-
 struct Phase {
     std::int64_t seconds; // since 1970, UT
     std::int32_t phase;
@@ -75,21 +71,14 @@ bool matches(const NextPhase& ours, const Phase& theirs) {
 // within two minutes; when ephem's falls within those two minutes of midnight, ours
 // may have fallen just before it and be the one after, and the other way round.
 void next_phases_against_ephem(int first_year, int last_year) {
-    TEVO_REQUIRE_REFERENCE(ephem_present(), "python3-ephem");
-    const std::string command =
-        tevo_test::shell_quoted(TEVO_PYTHON) + " " +
-        tevo_test::shell_quoted(std::string(TEVO_ORACLES) + "/ephem_table.py") + " phases " +
-        std::to_string(first_year) + " " + std::to_string(last_year);
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
     std::vector<Phase> phases;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     constexpr double jd_of_1970 = 2440587.5;
-    int phase = 0;
-    double jd = 0;
-    while (std::fscanf(pipe, "%d %lf", &phase, &jd) == 2) {
-        phases.push_back({std::llround((jd - jd_of_1970) * seconds_per_day), phase});
+    for (const auto& row : tevo_test::ephem_reals("phases " + std::to_string(first_year) + " " +
+                                                  std::to_string(last_year))) {
+        phases.push_back({std::llround((row.at(1) - jd_of_1970) * seconds_per_day),
+                          static_cast<std::int32_t>(row.at(0))});
     }
-    pclose(pipe);
     std::sort(phases.begin(), phases.end(),
               [](const Phase& a, const Phase& b) { return a.seconds < b.seconds; });
     ASSERT_GT(phases.size(), static_cast<std::size_t>(48 * (last_year - first_year)));

@@ -4,6 +4,7 @@
 #include "calendars/islamic.h"
 #include "calendars/iso_week.h"
 
+#include "oracle_tables.h"
 #include "reference.h"
 #include "sweep.h"
 
@@ -26,10 +27,8 @@ constexpr std::int32_t year_1600 = 2305448;
 constexpr std::int32_t year_2400 = 2597642;
 constexpr std::int32_t sample_stride = 997;
 
-const std::string oracles = TEVO_ORACLES;
-
 std::string range_arguments(std::int32_t first, std::int32_t last, std::int32_t stride) {
-    return " " + std::to_string(first) + " " + std::to_string(last) + " " + std::to_string(stride);
+    return std::to_string(first) + " " + std::to_string(last) + " " + std::to_string(stride);
 }
 
 using Triple = std::array<std::int64_t, 3>;
@@ -75,27 +74,15 @@ std::size_t rows(std::int32_t first, std::int32_t last, std::int32_t stride) {
     return static_cast<std::size_t>((last - first) / stride + 1);
 }
 
-bool convertdate_present() {
-    return tevo_test::command_succeeds(shell_quoted(TEVO_PYTHON) + " -c 'import convertdate'");
-}
-
-bool emacs_present() {
-    return tevo_test::command_succeeds(shell_quoted(TEVO_EMACS) +
-                                       " --batch --eval '(kill-emacs 0)'");
-}
-
 void against_convertdate(std::int32_t first, std::int32_t last, std::int32_t stride) {
-    const auto table = tevo_test::reference_table(shell_quoted(TEVO_PYTHON) + " " +
-                                                  shell_quoted(oracles + "/convertdate_table.py") +
-                                                  range_arguments(first, last, stride));
+    const auto table = tevo_test::reference_table(
+        tevo_test::python_command("convertdate_table.py", range_arguments(first, last, stride)));
     compare(table, rows(first, last, stride),
             {{"Islamic", SdnToIslamic}, {"Coptic", SdnToCoptic}, {"ISO week", SdnToIsoWeek}});
 }
 
 void against_emacs(std::int32_t first, std::int32_t last, std::int32_t stride) {
-    const auto table = tevo_test::reference_table(
-        shell_quoted(TEVO_EMACS) + " --batch -l " + shell_quoted(oracles + "/emacs_table.el") +
-        range_arguments(first, last, stride) + " 2>/dev/null");
+    const auto table = tevo_test::emacs_table("emacs_table.el", first, last, stride);
     compare(table, rows(first, last, stride),
             {{"Islamic", SdnToIslamic},
              {"Coptic", SdnToCoptic},
@@ -104,22 +91,22 @@ void against_emacs(std::int32_t first, std::int32_t last, std::int32_t stride) {
 }
 
 TEST(ArithmeticReference, ConvertdateSampled) {
-    TEVO_REQUIRE_REFERENCE(convertdate_present(), "python3-convertdate");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("convertdate"), "python3-convertdate");
     against_convertdate(year_1, year_4000 - 1, sample_stride);
 }
 
 TEST(ArithmeticReference, ConvertdateWholeRange) {
-    TEVO_REQUIRE_REFERENCE(convertdate_present(), "python3-convertdate");
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("convertdate"), "python3-convertdate");
     against_convertdate(year_1, year_4000 - 1, 1);
 }
 
 TEST(ArithmeticReference, EmacsSampled) {
-    TEVO_REQUIRE_REFERENCE(emacs_present(), "emacs-nox");
+    TEVO_REQUIRE_REFERENCE(tevo_test::emacs_present(), "emacs-nox");
     against_emacs(year_1, year_4000 - 1, sample_stride);
 }
 
 TEST(ArithmeticReference, EmacsWholeRange) {
-    TEVO_REQUIRE_REFERENCE(emacs_present(), "emacs-nox");
+    TEVO_REQUIRE_REFERENCE(tevo_test::emacs_present(), "emacs-nox");
     against_emacs(year_1600, year_2400 - 1, 1);
 }
 

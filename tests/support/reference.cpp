@@ -13,8 +13,10 @@ bool command_succeeds(const std::string& command) {
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<std::vector<std::int64_t>> reference_table(const std::string& command) {
-    std::vector<std::vector<std::int64_t>> table;
+namespace {
+
+template <class Number> std::vector<std::vector<Number>> numbers_of(const std::string& command) {
+    std::vector<std::vector<Number>> table;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return table;
@@ -26,8 +28,8 @@ std::vector<std::vector<std::int64_t>> reference_table(const std::string& comman
             continue;
         }
         std::istringstream words(line);
-        std::vector<std::int64_t> numbers;
-        for (std::int64_t number = 0; words >> number;) {
+        std::vector<Number> numbers;
+        for (Number number{}; words >> number;) {
             numbers.push_back(number);
         }
         table.push_back(std::move(numbers));
@@ -37,6 +39,16 @@ std::vector<std::vector<std::int64_t>> reference_table(const std::string& comman
         table.clear();
     }
     return table;
+}
+
+} // namespace
+
+std::vector<std::vector<std::int64_t>> reference_table(const std::string& command) {
+    return numbers_of<std::int64_t>(command);
+}
+
+std::vector<std::vector<double>> reference_reals(const std::string& command) {
+    return numbers_of<double>(command);
 }
 
 bool skip_missing_references() {

@@ -13,8 +13,10 @@ namespace tevo_test {
 bool command_succeeds(const std::string& command);
 
 // The lines `command` writes to standard output, each split into its numbers at
-// white space; empty when it fails or writes nothing.
+// white space; empty when it fails or writes nothing. Whole numbers, or numbers
+// with fractions.
 std::vector<std::vector<std::int64_t>> reference_table(const std::string& command);
+std::vector<std::vector<double>> reference_reals(const std::string& command);
 
 // A reference missing from this machine skips the test, unless TEVO_NO_SKIP is set
 // in the environment, as in CI: then it fails.

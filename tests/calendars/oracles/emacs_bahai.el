@@ -3,26 +3,16 @@
 ;;   sdn year month day
 ;; with Ayyám-i-Há as month 0, its days counted from 1.
 ;; Run as: emacs --batch -l emacs_bahai.el FIRST LAST STEP
-(require 'calendar)
+(load (expand-file-name "emacs_days.el" (file-name-directory load-file-name)) nil t)
 (require 'cal-bahai)
 
-(defconst tevo-sdn-offset 1721425)
-
-(let* ((first (string-to-number (nth 0 command-line-args-left)))
-       (last (string-to-number (nth 1 command-line-args-left)))
-       (step (string-to-number (nth 2 command-line-args-left)))
-       (sdn first))
-  (setq command-line-args-left nil)
-  (with-temp-buffer
-    (while (<= sdn last)
-      (let* ((day (- sdn tevo-sdn-offset))
-             (date (calendar-bahai-from-absolute day))
-             (month (nth 0 date))
-             (year (nth 2 date)))
-        ;; Emacs counts Ayyám-i-Há as days up to 0 of month 19.
-        (if (and (= month 19) (<= (nth 1 date) 0))
-            (insert (format "%d %d 0 %d\n" sdn year
-                            (- day (calendar-bahai-to-absolute (list 18 19 year)))))
-          (insert (format "%d %d %d %d\n" sdn year month (nth 1 date)))))
-      (setq sdn (+ sdn step)))
-    (princ (buffer-string))))
+(tevo-print-days
+ (lambda (sdn day)
+   (let* ((date (calendar-bahai-from-absolute day))
+          (month (nth 0 date))
+          (year (nth 2 date)))
+     ;; Emacs counts Ayyám-i-Há as days up to 0 of month 19.
+     (if (and (= month 19) (<= (nth 1 date) 0))
+         (format "%d %d 0 %d" sdn year
+                 (- day (calendar-bahai-to-absolute (list 18 19 year))))
+       (format "%d %d %d %d" sdn year month (nth 1 date))))))

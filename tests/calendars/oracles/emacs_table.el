@@ -3,13 +3,10 @@
 ;;   sdn islamic-y m d coptic-y m d ethiopian-y m d iso-year week day
 ;; Run as: emacs --batch -l emacs_table.el FIRST LAST STEP
 ;; (a year before an epoch prints as 0 0 0; the ISO day is 1 for Monday to 7).
-(require 'calendar)
+(load (expand-file-name "emacs_days.el" (file-name-directory load-file-name)) nil t)
 (require 'cal-islam)
 (require 'cal-coptic)
 (require 'cal-iso)
-
-;; A serial day number is the calendar's absolute day + 1,721,425.
-(defconst tevo-sdn-offset 1721425)
 
 (defun tevo-ymd (date)
   "DATE as (month day year), printed year month day; before the epoch 0 0 0."
@@ -17,20 +14,12 @@
       "0 0 0"
     (format "%d %d %d" (nth 2 date) (nth 0 date) (nth 1 date))))
 
-(let* ((first (string-to-number (nth 0 command-line-args-left)))
-       (last (string-to-number (nth 1 command-line-args-left)))
-       (step (string-to-number (nth 2 command-line-args-left)))
-       (sdn first))
-  (setq command-line-args-left nil)
-  (with-temp-buffer
-    (while (<= sdn last)
-      (let* ((day (- sdn tevo-sdn-offset))
-             (iso (calendar-iso-from-absolute day)))
-        (insert (format "%d %s %s %s %d %d %d\n" sdn
-                        (tevo-ymd (calendar-islamic-from-absolute day))
-                        (tevo-ymd (calendar-coptic-from-absolute day))
-                        (tevo-ymd (calendar-ethiopic-from-absolute day))
-                        (nth 2 iso) (nth 0 iso)
-                        (if (= (nth 1 iso) 0) 7 (nth 1 iso)))))
-      (setq sdn (+ sdn step)))
-    (princ (buffer-string))))
+(tevo-print-days
+ (lambda (sdn day)
+   (let ((iso (calendar-iso-from-absolute day)))
+     (format "%d %s %s %s %d %d %d" sdn
+             (tevo-ymd (calendar-islamic-from-absolute day))
+             (tevo-ymd (calendar-coptic-from-absolute day))
+             (tevo-ymd (calendar-ethiopic-from-absolute day))
+             (nth 2 iso) (nth 0 iso)
+             (if (= (nth 1 iso) 0) 7 (nth 1 iso))))))
