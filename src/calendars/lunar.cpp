@@ -16,6 +16,7 @@ constexpr std::int64_t seconds_per_minute = 60;
 constexpr int noon = 12;
 constexpr int tm_base_year = 1900;
 constexpr double percent = 100;
+constexpr std::size_t zone_size = 64; // a time zone's abbreviation, "CEST", "+14"
 
 const char* const phase_names[4] = {"new moon", "first quarter", "full moon", "last quarter"};
 
@@ -80,11 +81,13 @@ std::optional<std::string> lunar_report_text(std::int32_t sdn) {
     const auto shown = static_cast<std::time_t>((next.seconds + seconds_per_minute / 2) /
                                                 seconds_per_minute * seconds_per_minute);
     std::tm local{};
+    char zone[zone_size] = "";
     if (localtime_r(&shown, &local) == nullptr) {
         return std::nullopt;
     }
+    std::strftime(zone, sizeof zone, "%Z", &local);
     return line_text("%i%% lit, %s; next %s %s %i, %i, %02i:%02i %s", lit,
                      moon_waxing(noon_tt) ? "waxing" : "waning", phase_names[next.phase],
                      gregorian_months[local.tm_mon], local.tm_mday, local.tm_year + tm_base_year,
-                     local.tm_hour, local.tm_min, local.tm_zone);
+                     local.tm_hour, local.tm_min, zone);
 }
