@@ -43,14 +43,7 @@ Ymd next_day(Ymd d) {
         return {1, 1, 1};
     }
     const std::int32_t length = d.month < 13 ? 30 : d.year % 4 == 3 ? 6 : 5;
-    if (++d.day > length) {
-        d.day = 1;
-        if (++d.month > 13) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
+    return tevo_test::day_after(d, length, 13);
 }
 
 TEST(Coptic, ConvertsKnownDays) {

@@ -20,6 +20,19 @@ inline std::ostream& operator<<(std::ostream& out, const Ymd& d) {
     return out << d.year << "-" << d.month << "-" << d.day;
 }
 
+// The day after `d` in a calendar whose month d.month has `length` days and whose
+// year has `months` months, numbered from 1.
+inline Ymd day_after(Ymd d, std::int32_t length, std::int32_t months) {
+    if (++d.day > length) {
+        d.day = 1;
+        if (++d.month > months) {
+            d.month = 1;
+            ++d.year;
+        }
+    }
+    return d;
+}
+
 // Checks the days first, first + stride, ... up to last (first > INT32_MIN):
 // from(sdn) == next(from(sdn - 1)) and to(from(sdn)) == sdn. `from`, `to` and
 // `next` must be safe to call from two threads.

@@ -43,14 +43,7 @@ Ymd next_day(Ymd d) {
         return {1, 1, 1};
     }
     const std::int32_t length = d.month % 2 == 1 || (d.month == 12 && leap(d.year)) ? 30 : 29;
-    if (++d.day > length) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
+    return tevo_test::day_after(d, length, 12);
 }
 
 TEST(Islamic, ConvertsKnownDays) {

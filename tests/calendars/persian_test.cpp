@@ -36,14 +36,7 @@ Ymd next_day(Ymd d) {
         return next_year - PersianToSdn(d.year, 12, 1);
     };
     const std::int32_t length = d.month <= 6 ? 31 : d.month <= 11 ? 30 : esfand();
-    if (++d.day > length) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
+    return tevo_test::day_after(d, length, 12);
 }
 
 TEST(Persian, ConvertsKnownDays) {
