@@ -111,9 +111,10 @@ std::int32_t date_field(const std::string& text, std::size_t start, std::size_t 
     return static_cast<std::int32_t>(std::strtol(text.substr(start, length).c_str(), nullptr, 10));
 }
 
-// "YYYY-MM-DD": four digits, a hyphen, two digits, a hyphen, two digits. The
-// ddmmyyyy form never reads such a text as a date of its own: its year would be
-// the "-MM" that follows the first four digits.
+// "YYYY-MM-DD": four digits, a hyphen, two digits, a hyphen, two digits. Read
+// as ddmmyyyy, such a text would take the "-MM" after its first four digits for
+// a year BC and ignore the rest, which is nobody's way of writing a date; it is
+// read as ISO 8601 instead.
 constexpr char iso_form[] = "dddd-dd-dd";
 
 bool is_iso_date(const std::string& text) {
