@@ -13,10 +13,8 @@
 DaysCollector::DaysCollector(std::size_t day_count) : days_(day_count) {}
 
 DaysCollector::~DaysCollector() {
-    for (const Day& day : days_) {
-        for (const EventRecord& event : day.events) {
-            std::free(event.text);
-        }
+    for (const EventRecord& event : events_) {
+        std::free(event.text);
     }
 }
 
@@ -33,10 +31,10 @@ void DaysCollector::take(const EventLine& line, const DayMatch* matches, std::si
 
 // A continuation before any event of its day has nothing to join and is dropped.
 void DaysCollector::join(Day& day, const EventLine& line) {
-    if (day.events.empty()) {
+    if (day.last == no_event) {
         return;
     }
-    EventRecord& event = day.events.back();
+    EventRecord& event = events_[day.last];
     const std::size_t bytes = day.length + line.text_length + 2;
     if (bytes > day.capacity) {
         const std::size_t capacity = std::max(bytes, 2 * day.capacity);
@@ -67,28 +65,28 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
     try {
-        day.events.push_back(record);
+        events_.push_back(record);
     } catch (const std::bad_alloc&) {
         std::free(copy);
         note_loss(Loss::event);
         return;
     }
+    day.last = events_.size() - 1;
     day.capacity = bytes;
     day.length = line.text_length;
 }
 
 void DaysCollector::hand_over() {
-    for (Day& day : days_) {
-        for (const EventRecord& event : day.events) {
-            if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
-                std::free(event.text);
-                note_loss(Loss::event);
-                continue;
-            }
-            ++events;
+    for (const EventRecord& event : events_) {
+        if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
+            std::free(event.text);
+            note_loss(Loss::event);
+            continue;
         }
-        day.events.clear();
+        ++events;
     }
+    events_.clear();
+    days_.assign(days_.size(), Day{});
 }
 
 void library_file_read_queued_days() {

@@ -1,7 +1,8 @@
 // The sink of a report of several days: every day collects what a reading for
-// that day alone would collect, in the same order, and the days are handed to
-// `ListEvents` together once the reading is over. A continuation line thus joins
-// the last event of its own day, whatever lines of other days came between.
+// that day alone would collect, in the same order, and the events are handed to
+// `ListEvents` together once the reading is over, in the order they were read. A
+// continuation line thus joins the last event of its own day, whatever lines of
+// other days came between.
 //
 //   DaysCollector collector(days.size());
 //   LibraryReader reader(days, collector);
@@ -25,16 +26,20 @@ class DaysCollector : public EventSink {
 
     void take(const EventLine& line, const DayMatch* matches, std::size_t count) override;
 
-    // Appends the events to the end of `ListEvents`, day by day from the first
-    // wanted day, each with its `day_offset` (the day's index) and counted in
-    // `events`. Memory that runs out loses an event, counted as a loss.
+    // Appends the events to the end of `ListEvents` in the order they were read
+    // (texts lie in memory in that order), each with its `day_offset` (the day's
+    // index) and counted in `events`. Memory that runs out loses an event,
+    // counted as a loss.
     void hand_over();
 
   private:
+    static constexpr std::size_t no_event = static_cast<std::size_t>(-1);
+
+    // A day's last event, which its continuation lines join.
     struct Day {
-        std::vector<EventRecord> events;
-        // The bytes allocated for the text of the day's last event, which grow by
-        // doubling as continuation lines join it; its length.
+        std::size_t last = no_event; // its index in events_
+        // The bytes allocated for its text, which grow by doubling as lines join
+        // it, and the text's length.
         std::size_t capacity = 0;
         std::size_t length = 0;
     };
@@ -42,6 +47,7 @@ class DaysCollector : public EventSink {
     void join(Day& day, const EventLine& line);
     void add(Day& day, const EventLine& line, const DayMatch& match);
 
+    std::vector<EventRecord> events_; // in reading order
     std::vector<Day> days_;
 };
 
