@@ -3,6 +3,7 @@
 #include "dates/cal.h"
 #include "dates/date_range.h"
 #include "front/json_report.h"
+#include "library/text.h"
 #include "state/state.h"
 
 #include <cstring>
@@ -17,12 +18,16 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+constexpr int hex_base = 16;
+constexpr int first_hex_letter = 10; // the value of "a"
+
+// The value of a hexadecimal digit, either case; -1 for any other byte.
 int hex_value(char c) {
     if (is_digit(c)) {
         return c - '0';
     }
-    const char lower = static_cast<char>(c | 0x20);
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+    const char lower = ascii_lower(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + first_hex_letter : -1;
 }
 
 // Percent-decodes `text`; false on a "%" not followed by two hexadecimal digits.
@@ -38,7 +43,7 @@ bool percent_decode(const std::string& text, std::string& decoded) {
         if (low < 0) {
             return false;
         }
-        decoded += static_cast<char>(high * 16 + low);
+        decoded += static_cast<char>(high * hex_base + low);
         i += 2;
     }
     return true;
