@@ -8,17 +8,15 @@
 #   apache_test.sh TEVO FIXTURES
 #
 # Exits 77 (skipped) when Apache or curl is missing (1 when TEVO_NO_SKIP is
-# set); TEVO_APACHE names Apache's program when it is not /usr/sbin/apache2.
+# set); TEVO_APACHE names Apache's program when it is not /usr/sbin/apache2, and
+# TEVO_APACHE_MODULES its modules folder when it is not /usr/lib/apache2/modules.
 set -u
 
 tevo=$1
 fixtures=$2
 
-skip() {
-    echo "skipped: $1"
-    [ -z "${TEVO_NO_SKIP:-}" ] || exit 1
-    exit 77
-}
+. "$fixtures/web_lib.sh"
+
 apache=${TEVO_APACHE:-/usr/sbin/apache2}
 modules=${TEVO_APACHE_MODULES:-/usr/lib/apache2/modules}
 [ -x "$apache" ] || skip "Apache is not installed"
@@ -58,18 +56,8 @@ ARGUMENTS
 chmod 755 "$work/cgi-bin/"*
 chmod 644 "$work/web.own"
 
-failed=0
-fail() {
-    echo "FAILED: $1"
-    failed=1
-}
-
-start_server() {
-    attempt=0
-    while [ "$attempt" -lt 20 ]; do
-        attempt=$((attempt + 1))
-        port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
-        cat >"$work/httpd.conf" <<CONF
+apache_conf() {
+    cat >"$work/httpd.conf" <<CONF
 ServerRoot "$work"
 ServerName localhost
 Listen 127.0.0.1:$port
@@ -87,25 +75,8 @@ ScriptAlias /cgi-bin/ "$work/cgi-bin/"
     Require all granted
 </Directory>
 CONF
-        "$apache" -X -f "$work/httpd.conf" >"$work/server.out" 2>&1 &
-        server_pid=$!
-        tries=0
-        while [ "$tries" -lt 50 ]; do
-            kill -0 "$server_pid" 2>/dev/null || break
-            if curl -s -o /dev/null "http://127.0.0.1:$port/cgi-bin/arguments"; then
-                return 0
-            fi
-            sleep 0.1
-            tries=$((tries + 1))
-        done
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-        server_pid=
-    done
-    cat "$work/server.out" "$work/error.log" 2>/dev/null
-    return 1
 }
-start_server || {
+serve apache_conf /cgi-bin/arguments "$apache" -X -f "$work/httpd.conf" || {
     echo "FAILED: Apache did not start"
     exit 1
 }

@@ -15,11 +15,8 @@ tevo=$1
 fixtures=$2
 artifacts=$3
 
-skip() {
-    echo "skipped: $1"
-    [ -z "${TEVO_NO_SKIP:-}" ] || exit 1
-    exit 77
-}
+. "$fixtures/web_lib.sh"
+
 command -v tidy >/dev/null || skip "tidy is not installed"
 command -v iconv >/dev/null || skip "iconv is not installed"
 
@@ -32,12 +29,6 @@ cp "$fixtures/web.own" "$work/web.own"
 # Control bytes, bytes that are no UTF-8, markup and a noncharacter in texts.
 printf 'B06141929 A\001B\377\303(\355\240\200 C\177 D\302\205E <i>& "x"\nS0614    6\357\277\276 <script>alert(1)</script>\n' \
     >"$work/odd/odd.own"
-
-failed=0
-fail() {
-    echo "FAILED: $1"
-    failed=1
-}
 
 # check NAME FOLDER QUERY ARGUMENTS...: one page, from FOLDER, under QUERY.
 check() {

@@ -15,29 +15,7 @@ tevo=$1
 fixtures=$2
 artifacts=$3
 
-find_program() {
-    for name in "$@"; do
-        for dir in $(echo "$PATH" | tr ':' ' ') /usr/sbin /usr/local/sbin; do
-            if [ -x "$dir/$name" ] && [ ! -d "$dir/$name" ]; then
-                echo "$dir/$name"
-                return 0
-            fi
-        done
-    done
-    return 1
-}
-
-# TEVO_NO_SKIP set: a missing program fails the test instead.
-skip() {
-    echo "skipped: $1"
-    [ -z "${TEVO_NO_SKIP:-}" ] || exit 1
-    exit 77
-}
-
-fail() {
-    echo "FAILED: $1"
-    failed=1
-}
+. "$fixtures/web_lib.sh"
 
 lighttpd=${TEVO_LIGHTTPD:-$(find_program lighttpd)} || skip "lighttpd is not installed"
 chromium=${TEVO_CHROMIUM:-$(find_program chromium chromium-browser google-chrome)} ||
@@ -65,7 +43,6 @@ for artifact in headers.txt page.html dom.html page.txt page.png page-phone.png 
     page-desktop.png page-dark.png load.txt; do
     rm -f "$artifacts/$artifact"
 done
-failed=0
 
 # Single-quoted for the shell, whatever the path holds.
 quote() {
@@ -78,13 +55,8 @@ exec $(quote "$tevo") -f14062003 $(quote "$fixtures/web.own")
 EOF
 chmod 755 "$work/www/tevo.cgi"
 
-# A free port: try random ones until the server keeps one.
-start_server() {
-    attempt=0
-    while [ "$attempt" -lt 20 ]; do
-        attempt=$((attempt + 1))
-        port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
-        cat >"$work/lighttpd.conf" <<EOF
+lighttpd_conf() {
+    cat >"$work/lighttpd.conf" <<EOF
 server.modules = ( "mod_cgi" )
 server.bind = "127.0.0.1"
 server.port = $port
@@ -92,28 +64,8 @@ server.document-root = "$work/www"
 server.errorlog = "$work/error.log"
 cgi.assign = ( ".cgi" => "" )
 EOF
-        "$lighttpd" -D -f "$work/lighttpd.conf" >"$work/server.out" 2>&1 &
-        server_pid=$!
-        tries=0
-        while [ "$tries" -lt 50 ]; do
-            if ! kill -0 "$server_pid" 2>/dev/null; then
-                break
-            fi
-            if "$curl" -s -o /dev/null "http://127.0.0.1:$port/"; then
-                return 0
-            fi
-            sleep 0.1
-            tries=$((tries + 1))
-        done
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-        server_pid=
-    done
-    cat "$work/server.out" "$work/error.log" 2>/dev/null
-    return 1
 }
-
-start_server || {
+serve lighttpd_conf / "$lighttpd" -D -f "$work/lighttpd.conf" || {
     echo "FAILED: lighttpd did not start"
     exit 1
 }

@@ -1,0 +1,60 @@
+# What the web tests share, sourced by each: skipping, failing, finding a
+# program, and a server started on a free port. The sourcing script sets `work`
+# (its scratch folder) before it starts a server.
+
+# TEVO_NO_SKIP set: a missing program fails the test instead.
+skip() {
+    echo "skipped: $1"
+    [ -z "${TEVO_NO_SKIP:-}" ] || exit 1
+    exit 77
+}
+
+failed=0
+fail() {
+    echo "FAILED: $1"
+    failed=1
+}
+
+# find_program NAME...: the path of the first one on PATH or in the sbin folders.
+find_program() {
+    for name in "$@"; do
+        for dir in $(echo "$PATH" | tr ':' ' ') /usr/sbin /usr/local/sbin; do
+            if [ -x "$dir/$name" ] && [ ! -d "$dir/$name" ]; then
+                echo "$dir/$name"
+                return 0
+            fi
+        done
+    done
+    return 1
+}
+
+# serve CONFIGURE PROBE COMMAND...: tries random ports until a server keeps one.
+# For each, CONFIGURE (a function) writes the configuration for `$port`, then
+# COMMAND runs in the background, as `server_pid`, until the path PROBE answers.
+serve() {
+    configure=$1
+    probe=$2
+    shift 2
+    attempt=0
+    while [ "$attempt" -lt 20 ]; do
+        attempt=$((attempt + 1))
+        port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
+        "$configure"
+        "$@" >"$work/server.out" 2>&1 &
+        server_pid=$!
+        tries=0
+        while [ "$tries" -lt 50 ]; do
+            kill -0 "$server_pid" 2>/dev/null || break
+            if curl -s -o /dev/null "http://127.0.0.1:$port$probe"; then
+                return 0
+            fi
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        kill "$server_pid" 2>/dev/null
+        wait "$server_pid" 2>/dev/null
+        server_pid=
+    done
+    cat "$work/server.out" "$work/error.log" 2>/dev/null
+    return 1
+}
