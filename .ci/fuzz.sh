@@ -6,7 +6,7 @@
 # (default: one per core). Fails when a target crashes, hangs, runs out of
 # memory or breaks an invariant; the input that did it is kept in
 # <build>/fuzz-run/ and named in the output. The reader reads blocks of
-# FUZZ_READ_BLOCK bytes (default 2048, the smallest; 1048576 as tevo ships).
+# FUZZ_READ_BLOCK bytes (default 2048, the smallest; 131072 as tevo ships).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/common.sh

@@ -2,7 +2,7 @@
 # Builds the suite a second time with the library reader's other code paths, in
 # the build folder $1 (default build-reader, relative to the checkout): the
 # portable line search instead of the SSE2 one, and the smallest read block
-# (2048 bytes instead of 1 MiB), so that the tests' libraries cross its ends
+# (2048 bytes instead of 128 KiB), so that the tests' libraries cross its ends
 # many times over. Runs every test but the long sweeps and the web page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
