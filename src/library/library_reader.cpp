@@ -329,8 +329,26 @@ bool LibraryReader::read_more() {
     return true;
 }
 
+namespace {
+
+// The test of the day, once for each line, before anything else is done with
+// it: a line that can count must be long enough, begin with "B" or "S", and
+// have month and day columns that may name a wanted day. The four columns are
+// read whatever the line's length: the block's margin holds zeros past its end.
+// One branch for the three tests, taken by the lines of the day alone.
+inline bool may_take(const WantedDays& days, const char* line, std::size_t length) {
+    std::uint32_t columns = 0;
+    std::memcpy(&columns, line + month_column, sizeof columns);
+    const char kind = line[0];
+    return (length >= shortest_line) & ((kind == 'B') | (kind == 'S')) & days.may_count(columns);
+}
+
+} // namespace
+
 // Takes every line of [begin, end), each ended by a line feed.
 void LibraryReader::take_lines(char* begin, char* end) {
+    // Held here, where the calls for the lines that pass cannot change it.
+    const WantedDays& days = days_;
     char* line = begin;
 #if defined(TEVO_READER_SSE2)
     // 64 bytes at a time, a bit for each line feed among them: a line costs a
@@ -343,7 +361,10 @@ void LibraryReader::take_lines(char* begin, char* end) {
         }
         for (; line_feeds != 0; line_feeds &= line_feeds - 1) {
             char* const line_feed = chunk + __builtin_ctzll(line_feeds);
-            take_line(line, static_cast<std::size_t>(line_feed - line), true);
+            const auto length = static_cast<std::size_t>(line_feed - line);
+            if (may_take(days, line, length)) {
+                take_found_line(line, length, true);
+            }
             line = line_feed + 1;
         }
     }
@@ -357,18 +378,15 @@ void LibraryReader::take_lines(char* begin, char* end) {
 #endif
 }
 
-// The test of the day, once for each line, before anything else is done with
-// it: a line that can count must be long enough, begin with "B" or "S", and
-// have month and day columns that may name a wanted day. The four columns are
-// read whatever the line's length: the block's margin holds zeros past its end.
+// A line of the file, whole or the kept piece of an over-long one.
 inline void LibraryReader::take_line(char* line, std::size_t length, bool line_feed) {
-    std::uint32_t columns = 0;
-    std::memcpy(&columns, line + month_column, sizeof columns);
-    const char kind = line[0];
-    // One branch for the three tests, taken by the lines of the day alone.
-    if (!((length >= shortest_line) & ((kind == 'B') | (kind == 'S')) & days_.may_count(columns))) {
+    if (!may_take(days_, line, length)) {
         return;
     }
+    take_found_line(line, length, line_feed);
+}
+
+void LibraryReader::take_found_line(char* line, std::size_t length, bool line_feed) {
     // A carriage return before the line feed is no part of the line.
     if (line_feed && line[length - 1] == '\r') {
         --length;

@@ -141,6 +141,7 @@ class LibraryReader {
     bool read_more();
     void take_lines(char* begin, char* end);
     void take_line(char* line, std::size_t length, bool line_feed);
+    void take_found_line(char* line, std::size_t length, bool line_feed);
     void take_piece(char* piece, std::size_t length, bool line_feed);
 
     const WantedDays& days_;
