@@ -76,6 +76,40 @@ std::int32_t field_value(const char* line, std::size_t length, std::size_t start
     return negative ? -value : value;
 }
 
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of `width` digits at `digits`, each of them '0' to '9'.
+std::int32_t digits_value(const char* digits, std::size_t width) {
+    std::int32_t value = 0; // [0, 9999]
+    for (std::size_t i = 0; i < width; ++i) {
+        value = value * 10 + (digits[i] - '0');
+    }
+    return value;
+}
+
+// The month, day and year fields of `line` (its content cut after column 9,
+// `length` bytes), as field_value reads them; when all eight columns are digits,
+// as in nearly every line, without its walk over blanks and signs.
+struct DateFields {
+    std::int32_t month;
+    std::int32_t day;
+    std::int32_t year;
+};
+
+DateFields date_fields(const char* line, std::size_t length) {
+    constexpr std::size_t fields_end = year_column + year_width;
+    if (length >= fields_end && std::all_of(line + month_column, line + fields_end, is_digit)) {
+        return {digits_value(line + month_column, month_width),
+                digits_value(line + day_column, day_width),
+                digits_value(line + year_column, year_width)};
+    }
+    return {field_value(line, length, month_column, month_width),
+            field_value(line, length, day_column, day_width),
+            field_value(line, length, year_column, year_width)};
+}
+
 constexpr std::int32_t february = 2;
 constexpr std::int32_t leap_day = 29;
 
@@ -90,10 +124,10 @@ void hand_on(const WantedDays& days, EventSink& sink, const char* line, const ch
     if (line_kind == std::end(line_kinds)) {
         return;
     }
-    const std::size_t length = std::strlen(line);
-    const std::int32_t month = field_value(line, length, month_column, month_width);
-    const std::int32_t day = field_value(line, length, day_column, day_width);
-    const std::int32_t weekday_number = field_value(&weekday, 1, 0, 1); // [0, 9]
+    const DateFields fields = date_fields(line, std::strlen(line));
+    const std::int32_t month = fields.month;
+    const std::int32_t day = fields.day;
+    const std::int32_t weekday_number = is_digit(weekday) ? weekday - '0' : 0; // [0, 9]
     DayMatch matches[WantedDays::most_days];
     std::size_t count = 0;
     for (auto link = days.first(month, day); link != WantedDays::none; link = days.next(link)) {
@@ -106,8 +140,8 @@ void hand_on(const WantedDays& days, EventSink& sink, const char* line, const ch
     if (count == 0) {
         return;
     }
-    const EventLine event{field_value(line, length, year_column, year_width), line_kind->kind,
-                          weekday == continuation_mark, text, text_length};
+    const EventLine event{fields.year, line_kind->kind, weekday == continuation_mark, text,
+                          text_length};
     sink.take(event, matches, count);
 }
 

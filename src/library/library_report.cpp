@@ -217,13 +217,9 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent) {
     // Most texts hold no control character nor the lead byte of one (C0, DEL,
     // 0xC2 of the C1 controls) and are shorter than the width: masking and
     // wrapping would leave them as they are.
-    bool plain = true;
-    std::size_t length = 0;
-    for (; text[length] != '\0'; ++length) {
-        const auto byte = static_cast<unsigned char>(text[length]);
-        plain &= !is_control(text[length]) && byte != c1_lead;
-    }
-    if (plain && length < available) {
+    const std::size_t length = std::strlen(text);
+    const bool controls = has_control_or_c1_lead(text, length);
+    if (!controls && length < available) {
         std::fwrite(text, 1, length, stdout);
         return;
     }
@@ -297,22 +293,71 @@ struct EventExtras {
     std::string notes;
 };
 
-EventExtras event_extras(const EventRecord& record, const std::vector<EventDay>& days) {
+// The days of a report and the label in front of each day's events, made once
+// for a section (empty for a single day): every event of a day shares it.
+struct ShownDays {
+    std::vector<EventDay> days;
+    std::vector<std::string> labels;
+};
+
+ShownDays shown_days_and_labels() {
+    ShownDays shown{days_or_none(), {}};
+    if (shown.days.size() > 1) {
+        try {
+            for (const EventDay& day : shown.days) {
+                shown.labels.push_back(day_label(day));
+            }
+        } catch (const std::bad_alloc&) {
+            // Each event is then shown without its day, and counted so.
+            shown.labels.clear();
+        }
+    }
+    return shown;
+}
+
+EventExtras event_extras(const EventRecord& record, const ShownDays& shown) {
     const auto offset = static_cast<std::size_t>(record.day_offset);
-    if (offset >= days.size()) {
+    if (offset >= shown.days.size()) {
         return {};
     }
     try {
-        return {days.size() > 1 ? day_label(days[offset]) : std::string(),
-                event_notes(record, days[offset])};
+        if (shown.days.size() > 1) {
+            if (shown.labels.empty()) {
+                throw std::bad_alloc();
+            }
+            return {shown.labels[offset], event_notes(record, shown.days[offset])};
+        }
+        return {std::string(), event_notes(record, shown.days[offset])};
     } catch (const std::bad_alloc&) {
         note_loss(Loss::note);
         return {};
     }
 }
 
-void show_event(const EventRecord& record, const std::vector<EventDay>& days, std::int32_t width) {
-    const EventExtras extras = event_extras(record, days);
+// "In %4i " for the years a record of the reader holds, [-999, 9999], written
+// without the cost of a formatted print; printf for any other.
+void print_year(std::int32_t year) {
+    constexpr std::int32_t lowest = -999, highest = 9999;
+    if (year < lowest || year > highest) {
+        std::printf("In %4i ", year);
+        return;
+    }
+    char field[] = "In      "; // the digits end before its last blank
+    char* digit = field + indent_with_year - 1;
+    auto magnitude = static_cast<std::uint32_t>(year < 0 ? -year : year); // [0, 9999]
+    do {
+        *--digit = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (year < 0) {
+        *--digit = '-';
+    }
+    std::fwrite(field, 1, indent_with_year, stdout);
+}
+
+void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t width) {
+    const std::vector<EventDay>& days = shown.days;
+    const EventExtras extras = event_extras(record, shown);
     std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
     if (days.size() > 1) {
         // Without its label (no memory for it) the column stays where it is.
@@ -324,7 +369,7 @@ void show_event(const EventRecord& record, const std::vector<EventDay>& days, st
         indent += day_label_width;
     }
     if (record.year != 0) {
-        std::printf("In %4i ", record.year);
+        print_year(record.year);
     }
     if (!extras.notes.empty()) {
         try {
@@ -344,7 +389,7 @@ void library_show(std::int32_t kind) {
     bool heading_printed = false;
     // The terminal's width does not change while the section prints.
     const std::int32_t width = get_terminal_width();
-    const std::vector<EventDay> days = days_or_none();
+    const ShownDays days = shown_days_and_labels();
     auto print = [&](const EventRecord& record) {
         if (!heading_printed) {
             print_heading(kind);
@@ -354,7 +399,11 @@ void library_show(std::int32_t kind) {
             std::fputs("<li>", stdout);
         }
         show_event(record, days, width);
-        std::fputs(mopts.html ? "</li>\n" : "\n", stdout);
+        if (mopts.html) {
+            std::fputs("</li>\n", stdout);
+        } else {
+            std::putchar('\n');
+        }
     };
     // The texts lie in memory in reading order, and the sort scatters them: each
     // event is printed a few events after it was met, and its text asked into

@@ -3,6 +3,10 @@
 // never a letter, so UTF-8 texts pass through unchanged.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 // White space of the C locale: blank, tab, line feed, vertical tab, form feed,
 // carriage return. The NUL byte is not.
 constexpr bool is_blank(char c) {
@@ -26,6 +30,34 @@ constexpr bool is_control(char c) {
 inline constexpr unsigned char c1_lead = 0xC2;
 inline constexpr unsigned char c1_first = 0x80;
 inline constexpr unsigned char c1_last = 0x9F;
+
+// Whether `text[0, length)` holds a control character (is_control) or the lead
+// byte of a C1 control: the texts that must be masked before they are shown.
+// Eight bytes at a time; each test below is exact for "some byte of the word".
+inline bool has_control_or_c1_lead(const char* text, std::size_t length) {
+    constexpr std::uint64_t ones = 0x0101010101010101u; // 1 in every byte
+    constexpr std::uint64_t tops = 0x8080808080808080u; // the top bit of every byte
+    constexpr std::uint64_t below = 0x20 * ones;        // the C0 controls lie below it
+    constexpr std::uint64_t dels = 0x7F * ones;
+    constexpr std::uint64_t c1_leads = std::uint64_t{c1_lead} * ones;
+    // A byte of `word` is zero.
+    auto zero_byte = [](std::uint64_t word) { return ((word - ones) & ~word & tops) != 0; };
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= length; i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        // A byte below 0x20 borrows into its top bit, which it did not have.
+        const bool c0 = ((word - below) & ~word & tops) != 0;
+        if (c0 | zero_byte(word ^ dels) | zero_byte(word ^ c1_leads)) {
+            return true;
+        }
+    }
+    bool found = false;
+    for (; i < length; ++i) {
+        found |= is_control(text[i]) | (static_cast<unsigned char>(text[i]) == c1_lead);
+    }
+    return found;
+}
 
 // Writes every control character of `text` as "?" in place, so that a text can
 // neither move the cursor nor start an escape sequence: the C0 controls but the
