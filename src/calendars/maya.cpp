@@ -2,7 +2,7 @@
 
 #include "calendars/line_text.h"
 
-#include <cstdio>
+#include <initializer_list>
 
 const char* const MayaTzolkinDays[20] = {
     "Ahau", "Imix",  "Ik", "Akbal", "Kan", "Chicchan", "Cimi", "Manik", "Lamat",  "Muluc",
@@ -44,6 +44,17 @@ std::uint32_t days_since_epoch_mod(std::int32_t sdn, std::int32_t cycle) {
     return static_cast<std::uint32_t>(rest < 0 ? rest + cycle : rest);
 }
 
+constexpr std::int32_t decimal_base = 10;
+
+// Writes a long-count place, [0, 19], in one or two digits; returns the end.
+char* write_place(char* out, std::int32_t place) {
+    if (place >= decimal_base) {
+        *out++ = static_cast<char>('0' + place / decimal_base); // '1'
+    }
+    *out++ = static_cast<char>('0' + place % decimal_base); // ['0', '9']
+    return out;
+}
+
 } // namespace
 
 std::uint32_t SdnToMayaDays(std::int32_t sdn) {
@@ -69,7 +80,14 @@ char* SdnToMayaLongcountStr(std::int32_t sdn, char* buffer) {
     std::int32_t uinal = 0;
     std::int32_t kin = 0;
     SdnToMayaLongcount(sdn, &baktun, &katun, &tun, &uinal, &kin);
-    std::snprintf(buffer, MayaLongcountStrSize, "%i.%i.%i.%i.%i", baktun, katun, tun, uinal, kin);
+    // Written digit by digit: each place is known to take one or two of them,
+    // which a printf format cannot tell the compiler.
+    char* end = write_place(buffer, baktun);
+    for (const std::int32_t place : {katun, tun, uinal, kin}) {
+        *end++ = '.';
+        end = write_place(end, place);
+    }
+    *end = '\0';
     return buffer;
 }
 

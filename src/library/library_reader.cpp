@@ -406,7 +406,10 @@ void LibraryReader::take_lines(char* begin, char* end) {
     while (line < end) {
         char* const line_feed =
             static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-        take_line(line, static_cast<std::size_t>(line_feed - line), true);
+        const auto length = static_cast<std::size_t>(line_feed - line);
+        if (may_take(days, line, length)) {
+            take_found_line(line, length, true);
+        }
         line = line_feed + 1;
     }
 #endif

@@ -164,7 +164,8 @@ void months_decided_by_ephem(const std::vector<std::int32_t>& starts, int minute
     }
     std::string days;
     for (std::int32_t start : starts) {
-        days += " " + std::to_string(start);
+        days += ' ';
+        days += std::to_string(start);
     }
     const auto moons = tevo_test::ephem_table("newmoons" + days);
     TEVO_REQUIRE_REFERENCE(!moons.empty(), "python3-ephem");

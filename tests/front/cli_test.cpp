@@ -9,7 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <regex>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -336,10 +336,30 @@ TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
     }
 }
 
+// Whether `text` begins with the shape `shape`, where 'A' stands for a capital
+// letter, 'a' for a small one, '9' for a digit, '_' for a digit or a blank, and
+// every other character for itself.
+bool begins_with_shape(const std::string& text, std::string_view shape) {
+    if (text.size() < shape.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char c = text[i];
+        const bool digit = c >= '0' && c <= '9';
+        const bool fits = shape[i] == 'A'   ? c >= 'A' && c <= 'Z'
+                          : shape[i] == 'a' ? c >= 'a' && c <= 'z'
+                          : shape[i] == '9' ? digit
+                          : shape[i] == '_' ? digit || c == ' '
+                                            : c == shape[i];
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(CliScreens, VersionShowsBuildAndTimeZone) {
-    const std::regex build_line(
-        "\nCompiled on [A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2} "
-        "using ");
+    constexpr std::string_view build_line = "\nCompiled on Aaa _9 9999 at 99:99:99 using ";
     const std::string toolchain = TEVO_TOOLCHAIN ".\n";
     const std::string tail = "\n"
                              "TEVO\n"
@@ -383,11 +403,9 @@ TEST(CliScreens, VersionShowsBuildAndTimeZone) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
         ASSERT_EQ(result.out.compare(0, banner.size(), banner), 0) << result.out;
-        std::smatch match;
         const std::string rest = result.out.substr(banner.size());
-        ASSERT_TRUE(std::regex_search(rest, match, build_line)) << rest;
-        EXPECT_EQ(match.position(0), 0);
-        EXPECT_EQ(match.suffix().str(), toolchain + c.line + tail);
+        ASSERT_TRUE(begins_with_shape(rest, build_line)) << rest;
+        EXPECT_EQ(rest.substr(build_line.size()), toolchain + c.line + tail);
     }
 }
 

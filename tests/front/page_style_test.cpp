@@ -5,26 +5,59 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
-#include <regex>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
 using Scheme = std::map<std::string, std::string>; // "--text" to "#1d1f23"
+
+// The custom property "--name: #rrggbb;" that begins at `at` in `sheet`, as its
+// name and colour; nothing when another text begins there.
+std::optional<std::pair<std::string, std::string>> property_colour(const std::string& sheet,
+                                                                   std::size_t at) {
+    const auto small = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    std::size_t end = at + 2;
+    while (end < sheet.size() && small(sheet[end])) {
+        ++end;
+    }
+    if (end == at + 2 || end >= sheet.size() || sheet[end] != ':') {
+        return std::nullopt;
+    }
+    const std::string name = sheet.substr(at, end - at);
+    std::size_t colour = end + 1;
+    while (colour < sheet.size() && std::isspace(static_cast<unsigned char>(sheet[colour]))) {
+        ++colour;
+    }
+    constexpr std::size_t hex_digits = 6;
+    if (colour + 1 + hex_digits >= sheet.size() || sheet[colour] != '#' ||
+        !std::all_of(sheet.begin() + static_cast<std::ptrdiff_t>(colour + 1),
+                     sheet.begin() + static_cast<std::ptrdiff_t>(colour + 1 + hex_digits), hex) ||
+        sheet[colour + 1 + hex_digits] != ';') {
+        return std::nullopt;
+    }
+    return std::pair{name, sheet.substr(colour, 1 + hex_digits)};
+}
 
 // The custom properties of the stylesheet's first `:root` rule (the light scheme)
 // and of the one under prefers-color-scheme: dark.
 std::pair<Scheme, Scheme> schemes() {
     const std::string sheet = page_stylesheet();
     const std::size_t dark_start = sheet.find("@media (prefers-color-scheme: dark)");
-    const std::regex property("(--[a-z]+):\\s*(#[0-9a-f]{6});");
     auto read = [&](std::size_t from, std::size_t to) {
         Scheme scheme;
         const std::string part = sheet.substr(from, to - from);
-        for (std::sregex_iterator i(part.begin(), part.end(), property), end; i != end; ++i) {
-            scheme[(*i)[1]] = (*i)[2];
+        for (std::size_t at = part.find("--"); at != std::string::npos;
+             at = part.find("--", at + 2)) {
+            if (auto colour = property_colour(part, at)) {
+                scheme[colour->first] = colour->second;
+            }
         }
         return scheme;
     };

@@ -33,7 +33,9 @@ TEST_F(Losses, OneLineForEachKindWithItsCount) {
 TEST_F(Losses, NamesLostToAFullListStoreMakeOneLine) {
     constexpr int names = 50;
     for (int i = 0; i < names; ++i) {
-        write_file("f" + std::to_string(i) + ".own", "");
+        std::string name = "f";
+        name += std::to_string(i);
+        write_file(name + ".own", "");
     }
     lls_set_allocation_gate([](std::size_t) { return false; });
     const std::string messages = tevo_test::capture_stderr([this] {
