@@ -88,6 +88,10 @@ std::string event_entry(const EventRecord& record, const EventDay& day) {
                         "\", \"kind\": \"" + kind_name(record.kind) +
                         "\", \"year\": " + number_or_null(record.year != 0, record.year) +
                         ", \"text\": " + json_string(record.text);
+    if (record.leap_day_moved) {
+        // The day the library file gives, as ISO 8601 writes a month and day.
+        entry += ", \"dated\": \"--02-29\"";
+    }
     if (mopts.ages) {
         const std::int32_t years = years_on(record.year, day.year);
         entry += ", \"age\": " + number_or_null(years >= 0, years);

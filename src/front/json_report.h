@@ -7,7 +7,8 @@
 //    "events": [{"date": "2003-06-14", "kind": "birthday", "year": 1929,
 //                "text": "Grandfather Otto", "age": 74}]}
 //
-// "year" is null for an event without one; "age" is there only with `mopts.ages`,
+// "year" is null for an event without one; "dated": "--02-29" follows the text of
+// an event of 29 February shown on 1 March; "age" is there only with `mopts.ages`,
 // null when the event's year is after its day. Dates are ISO 8601 with
 // astronomical years (1 BC is 0000, 44 BC -0043; years past 9999 carry a "+").
 #pragma once

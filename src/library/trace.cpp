@@ -33,7 +33,9 @@ void debug_trace(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     if (!mopts.html) {
-        std::vprintf(format, arguments);
+        // Beside a JSON document the trace goes to standard error, so that the
+        // document stays whole for the program that reads it.
+        std::vfprintf(mopts.json ? stderr : stdout, format, arguments);
         va_end(arguments);
         return;
     }

@@ -1,4 +1,5 @@
-// The trace lines of the debug switch, on standard output.
+// The trace lines of the debug switch: on standard output, or on standard error
+// when the report is a JSON document (`mopts.json`).
 #pragma once
 
 // Writes one trace line formatted as by printf. As plain text it is written as

@@ -6,8 +6,11 @@
 
 #include "front/install_folders.h"
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,11 +279,163 @@ TEST_F(LibraryStage, DebugTracesEveryPattern) {
     EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library files\n"), std::string::npos);
 }
 
+// Whether `text` is one JSON value (RFC 8259), blanks around it allowed: a
+// parser of its own, so that the check needs no program of the machine.
+class JsonCheck {
+  public:
+    explicit JsonCheck(const std::string& text) : text_(text) {}
+
+    bool whole() { return value() && (blanks(), at_ == text_.size()); }
+
+  private:
+    void blanks() {
+        while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_]) != nullptr) {
+            ++at_;
+        }
+    }
+    bool take(char c) {
+        blanks();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    bool word(std::string_view w) {
+        if (text_.compare(at_, w.size(), w) != 0) {
+            return false;
+        }
+        at_ += w.size();
+        return true;
+    }
+    bool digits() {
+        const std::size_t from = at_;
+        while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
+            ++at_;
+        }
+        return at_ > from;
+    }
+    bool number() {
+        take('-');
+        if (!digits()) {
+            return false;
+        }
+        if (take('.') && !digits()) {
+            return false;
+        }
+        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+            ++at_;
+            if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
+                ++at_;
+            }
+            return digits();
+        }
+        return true;
+    }
+    bool string() {
+        if (!take('"')) {
+            return false;
+        }
+        while (at_ < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[at_++]);
+            if (c == '"') {
+                return true;
+            }
+            if (c < ' ') {
+                return false;
+            }
+            if (c != '\\') {
+                continue;
+            }
+            if (at_ >= text_.size()) {
+                return false;
+            }
+            const char escape = text_[at_++];
+            if (escape == 'u') {
+                constexpr std::size_t hex_digits = 4;
+                for (std::size_t i = 0; i < hex_digits; ++i, ++at_) {
+                    if (at_ >= text_.size() ||
+                        !std::isxdigit(static_cast<unsigned char>(text_[at_]))) {
+                        return false;
+                    }
+                }
+            } else if (std::strchr("\"\\/bfnrt", escape) == nullptr) {
+                return false;
+            }
+        }
+        return false;
+    }
+    // The members of an object or the items of an array, up to `close`.
+    bool items(char close, bool named) {
+        if (take(close)) {
+            return true;
+        }
+        do {
+            if (named && !(string() && take(':'))) {
+                return false;
+            }
+            if (!value()) {
+                return false;
+            }
+        } while (take(','));
+        return take(close);
+    }
+    bool value() {
+        blanks();
+        if (at_ >= text_.size()) {
+            return false;
+        }
+        switch (text_[at_]) {
+        case '{':
+            return take('{') && items('}', true);
+        case '[':
+            return take('[') && items(']', false);
+        case '"':
+            return string();
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return number();
+        }
+    }
+
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
+TEST(JsonCheck, TellsDocumentsFromOtherTexts) {
+    const struct {
+        std::string text;
+        bool json;
+    } cases[] = {
+        {"{\"a\": [1, -2.5e3, true, null, \"x\\u00e9\\n\"], \"b\": {}}\n", true},
+        {"[]", true},
+        {"debug: raw date\n{\"a\": 1}", false},
+        {"{\"a\": 1}\ndebug: 5 total events\n", false},
+        {"{\"a\": 1,}", false},
+        {"[\"tab\tinside\"]", false},
+        {"[\"\\x\"]", false},
+        {"[01]", true}, // digits() takes the run; what tevo writes never has one
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JsonCheck(c.text).whole(), c.json) << c.text;
+    }
+}
+
 TEST_F(LibraryStage, JsonReport) {
     write_file(folder + "/family.own", "B06141929 Otto \"the\" \\ Brandauer\x1b[0m\n"
                                        "B0614     The town cat\n"
                                        "S06142010 Later\n"
-                                       "S06141969 The bridge opens\n");
+                                       "S06141969 The bridge opens\n"
+                                       "B02291960 Leap\n");
+    const std::string leap = "{\"date\": \"2003-03-01\",\n \"calendars\": [],\n"
+                             " \"events\": [\n  {\"date\": \"2003-03-01\", \"kind\": "
+                             "\"birthday\", \"year\": 1960, \"text\": \"Leap\"";
     const std::string calendars = "{\"date\": \"2003-06-14\",\n"
                                   " \"calendars\": [\n"
                                   "  {\"calendar\": \"Gregorian\", \"text\": \"Saturday, June 14, "
@@ -313,9 +468,43 @@ TEST_F(LibraryStage, JsonReport) {
          {{"GATEWAY_INTERFACE", "CGI/1.1"}},
          "Content-Type: application/json; charset=utf-8\n\n" + calendars + " \"events\": []}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "-f2003-06-14"}, {}, calendars + " \"events\": []}\n"},
+        // 29 February on 1 March of a common year says which day its file gives.
+        {{"+j", "-f01032003", "family.own"}, {}, leap + ", \"dated\": \"--02-29\"}]}\n"},
+        {{"+j", "+y", "-f01032003", "family.own"},
+         {},
+         leap + ", \"dated\": \"--02-29\", \"age\": 43}]}\n"},
+        {{"+j", "-f29022004", "family.own"},
+         {},
+         "{\"date\": \"2004-02-29\",\n \"calendars\": [],\n \"events\": [\n  {\"date\": "
+         "\"2004-02-29\", \"kind\": \"birthday\", \"year\": 1960, \"text\": \"Leap\"}]}\n"},
     };
     for (const auto& c : cases) {
         expect_report(c.args, c.out, c.env);
+    }
+}
+
+// The debug trace leaves the JSON document whole: it goes to standard error.
+TEST_F(LibraryStage, DebugTraceBesideJson) {
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+    } cases[] = {
+        {{"+d", "+j", "+y", "+call", "family.own"}, {}},
+        {{"+j", "+d", "-f15062003", "+a2", "-lib:nosuch*.own"}, {}},
+        {{"+d", "+j", "+cgr"}, {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        RunOptions options;
+        options.env = c.env;
+        const RunResult result = run(c.args, options);
+        std::string document = result.out;
+        if (!c.env.empty()) {
+            document.erase(0, document.find("\n\n"));
+        }
+        EXPECT_TRUE(JsonCheck(document).whole()) << result.out;
+        EXPECT_NE(result.err.find("debug: "), std::string::npos) << result.err;
+        EXPECT_EQ(result.status, 0);
     }
 }
 
