@@ -1,7 +1,9 @@
 // The input is the text of a force-date switch after its letter, as a command
 // line argument carries it (so it ends at its first NUL byte). The date it leaves
 // in `greg` is settled as the driver settles it; a date it accepts gets its
-// derived numbers and the whole calendar report, in both output modes.
+// derived numbers and the whole calendar report with every line switched on
+// ("+call": the further calendars and the astronomy under them too), in both
+// output modes.
 #include "fuzz_support.h"
 
 #include "dates/jdn_l.h"
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tevo_fuzz::reset_state();
+    check(handle_argument("+call") == ArgumentAction::go_on, "+call switches every line");
     // Traced, to print the date before and after with whatever it holds.
     mopts.debug = 1;
     const auto* text = reinterpret_cast<const char*>(data);
