@@ -6,6 +6,7 @@
 #   share/man/man1/tevo.1.gz     the manual page
 #   share/bash-completion/completions/tevo   the bash completion
 #   share/doc/tevo/              README, licence, copyright, changelog, examples
+#   share/doc/tevo/doc/          the screenshots the README shows
 
 include(GNUInstallDirs)
 
@@ -74,12 +75,14 @@ endif()
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/doc/copyright ${changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.own")
+# Where the README's links find them.
+install(FILES doc/web-page.png doc/web-page-phone-dark.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 # `make uninstall` removes what `cmake --install` wrote, as its manifest lists it,
 # and the folders of tevo's own that are then empty; the site library folder
 # stays while it holds files.
 set(tevo_own_folders ${CMAKE_INSTALL_FULL_DATADIR}/tevo/lib ${CMAKE_INSTALL_FULL_DATADIR}/tevo
-    ${CMAKE_INSTALL_FULL_DOCDIR} ${TEVO_SITE_LIBRARY_FOLDER})
+    ${CMAKE_INSTALL_FULL_DOCDIR}/doc ${CMAKE_INSTALL_FULL_DOCDIR} ${TEVO_SITE_LIBRARY_FOLDER})
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
           "-DFOLDERS=${tevo_own_folders}" -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
