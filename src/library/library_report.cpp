@@ -83,6 +83,9 @@ void report_no_memory_for_sort() {
 
 std::vector<EventRecord> copy_events() {
     std::vector<EventRecord> records;
+    if (events > 0) {
+        records.reserve(static_cast<std::size_t>(events));
+    }
     LLSnodeForEach<EventRecord>(
         ListEvents, [&records](const EventRecord& record) { records.push_back(record); });
     return records;
@@ -202,11 +205,36 @@ bool fill_sorted(std::int32_t sorted) {
     }
 }
 
-// Prints one event text wrapped to `width` columns less `indent`. A plain-text
-// report writes no control character of the text: it could drive the terminal.
-// An HTML page leaves the wrapping to the browser and writes the text escaped.
-void show_event_text(char* text, std::int32_t width, std::int32_t indent) {
+// What a plain-text report writes before an event's text on its first line,
+// its day's label and its year, held back so that a text that needs no wrapping
+// goes out with it in one write.
+struct Lead {
+    static constexpr std::size_t room = 32;
+    char bytes[room];
+    std::size_t length = 0;
+
+    void add(const char* more, std::size_t size) {
+        if (length + size > room) {
+            write();
+            std::fwrite(more, 1, size, stdout);
+            return;
+        }
+        std::memcpy(bytes + length, more, size);
+        length += size;
+    }
+    void write() {
+        std::fwrite(bytes, 1, length, stdout);
+        length = 0;
+    }
+};
+
+// Prints one event text, after `lead`, wrapped to `width` columns less
+// `indent`. A plain-text report writes no control character of the text: it
+// could drive the terminal. An HTML page leaves the wrapping to the browser
+// and writes the text escaped.
+void show_event_text(char* text, std::int32_t width, std::int32_t indent, Lead lead = {}) {
     if (mopts.html) {
+        lead.write();
         html_write_text(stdout, text);
         return;
     }
@@ -220,9 +248,19 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent) {
     const std::size_t length = std::strlen(text);
     const bool controls = has_control_or_c1_lead(text, length);
     if (!controls && length < available) {
+        constexpr std::size_t short_text = 256;
+        if (length <= short_text) {
+            char line[Lead::room + short_text];
+            std::memcpy(line, lead.bytes, lead.length);
+            std::memcpy(line + lead.length, text, length);
+            std::fwrite(line, 1, lead.length + length, stdout);
+            return;
+        }
+        lead.write();
         std::fwrite(text, 1, length, stdout);
         return;
     }
+    lead.write();
     mask_controls(text);
     word_wrap(text, available);
     const char* run = text; // the bytes not yet written, all printed as they are
@@ -334,11 +372,12 @@ EventExtras event_extras(const EventRecord& record, const ShownDays& shown) {
     }
 }
 
-// "In %4i " for the years a record of the reader holds, [-999, 9999], written
-// without the cost of a formatted print; printf for any other.
-void print_year(std::int32_t year) {
+// Adds "In %4i " to `lead`: for the years a record of the reader holds,
+// [-999, 9999], without the cost of a formatted print; printf for any other.
+void add_year(Lead& lead, std::int32_t year) {
     constexpr std::int32_t lowest = -999, highest = 9999;
     if (year < lowest || year > highest) {
+        lead.write();
         std::printf("In %4i ", year);
         return;
     }
@@ -352,35 +391,40 @@ void print_year(std::int32_t year) {
     if (year < 0) {
         *--digit = '-';
     }
-    std::fwrite(field, 1, indent_with_year, stdout);
+    lead.add(field, indent_with_year);
 }
 
 void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t width) {
     const std::vector<EventDay>& days = shown.days;
     const EventExtras extras = event_extras(record, shown);
     std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
+    Lead lead;
     if (days.size() > 1) {
         // Without its label (no memory for it) the column stays where it is.
-        if (extras.label.empty()) {
-            print_blanks(mopts.html ? 0 : day_label_width);
-        } else {
+        constexpr char blanks[] = "           ";
+        static_assert(sizeof blanks - 1 == day_label_width);
+        if (mopts.html) {
             show_plain(extras.label.c_str());
+        } else if (extras.label.empty()) {
+            lead.add(blanks, day_label_width);
+        } else {
+            lead.add(extras.label.data(), extras.label.size());
         }
         indent += day_label_width;
     }
     if (record.year != 0) {
-        print_year(record.year);
+        add_year(lead, record.year);
     }
     if (!extras.notes.empty()) {
         try {
             std::string shown = record.text + extras.notes;
-            show_event_text(shown.data(), width, indent);
+            show_event_text(shown.data(), width, indent, lead);
             return;
         } catch (const std::bad_alloc&) {
             note_loss(Loss::note);
         }
     }
-    show_event_text(record.text, width, indent);
+    show_event_text(record.text, width, indent, lead);
 }
 
 } // namespace
