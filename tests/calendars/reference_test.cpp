@@ -78,7 +78,10 @@ void against_convertdate(std::int32_t first, std::int32_t last, std::int32_t str
     const auto table = tevo_test::reference_table(
         tevo_test::python_command("convertdate_table.py", range_arguments(first, last, stride)));
     compare(table, rows(first, last, stride),
-            {{"Islamic", SdnToIslamic}, {"Coptic", SdnToCoptic}, {"ISO week", SdnToIsoWeek}});
+            {{"Islamic", SdnToIslamic},
+             {"Coptic", SdnToCoptic},
+             {"Ethiopian", SdnToEthiopian},
+             {"ISO week", SdnToIsoWeek}});
 }
 
 void against_emacs(std::int32_t first, std::int32_t last, std::int32_t stride) {
