@@ -18,8 +18,9 @@ command -v gcovr >/dev/null || needed+=(gcovr)
 install_packages "${needed[@]}"
 
 # Unoptimised, so that a line counts as run where it stands in the source;
-# counted atomically, since some tests run threads.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
+# counted atomically, since some tests run threads; without debugging
+# information, which the counters do not use.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_CXX_FLAGS="--coverage -fprofile-update=atomic -O0" -DCMAKE_EXE_LINKER_FLAGS=--coverage \
     -DCMAKE_SHARED_LINKER_FLAGS=--coverage
 cmake --build "$build" -j "$(nproc)"

@@ -43,15 +43,18 @@ Failures sweep_days(std::int32_t first, std::int32_t last, std::int32_t stride, 
         // Stride-aligned from `first`, so that the two halves together visit the same days
         // as one pass would.
         const std::int64_t offset = (std::int64_t{lo} - first) % stride;
-        std::int64_t sdn = offset == 0 ? lo : std::int64_t{lo} + stride - offset;
-        for (; sdn <= hi; sdn += stride) {
+        const std::int64_t start = offset == 0 ? lo : std::int64_t{lo} + stride - offset;
+        // Day by day, the date of the day before is the one just converted.
+        Ymd before{};
+        for (std::int64_t sdn = start; sdn <= hi; sdn += stride) {
             const auto day = static_cast<std::int32_t>(sdn);
             const Ymd got = from(day);
-            const Ymd expected = next(from(day - 1));
+            const Ymd expected = next(stride == 1 && sdn > start ? before : from(day - 1));
             const std::int32_t back = to(got);
             if (got != expected || back != day) {
                 failures.add(day, ": ", got, " (expected ", expected, "), back ", back);
             }
+            before = got;
         }
     });
 }
