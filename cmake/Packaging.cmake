@@ -6,7 +6,7 @@
 #   share/man/man1/tevo.1.gz     the manual page
 #   share/bash-completion/completions/tevo   the bash completion
 #   share/doc/tevo/              README, licence, copyright, changelog, examples
-#   share/doc/tevo/doc/          the screenshots the README shows
+#   share/doc/tevo/doc/          the screenshots the README shows, the almanac's style guide
 
 include(GNUInstallDirs)
 
@@ -75,8 +75,9 @@ endif()
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/doc/copyright ${changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.own")
-# Where the README's links find them.
-install(FILES doc/web-page.png doc/web-page-phone-dark.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
+# Where the README's links and the almanac's headers find them.
+install(FILES doc/web-page.png doc/web-page-phone-dark.png doc/almanac-style.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 # `make uninstall` removes what `cmake --install` wrote, as its manifest lists it,
 # and the folders of tevo's own that are then empty; the site library folder
