@@ -40,15 +40,15 @@ inline bool has_control_or_c1_lead(const char* text, std::size_t length) {
     constexpr std::uint64_t below = 0x20 * ones;        // the C0 controls lie below it
     constexpr std::uint64_t dels = 0x7F * ones;
     constexpr std::uint64_t c1_leads = std::uint64_t{c1_lead} * ones;
-    // A byte of `word` is zero.
-    auto zero_byte = [](std::uint64_t word) { return ((word - ones) & ~word & tops) != 0; };
+    // The top bit of each byte of `word` that is zero (and maybe of bytes above one).
+    auto zero_bytes = [](std::uint64_t word) { return (word - ones) & ~word & tops; };
     std::size_t i = 0;
     for (; i + sizeof(std::uint64_t) <= length; i += sizeof(std::uint64_t)) {
         std::uint64_t word = 0;
         std::memcpy(&word, text + i, sizeof word);
         // A byte below 0x20 borrows into its top bit, which it did not have.
-        const bool c0 = ((word - below) & ~word & tops) != 0;
-        if (c0 | zero_byte(word ^ dels) | zero_byte(word ^ c1_leads)) {
+        const std::uint64_t c0 = (word - below) & ~word & tops;
+        if ((c0 | zero_bytes(word ^ dels) | zero_bytes(word ^ c1_leads)) != 0) {
             return true;
         }
     }
