@@ -56,15 +56,6 @@ void print_blanks(std::int32_t count) {
     }
 }
 
-// A text of the program's own, escaped in an HTML page.
-void show_plain(const char* text) {
-    if (mopts.html) {
-        html_write_text(stdout, text);
-    } else {
-        std::fputs(text, stdout);
-    }
-}
-
 void print_heading(std::int32_t kind) {
     for (const SectionHeading& heading : section_headings) {
         if (heading.kind == kind) {
@@ -404,7 +395,7 @@ void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t 
         constexpr char blanks[] = "           ";
         static_assert(sizeof blanks - 1 == day_label_width);
         if (mopts.html) {
-            show_plain(extras.label.c_str());
+            html_write_text(stdout, extras.label.c_str());
         } else if (extras.label.empty()) {
             lead.add(blanks, day_label_width);
         } else {
