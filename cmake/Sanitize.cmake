@@ -5,7 +5,7 @@
 # TEVO_SANITIZE_LOG_DIR: when set, every sanitized program writes its reports to
 # files in that folder instead of standard error. The tests run tevo with an
 # environment of their own, where ASAN_OPTIONS does not reach, and many of them
-# expect exit status 1 and look at standard error only in part: a report there
+# expect exit status 1 and look at only some of standard error: a report there
 # could go unseen. A folder that is still empty after the tests proves there
 # was none.
 #

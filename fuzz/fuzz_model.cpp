@@ -290,12 +290,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::size_t cut = library.size() * data[4] / 256;
-    const std::string parts[2] = {library.substr(0, cut), library.substr(cut)};
+    const std::string halves[2] = {library.substr(0, cut), library.substr(cut)};
 
     Model model(selected, birthdays, anniversaries);
     for (int i = 0; i < 2; ++i) {
-        write_file(files[i], parts[i]);
-        model.read(parts[i]);
+        write_file(files[i], halves[i]);
+        model.read(halves[i]);
         library_file_read(paths[i].c_str());
     }
     check(!memory_exhausted, "no memory lost");

@@ -51,9 +51,9 @@ std::uint32_t gregorian_sdn(std::int32_t year, std::int32_t yday) {
            static_cast<std::uint32_t>(yday); // [38, 536827985]
 }
 
-// A Shire year's parts in calendar order. The weekday of a day is its place among the
-// days of the year that belong to the week, so the parts outside it shift the rest.
-struct YearPart {
+// A Shire year's segments in calendar order. The weekday of a day is its place among the
+// days of the year that belong to the week, so the segments outside it shift the rest.
+struct YearSegment {
     std::uint32_t days;
     bool leap_only;
     bool in_week;
@@ -65,7 +65,7 @@ constexpr std::uint32_t days_per_month = 30;
 constexpr std::uint32_t days_per_half_year = 6 * days_per_month;
 constexpr std::uint32_t days_per_week = 7;
 
-constexpr YearPart year_parts[] = {
+constexpr YearSegment year_segments[] = {
     {1, false, true, 0, 1},                  // 2 Yule
     {days_per_half_year, false, true, 1, 0}, // Afteryule .. Forelithe
     {1, false, true, 0, 2},                  // 1 Lithe
@@ -111,31 +111,33 @@ shire_tm* shire_date(std::int32_t year, std::int32_t /*month*/, std::int32_t /*d
 
     const ShireYearDay date = split_shire_count(gregorian_sdn(year, yday) + shire_count_offset);
     const bool leap = isleap(date.year);
-    std::uint32_t offset = date.position; // [0, 365], then the offset within its part
+    std::uint32_t offset = date.position; // [0, 365], then the offset within its segment
     std::uint32_t outside_week = 0;       // [0, 2], days before it that have no weekday
-    // The last part takes whatever remains, so the search cannot leave the table.
-    const YearPart* part = year_parts;
-    for (;; ++part) {
-        const std::uint32_t length = part->leap_only && !leap ? 0 : part->days;
-        if (offset < length || part + 1 == std::end(year_parts)) {
+    // The last segment takes whatever remains, so the search cannot leave the table.
+    const YearSegment* segment = year_segments;
+    for (;; ++segment) {
+        const std::uint32_t length = segment->leap_only && !leap ? 0 : segment->days;
+        if (offset < length || segment + 1 == std::end(year_segments)) {
             break;
         }
         offset -= length;
-        if (!part->in_week) {
+        if (!segment->in_week) {
             outside_week += length;
         }
     }
 
     my_shire_tm->year = static_cast<std::int32_t>(date.year);
     my_shire_tm->yday = static_cast<std::int32_t>(date.position + 1);
-    my_shire_tm->holiday = part->holiday;
+    my_shire_tm->holiday = segment->holiday;
     my_shire_tm->month =
-        part->holiday == 0 ? part->first_month + static_cast<std::int32_t>(offset / days_per_month)
-                           : 0; // [0, 12]
-    my_shire_tm->day =
-        part->holiday == 0 ? static_cast<std::int32_t>(offset % days_per_month + 1) : 0; // [0, 30]
+        segment->holiday == 0
+            ? segment->first_month + static_cast<std::int32_t>(offset / days_per_month)
+            : 0; // [0, 12]
+    my_shire_tm->day = segment->holiday == 0
+                           ? static_cast<std::int32_t>(offset % days_per_month + 1)
+                           : 0; // [0, 30]
     my_shire_tm->weekday =
-        part->in_week
+        segment->in_week
             ? static_cast<std::int32_t>((date.position - outside_week) % days_per_week + 1)
             : 0; // [0, 7]
     return my_shire_tm;

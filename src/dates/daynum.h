@@ -10,7 +10,7 @@
 #include <cstdint>
 
 // 1 when the month is 1..12 and the day lies within it (February by isleap(year),
-// the year taken as unsigned and playing no other part), else 0.
+// the year taken as unsigned and used for nothing else), else 0.
 std::int32_t valiDate(std::int32_t year, std::int32_t month, std::int32_t day);
 // [0, 6], 0 = Sunday.
 std::int32_t dow(std::int32_t year, std::int32_t month, std::int32_t day);

@@ -143,7 +143,7 @@ void force_date(const std::string& argument) {
         greg.month = date_field(text, 5, 2);
         greg.day = date_field(text, 8, 2);
     } else {
-        // ddmmyyyy, the year up to seven characters; a part not given keeps its value.
+        // ddmmyyyy, the year up to seven characters; a field not given keeps its value.
         greg.day = date_field(text, 0, 2);
         if (text.size() >= 4) {
             greg.month = date_field(text, 2, 2);

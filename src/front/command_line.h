@@ -31,7 +31,7 @@ bool json_asked(int count, char* const* arguments);
 // The force-date switch: its text from the third character on sets the day (two
 // characters), the month (two more, when there are at least four) and the year
 // (up to seven more, when there are at least seven), each read as a decimal
-// number. Parts not given keep their value. A text of the form YYYY-MM-DD sets
+// number. Fields not given keep their value. A text of the form YYYY-MM-DD sets
 // year, month and day as ISO 8601 writes them. With `mopts.debug`, traces the date
 // before and after.
 void force_date(const std::string& argument);

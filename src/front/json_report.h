@@ -21,7 +21,7 @@
 void json_report();
 
 // `text` as a JSON string with its quotes: '"', '\' and every control character
-// (C0, DEL and the C1 controls) escaped, and each byte that is no part of valid
+// (C0, DEL and the C1 controls) escaped, and each byte that is not valid
 // UTF-8 replaced by U+FFFD, so that the result is valid UTF-8 and valid JSON
 // whatever the bytes.
 std::string json_string(const char* text);

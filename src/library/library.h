@@ -39,7 +39,7 @@ struct EventRecord {
 // Expands `pattern` as the platform's pathname expansion glob(3) does (sorted, no
 // flags) and queues every resulting path that passes `filename_matches`, exactly
 // as expanded. A pattern that matches nothing queues nothing, silently. Reads no
-// file. A pattern whose wildcards are all in its last part (the fallback
+// file. A pattern whose wildcards are all in its last component (the fallback
 // folders' among them) is expanded by a listing of its folder instead of by
 // glob(3); only the others call it.
 void library_file_add(const char* pattern);

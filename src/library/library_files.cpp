@@ -35,7 +35,7 @@ void queue_matching(const char* path) {
     }
 }
 
-// glob(3) for a pattern whose folder part holds wildcards. It passes
+// glob(3) for a pattern whose folder component holds wildcards. It passes
 // over a folder it cannot read; one it could not read for lack of memory may
 // have held library files, and that loss is reported.
 bool out_of_memory_in_folder = false;
@@ -118,11 +118,11 @@ std::string unescaped(std::string_view text) {
     return plain;
 }
 
-// A pattern whose wildcards, if any, are all in its last part: the folder is
+// A pattern whose wildcards, if any, are all in its last component: the folder is
 // listed here, as glob(3) would list it, but without the allocations inside the
 // C library whose failure glibc's glob can turn into a double free. Backslashes
 // escape as they do for glob. Returns false for a pattern it leaves to glob: a
-// wildcard in a folder part, a doubled slash before the last part, an escaped
+// wildcard in a folder component, a doubled slash before the last component, an escaped
 // slash or a backslash at the end.
 bool expand_in_folder(const char* pattern) {
     const std::string_view whole(pattern);

@@ -53,7 +53,7 @@ std::uint32_t get_word(char* position, char** chunk_end) {
 
 char* word_wrap(char* text, std::uint32_t width) {
     std::uint32_t line = 0; // measure of the current line so far
-    char* p = text;         // where the line's measured part ends
+    char* p = text;         // where the line's measured stretch ends
     for (;;) {
         if (*p == '\0') {
             return text;

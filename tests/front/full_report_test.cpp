@@ -1,5 +1,5 @@
 // The complete calendar report of a few days, in text and as an HTML page.
-#include "page_parts.h"
+#include "page_sections.h"
 #include "run_tevo.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@ TEST(JsonString, EscapesAndRepairs) {
         {"C1 \xc2\x9b", "\"C1 \\u009b\""},
         {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82",
          "\"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82\""},
-        // No part of valid UTF-8: stray continuation, overlong forms, surrogates,
+        // Not valid UTF-8: stray continuation, overlong forms, surrogates,
         // past U+10FFFF, a cut sequence, bytes that never occur.
         {"\x80", "\"\xef\xbf\xbd\""},
         {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},

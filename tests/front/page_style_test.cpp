@@ -52,10 +52,10 @@ std::pair<Scheme, Scheme> schemes() {
     const std::size_t dark_start = sheet.find("@media (prefers-color-scheme: dark)");
     auto read = [&](std::size_t from, std::size_t to) {
         Scheme scheme;
-        const std::string part = sheet.substr(from, to - from);
-        for (std::size_t at = part.find("--"); at != std::string::npos;
-             at = part.find("--", at + 2)) {
-            if (auto colour = property_colour(part, at)) {
+        const std::string block = sheet.substr(from, to - from);
+        for (std::size_t at = block.find("--"); at != std::string::npos;
+             at = block.find("--", at + 2)) {
+            if (auto colour = property_colour(block, at)) {
                 scheme[colour->first] = colour->second;
             }
         }

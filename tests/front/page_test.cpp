@@ -1,6 +1,6 @@
 // The page under a gateway interface, end to end: its frame, the query string,
 // the statuses, and what the page escapes.
-#include "page_parts.h"
+#include "page_sections.h"
 #include "run_tevo.h"
 #include "temp_folder.h"
 
@@ -31,9 +31,9 @@ struct PageCase {
     std::vector<std::string> args;
     const char* query; // null for none
     std::string header;
-    std::string main; // the main element's content, or a part of it when `part`
+    std::string main; // the main element's content, or a fragment of it when `fragment`
     int status;
-    bool part = false;
+    bool fragment = false;
     std::map<std::string, std::string> env = {};
 };
 
@@ -181,7 +181,7 @@ TEST_P(Page, HasItsStatusAndContent) {
     options.env.insert(c.env.begin(), c.env.end());
     const RunResult result = run_tevo(options);
     EXPECT_EQ(page_header(result.out), c.header);
-    if (c.part) {
+    if (c.fragment) {
         EXPECT_NE(page_main(result.out).find(c.main), std::string::npos) << result.out;
     } else {
         EXPECT_EQ(page_main(result.out), c.main);

@@ -1,6 +1,6 @@
 // The library stage end to end, on the built program: which files are read, the
 // sections and their switches, the fallback pass, and the wrap on a terminal.
-#include "page_parts.h"
+#include "page_sections.h"
 #include "run_tevo.h"
 #include "temp_folder.h"
 
@@ -614,7 +614,7 @@ TEST_F(LibraryStage, DaysAheadAgreeWithTheirOwnDays) {
 }
 
 // The wrap width: COLUMNS when it holds a valid width, else the width of the
-// terminal on standard output, else 80. Standard input plays no part.
+// terminal on standard output, else 80. Standard input does not matter.
 TEST_F(LibraryStage, WrapWidthFromTheTerminal) {
     if (!tevo_test::terminal_available()) {
         GTEST_SKIP() << "no pseudo-terminal on this machine";

@@ -106,7 +106,7 @@ std::vector<std::string> globbed_library_files(const std::string& pattern) {
     return paths;
 }
 
-// Patterns whose folder part holds no wildcard are expanded without glob(3), by
+// Patterns whose folder component holds no wildcard are expanded without glob(3), by
 // a listing of the folder; they must give what glob gives, in its order, escapes
 // and all. The others go to glob itself (a dangling link where it looks for a
 // folder makes it report a folder it cannot read).

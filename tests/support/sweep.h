@@ -15,11 +15,11 @@ namespace tevo_test {
 // millions of days must not flood the log when everything fails.
 class Failures {
   public:
-    // Records a failed case, described by `parts` written one after another.
-    template <class... Parts> void add(const Parts&... parts) {
+    // Records a failed case, described by `pieces` written one after another.
+    template <class... Pieces> void add(const Pieces&... pieces) {
         if (count_++ < kept) {
             std::ostringstream text;
-            (text << ... << parts);
+            (text << ... << pieces);
             descriptions_.push_back(text.str());
         }
     }

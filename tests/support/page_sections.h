@@ -1,5 +1,5 @@
-// Parts of a page tevo wrote under a gateway interface, for tests that look at
-// one part alone.
+// Sections of a page tevo wrote under a gateway interface, for tests that look
+// at one of them alone.
 #pragma once
 
 #include <string>
