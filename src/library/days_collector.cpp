@@ -5,7 +5,6 @@
 #include "library/losses.h"
 #include "state/state.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,20 +34,10 @@ void DaysCollector::join(Day& day, const EventLine& line) {
         return;
     }
     EventRecord& event = events_[day.last];
-    const std::size_t bytes = day.length + line.text_length + 2;
-    if (bytes > day.capacity) {
-        const std::size_t capacity = std::max(bytes, 2 * day.capacity);
-        char* const grown = static_cast<char*>(std::realloc(event.text, capacity));
-        if (grown == nullptr) {
-            note_loss(Loss::joined_text);
-            return;
-        }
-        event.text = grown;
-        day.capacity = capacity;
+    if (!append_continuation(event.text, day.length, day.capacity, line)) {
+        note_loss(Loss::joined_text);
+        return;
     }
-    event.text[day.length] = ' ';
-    std::memcpy(event.text + day.length + 1, line.text, line.text_length + 1);
-    day.length = bytes - 1;
     event.year = line.year;
     event.kind = line.kind;
 }

@@ -147,6 +147,24 @@ void hand_on(const WantedDays& days, EventSink& sink, const char* line, const ch
 
 } // namespace
 
+bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity,
+                         const EventLine& line) {
+    const std::size_t bytes = length + line.text_length + 2;
+    if (bytes > capacity) {
+        const std::size_t grown_capacity = std::max(bytes, 2 * capacity);
+        char* const grown = static_cast<char*>(std::realloc(text, grown_capacity));
+        if (grown == nullptr) {
+            return false;
+        }
+        text = grown;
+        capacity = grown_capacity;
+    }
+    text[length] = ' ';
+    std::memcpy(text + length + 1, line.text, line.text_length + 1);
+    length = bytes - 1;
+    return true;
+}
+
 void EventCollector::take(const EventLine& line, const DayMatch* matches, std::size_t count) {
     if (!line.continuation) {
         recent_count_ = 0;
@@ -181,25 +199,14 @@ bool EventCollector::join_to_event_of_day(const EventLine& line, WantedDays::Ind
         memo.length = std::strlen(event.text);
         memo.capacity = memo.length + 1;
     }
-    const std::size_t bytes = memo.length + line.text_length + 2;
-    char* joined = event.text;
-    if (bytes > memo.capacity) {
-        const std::size_t capacity = std::max(bytes, 2 * memo.capacity);
-        joined = static_cast<char*>(std::realloc(event.text, capacity));
-        if (joined == nullptr) {
-            note_loss(Loss::joined_text);
-            return false;
-        }
-        memo.capacity = capacity;
+    if (!append_continuation(event.text, memo.length, memo.capacity, line)) {
+        note_loss(Loss::joined_text);
+        return false;
     }
-    joined[memo.length] = ' ';
-    std::memcpy(joined + memo.length + 1, line.text, line.text_length + 1);
     event.year = line.year;
     event.kind = line.kind;
-    event.text = joined;
     LLSnodeDataFrom(ListEvents, &event);
-    memo.text = joined;
-    memo.length = bytes - 1;
+    memo.text = event.text;
     // A join before any line of this reading made an event extends the last one.
     recent_count_ = std::max<std::size_t>(recent_count_, 1);
     return true;

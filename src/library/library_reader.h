@@ -46,6 +46,13 @@ struct EventLine {
     std::size_t text_length; // [0, 1013]
 };
 
+// Appends a blank and the text of `line` to `text`, whose `length` bytes (its NUL
+// not counted) lie in `capacity` allocated bytes, growing the allocation by
+// doubling, so that a long run of continuations costs linear time. False, with
+// all three unchanged, when there is no memory for it.
+bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity,
+                         const EventLine& line);
+
 // A wanted day on which a line counts.
 struct DayMatch {
     WantedDays::Index day; // its index in the WantedDays
