@@ -17,7 +17,7 @@
 #   TEVO=path/to/tevo bench/run.sh   times that binary instead, building nothing
 #
 # Optional environment: BENCH_ROUNDS; BENCH_RUNS (timed runs a round of the
-# quick commands, default 5), BENCH_SLOW_RUNS (of the continuation and one-day
+# commands on the big library, default 5), BENCH_SLOW_RUNS (of the continuation and one-day
 # libraries, default 1), BENCH_JSON=folder (keeps hyperfine's JSON files there).
 # Missing tools are installed with apt-get, which needs root.
 set -euo pipefail
@@ -248,9 +248,10 @@ main() {
         "tevo $tevo_date -c day-100k.own" "$q_tevo $tevo_date -c day-100k.own"
 
     # The everyday run: the calendar lines and the day's events of the almanac
-    # shipped in lib/, which tevo finds there by itself.
+    # shipped in lib/, which tevo finds there by itself. A run takes about as
+    # long as starting a process: as many runs as the start-up ratio has.
     cd "$root_dir"
-    compare everyday "$runs" 5 "$(printf '%s ' lib/*)" "tevo $tevo_date" "$q_tevo $tevo_date" \
+    compare everyday 100 20 "$(printf '%s ' lib/*)" "tevo $tevo_date" "$q_tevo $tevo_date" \
         "cal 6 2003" "cal 6 2003"
 
     # Start-up takes about a millisecond: many runs to steady the median.
