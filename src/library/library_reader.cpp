@@ -15,7 +15,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <new>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #if defined(__SSE2__) && !defined(TEVO_PORTABLE_READER)
@@ -25,9 +28,6 @@
 
 namespace {
 
-// A line-by-line read takes at most 1023 characters; of a longer line only the
-// first 1023 count.
-constexpr std::size_t piece_size = 1023;
 // A line as read (line feed included) needs more than this: ten fixed columns
 // and at least two characters of text.
 constexpr std::size_t shortest_line = 12;
@@ -246,16 +246,9 @@ int library_entry_add(char* line, char* text, char weekday) {
 
 namespace {
 
-// Past the end of what was read the block holds zero bytes for the width of a
-// chunk: the search loads whole chunks, and the day test the first bytes of the
-// shortest line.
-constexpr std::size_t block_margin = 64;
-// Blocks grow in steps of this, so that a queue of files of similar sizes does
-// not allocate for each.
-constexpr std::size_t block_step = 64 * 1024;
-
 #if defined(TEVO_READER_SSE2)
 constexpr std::size_t chunk_size = 64;
+static_assert(block_margin >= chunk_size, "a chunk's load may reach into the margin");
 
 // A bit for each line feed among the 64 bytes at `chunk`.
 std::uint64_t line_feed_bits(const char* chunk) {
@@ -271,107 +264,6 @@ std::uint64_t line_feed_bits(const char* chunk) {
 }
 #endif
 
-} // namespace
-
-LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall read_call)
-    : days_(days), sink_(sink), read_call_(std::move(read_call)) {
-    if (!read_call_) {
-        read_call_ = [](int file, char* buffer, std::size_t size) {
-            return ::read(file, buffer, size);
-        };
-    }
-}
-
-LibraryReader::~LibraryReader() {
-    std::free(block_);
-}
-
-// A block for a file of `file_size` bytes: one read takes it whole when it is
-// no larger than `read_block_size`. A block that cannot grow for lack of memory
-// serves as it is; false when there is none.
-bool LibraryReader::reserve_block(std::size_t file_size) {
-    const std::size_t wanted =
-        std::clamp((file_size / block_step + 1) * block_step, smallest_read_block, read_block_size);
-    if (wanted <= block_capacity_) {
-        return true;
-    }
-    char* const grown = static_cast<char*>(std::malloc(wanted + block_margin));
-    if (grown == nullptr) {
-        return block_ != nullptr;
-    }
-    std::free(block_);
-    block_ = grown;
-    block_capacity_ = wanted;
-    return true;
-}
-
-void LibraryReader::start_file(int file) {
-    file_ = file;
-    begin_ = filled_ = block_;
-    skipping_ = false;
-    at_end_ = false;
-    error_ = 0;
-}
-
-bool LibraryReader::next_lines(LineRun& run) {
-    for (;;) {
-        if (skipping_) {
-            char* const line_feed = static_cast<char*>(
-                std::memchr(begin_, '\n', static_cast<std::size_t>(filled_ - begin_)));
-            skipping_ = line_feed == nullptr;
-            begin_ = skipping_ ? filled_ : line_feed + 1;
-        }
-        const auto pending = static_cast<std::size_t>(filled_ - begin_);
-        if (char* const last = static_cast<char*>(memrchr(begin_, '\n', pending))) {
-            run = {begin_, last + 1, true};
-            begin_ = last + 1;
-            return true;
-        }
-        // More than a piece, its line feed and a carriage return: an over-long line,
-        // whose first piece is all that counts.
-        if (pending > piece_size + 1) {
-            run = {begin_, begin_ + piece_size, false};
-            skipping_ = true;
-            begin_ = filled_;
-            return true;
-        }
-        if (at_end_) {
-            if (pending == 0) {
-                return false;
-            }
-            run = {begin_, filled_, false};
-            begin_ = filled_;
-            return true;
-        }
-        if (!read_more()) {
-            return false;
-        }
-    }
-}
-
-// [begin_, filled_) is the start of a line: moves it to the front of the block
-// and reads on after it.
-bool LibraryReader::read_more() {
-    const auto kept = static_cast<std::size_t>(filled_ - begin_);
-    std::memmove(block_, begin_, kept);
-    begin_ = block_;
-    filled_ = block_ + kept;
-    ssize_t got = 0;
-    do {
-        got = read_call_(file_, filled_, block_capacity_ - kept);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        error_ = errno;
-        return false;
-    }
-    at_end_ = got == 0;
-    filled_ += got;
-    std::memset(filled_, 0, block_margin);
-    return true;
-}
-
-namespace {
-
 // The test of the day, once for each line, before anything else is done with
 // it: a line that can count must be long enough, begin with "B" or "S", and
 // have month and day columns that may name a wanted day. The four columns are
@@ -384,12 +276,9 @@ inline bool may_take(const WantedDays& days, const char* line, std::size_t lengt
     return (length >= shortest_line) & ((kind == 'B') | (kind == 'S')) & days.may_count(columns);
 }
 
-} // namespace
-
-// Takes every line of [begin, end), each ended by a line feed.
-void LibraryReader::take_lines(char* begin, char* end) {
-    // Held here, where the calls for the lines that pass cannot change it.
-    const WantedDays& days = days_;
+// Calls take(line, length, true) for every line of [begin, end), each ended by
+// a line feed, that may be taken; stops, returning false, when take does.
+template <class Take> bool take_lines(const WantedDays& days, char* begin, char* end, Take& take) {
     char* line = begin;
 #if defined(TEVO_READER_SSE2)
     // 64 bytes at a time, a bit for each line feed among them: a line costs a
@@ -403,8 +292,8 @@ void LibraryReader::take_lines(char* begin, char* end) {
         for (; line_feeds != 0; line_feeds &= line_feeds - 1) {
             char* const line_feed = chunk + __builtin_ctzll(line_feeds);
             const auto length = static_cast<std::size_t>(line_feed - line);
-            if (may_take(days, line, length)) {
-                take_found_line(line, length, true);
+            if (may_take(days, line, length) && !take(line, length, true)) {
+                return false;
             }
             line = line_feed + 1;
         }
@@ -414,20 +303,255 @@ void LibraryReader::take_lines(char* begin, char* end) {
         char* const line_feed =
             static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
         const auto length = static_cast<std::size_t>(line_feed - line);
-        if (may_take(days, line, length)) {
-            take_found_line(line, length, true);
+        if (may_take(days, line, length) && !take(line, length, true)) {
+            return false;
         }
         line = line_feed + 1;
     }
 #endif
+    return true;
 }
 
-// A line of the file, whole or the kept piece of an over-long one.
-inline void LibraryReader::take_line(char* line, std::size_t length, bool line_feed) {
-    if (!may_take(days_, line, length)) {
+// A pass that reads to the end, whatever the source's size.
+constexpr std::uint64_t no_limit = UINT64_MAX;
+
+// Calls take(line, length, line_feed) for every line of the started `pass` that
+// may be taken and begins before `limit` bytes of its source: a whole line
+// (`line_feed`: ended by a line feed) or the kept piece of an over-long one.
+// Stops when take returns false.
+template <class Take>
+void take_lines_of_pass(const WantedDays& days, LinePass& pass, std::uint64_t limit, Take take) {
+    LinePass::Run run{};
+    while (pass.next_lines(run)) {
+        const std::uint64_t begin = pass.offset_of(run.begin);
+        if (begin >= limit) {
+            return;
+        }
+        if (!run.line_feeds) {
+            const auto length = static_cast<std::size_t>(run.end - run.begin);
+            if (may_take(days, run.begin, length) && !take(run.begin, length, false)) {
+                return;
+            }
+            // The line after the kept piece begins past what was read.
+            if (pass.read_so_far() >= limit) {
+                return;
+            }
+            continue;
+        }
+        char* end = run.end;
+        if (pass.offset_of(end) > limit) {
+            // The last line that begins before the limit ends at the first line
+            // feed from the byte before it on.
+            char* const from = run.begin + (limit - 1 - begin);
+            end = static_cast<char*>(
+                      std::memchr(from, '\n', static_cast<std::size_t>(run.end - from))) +
+                  1;
+        }
+        if (!take_lines(days, run.begin, end, take) || end != run.end) {
+            return;
+        }
+    }
+}
+
+// An open file read through the reader's read call.
+class CalledFile final : public ByteSource {
+  public:
+    CalledFile(const ReadCall& call, int file) : call_(call), file_(file) {}
+    ssize_t read(char* buffer, std::size_t size) override { return call_(file_, buffer, size); }
+
+  private:
+    const ReadCall& call_;
+    int file_;
+};
+
+// An open file read from `offset` on, leaving the file's own offset alone, so
+// that threads can read the same file at once.
+class FileFrom final : public ByteSource {
+  public:
+    FileFrom(int file, std::uint64_t offset) : file_(file), offset_(offset) {}
+    ssize_t read(char* buffer, std::size_t size) override {
+        const ssize_t got = pread(file_, buffer, size, static_cast<off_t>(offset_));
+        if (got > 0) {
+            offset_ += static_cast<std::uint64_t>(got);
+        }
+        return got;
+    }
+
+  private:
+    int file_;
+    std::uint64_t offset_;
+};
+
+// The lines that may be taken of a stretch of a file, found by a thread and kept
+// for the reader to take in order: of each, what take_found_line needs.
+class FoundLines {
+  public:
+    FoundLines() = default;
+    ~FoundLines() { std::free(bytes_); }
+    FoundLines(const FoundLines&) = delete;
+    FoundLines& operator=(const FoundLines&) = delete;
+
+    // False, keeping nothing of the line, when memory runs out.
+    bool add(const char* line, std::size_t length, bool line_feed) {
+        // Of a line longer than a piece its first piece alone counts, as a line
+        // without a line feed.
+        if (length > piece_size) {
+            length = piece_size;
+            line_feed = false;
+        }
+        const std::size_t bytes = sizeof(Header) + length + 1;
+        if (capacity_ - used_ < bytes && !grow(bytes)) {
+            return false;
+        }
+        const auto header = static_cast<Header>(length << 1 | (line_feed ? 1u : 0u));
+        std::memcpy(bytes_ + used_, &header, sizeof header);
+        std::memcpy(bytes_ + used_ + sizeof header, line, length);
+        used_ += bytes;
+        return true;
+    }
+
+    // Calls take(line, length, line_feed) for each line kept, in order; the byte
+    // after each may be overwritten.
+    template <class Take> void take_each(Take take) {
+        for (std::size_t at = 0; at < used_;) {
+            Header header = 0;
+            std::memcpy(&header, bytes_ + at, sizeof header);
+            const std::size_t length = header >> 1; // [0, piece_size]
+            take(bytes_ + at + sizeof header, length, (header & 1u) != 0);
+            at += sizeof header + length + 1;
+        }
+    }
+
+  private:
+    // A line's length, shifted left by one, and in the lowest bit whether a line
+    // feed ended it; its bytes and one spare byte follow.
+    using Header = std::uint16_t;
+    static_assert(piece_size < 0x8000, "a piece's length fits a header");
+    // The allocation grows by doubling from this many bytes.
+    static constexpr std::size_t first_capacity = 4096;
+
+    bool grow(std::size_t bytes) {
+        const std::size_t wanted = std::max({first_capacity, 2 * capacity_, used_ + bytes});
+        char* const grown = static_cast<char*>(std::realloc(bytes_, wanted));
+        if (grown == nullptr) {
+            return false;
+        }
+        bytes_ = grown;
+        capacity_ = wanted;
+        return true;
+    }
+
+    char* bytes_ = nullptr;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// A stretch of a file: the lines that begin in [begin, end) of it, the last
+// stretch reading on to the file's end.
+struct Stretch {
+    std::uint64_t begin = 0;
+    std::uint64_t end = no_limit;
+    // What a thread found in it: all its lines that may be taken when
+    // `complete`, else too little memory to keep them; those before a read
+    // error when `error` (errno) is set.
+    FoundLines found;
+    bool complete = false;
+    int error = 0;
+
+    // A pass through it starts at the byte before it, in the line that byte
+    // ends, so that the stretch's first line is the first that begins in it.
+    std::uint64_t pass_start() const { return begin > 0 ? begin - 1 : 0; }
+    bool within_line() const { return begin > 0; }
+    std::uint64_t pass_limit() const { return end == no_limit ? no_limit : end - pass_start(); }
+};
+
+// What a thread does: finds the lines of `stretch` of `file` that may be taken.
+// It touches nothing but the stretch and reads nothing but `days` and the file.
+void find_lines(const WantedDays& days, int file, Stretch& stretch) {
+    LinePass pass;
+    if (!pass.reserve(read_block_size)) {
         return;
     }
-    take_found_line(line, length, line_feed);
+    FileFrom source(file, stretch.pass_start());
+    pass.start(source, stretch.within_line());
+    bool kept = true;
+    take_lines_of_pass(days, pass, stretch.pass_limit(),
+                       [&stretch, &kept](const char* line, std::size_t length, bool line_feed) {
+                           kept = stretch.found.add(line, length, line_feed);
+                           return kept;
+                       });
+    stretch.complete = kept;
+    stretch.error = pass.error();
+}
+
+} // namespace
+
+LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall read_call)
+    : days_(days), sink_(sink), read_call_(std::move(read_call)), own_read_call_(!read_call_) {
+    if (own_read_call_) {
+        read_call_ = [](int file, char* buffer, std::size_t size) {
+            return ::read(file, buffer, size);
+        };
+    }
+}
+
+void LibraryReader::take_pass(std::uint64_t limit) {
+    take_lines_of_pass(days_, pass_, limit, [this](char* line, std::size_t length, bool line_feed) {
+        take_found_line(line, length, line_feed);
+        return true;
+    });
+    error_ = pass_.error();
+}
+
+std::size_t LibraryReader::stretch_count(std::size_t size) const {
+    if (!own_read_call_ || size < sharing_.smallest_file) {
+        return 1;
+    }
+    const std::size_t threads =
+        sharing_.threads != 0 ? sharing_.threads : std::thread::hardware_concurrency();
+    return std::min(
+        {threads, most_scan_threads, size / std::max<std::size_t>(sharing_.smallest_stretch, 1)});
+}
+
+void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t count) {
+    Stretch stretches[most_scan_threads];
+    for (std::size_t i = 1; i < count; ++i) {
+        stretches[i].begin = stretches[i - 1].end = size / count * i;
+    }
+    // The reader's own thread takes the first stretch itself, and any that no
+    // thread could be started for.
+    std::thread threads[most_scan_threads];
+    std::size_t started = 1;
+    try {
+        for (; started < count; ++started) {
+            threads[started] =
+                std::thread(find_lines, std::cref(days_), file, std::ref(stretches[started]));
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Stretch& stretch = stretches[i];
+        const bool found = i > 0 && i < started;
+        if (found) {
+            threads[i].join();
+        }
+        if (error_ != 0) {
+            continue;
+        }
+        if (found && stretch.complete) {
+            stretch.found.take_each([this](char* line, std::size_t length, bool line_feed) {
+                take_found_line(line, length, line_feed);
+            });
+            error_ = stretch.error;
+            continue;
+        }
+        // A stretch whose lines found did not fit in memory is read again here,
+        // with the reader's own block, so that no line is lost.
+        FileFrom source(file, stretch.pass_start());
+        pass_.start(source, stretch.within_line());
+        take_pass(stretch.pass_limit());
+    }
 }
 
 void LibraryReader::take_found_line(char* line, std::size_t length, bool line_feed) {
@@ -489,19 +613,19 @@ ReadOutcome LibraryReader::read(const char* path) {
         close(file);
         return ReadOutcome::skipped;
     }
-    if (!reserve_block(static_cast<std::size_t>(status.st_size))) {
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (!pass_.reserve(size)) {
         close(file);
         note_loss(Loss::unread_file);
         return ReadOutcome::failed;
     }
-    start_file(file);
-    LineRun run{};
-    while (next_lines(run)) {
-        if (run.line_feeds) {
-            take_lines(run.begin, run.end);
-        } else {
-            take_line(run.begin, static_cast<std::size_t>(run.end - run.begin), false);
-        }
+    error_ = 0;
+    if (const std::size_t count = stretch_count(size); count > 1) {
+        read_in_stretches(file, size, count);
+    } else {
+        CalledFile source(read_call_, file);
+        pass_.start(source, false);
+        take_pass(no_limit);
     }
     close(file);
     if (error_ != 0) {

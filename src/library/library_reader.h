@@ -15,27 +15,13 @@
 #pragma once
 
 #include "library/library.h"
+#include "library/line_pass.h"
 #include "library/wanted_days.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <sys/types.h>
-
-// The largest block the reader reads at a time, in bytes: 128 KiB stay in the
-// processor's second-level cache, where the kernel's copy into the block and the
-// search through it then find them (the 51 MB library of the benchmark reads
-// about 8 % faster than with 1 MiB). A build may shrink it (down to
-// `smallest_read_block`) so that tests and fuzzers reach its ends with small
-// inputs.
-#ifndef TEVO_READ_BLOCK
-#define TEVO_READ_BLOCK 131072
-#endif
-inline constexpr std::size_t read_block_size = TEVO_READ_BLOCK;
-// Holds the longest piece of a line that is kept (1023 bytes), the carriage
-// return and line feed after it, and room to read on.
-inline constexpr std::size_t smallest_read_block = 2048;
-static_assert(read_block_size >= smallest_read_block, "TEVO_READ_BLOCK is too small");
 
 // A line of kind "B" or "S" whose date and day-of-week column fit a wanted day.
 struct EventLine {
@@ -114,11 +100,27 @@ enum class ReadOutcome {
 // interrupt reads.
 using ReadCall = std::function<ssize_t(int file, char* buffer, std::size_t size)>;
 
+// How the reader shares the read of a large regular file among threads, each
+// scanning a stretch of it for the lines that may count, which are then taken
+// in the order of the file, as one pass through it would take them.
+struct ScanSharing {
+    std::size_t smallest_file;    // a smaller file is read in one pass, in bytes
+    std::size_t smallest_stretch; // each thread scans at least this many bytes
+    std::size_t threads;          // at most this many; 0: as many as the machine runs at once
+};
+
+// The most threads that share one file: beyond them the reads contend for the
+// memory bandwidth and gain little.
+inline constexpr std::size_t most_scan_threads = 8;
+// Starting a thread and the pass of its own cost some 100 microseconds, which
+// a stretch of 1 MiB repays; below 4 MiB the whole read takes under a
+// millisecond.
+inline constexpr ScanSharing default_sharing{std::size_t{4} << 20, std::size_t{1} << 20, 0};
+
 class LibraryReader {
   public:
     // `days` and `sink` must outlive the reader.
     LibraryReader(const WantedDays& days, EventSink& sink, ReadCall read_call = nullptr);
-    ~LibraryReader();
     LibraryReader(const LibraryReader&) = delete;
     LibraryReader& operator=(const LibraryReader&) = delete;
 
@@ -127,44 +129,29 @@ class LibraryReader {
     // the file; what was read before it has been handed on.
     ReadOutcome read(const char* path);
 
-  private:
-    // Lines as the file holds them, in the block: either whole lines, each ended
-    // by its line feed, from `begin` to `end` (just past the last line feed), or
-    // one line without a line feed (the last line of a file without one, or the
-    // kept piece of an over-long line).
-    struct LineRun {
-        char* begin;
-        char* end;
-        bool line_feeds;
-    };
+    // How large files are shared among threads; the reader's own read call, not
+    // one put in, is needed for it.
+    void share_scans(const ScanSharing& sharing) { sharing_ = sharing; }
 
-    bool reserve_block(std::size_t file_size);
-    void start_file(int file);
-    // The next run of lines of the file: false at its end, or after a read error
-    // (`error_` then holds errno). Of a line that outgrows a piece only the first
-    // piece comes, and the rest of it, up to its line feed, is skipped.
-    bool next_lines(LineRun& run);
-    // Reads on after the unfinished line at begin_; false at the end or on error.
-    bool read_more();
-    void take_lines(char* begin, char* end);
-    void take_line(char* line, std::size_t length, bool line_feed);
+  private:
+    // Takes the lines that may count from the pass started on `pass_`, those
+    // that begin before `limit` bytes of its source; sets error_.
+    void take_pass(std::uint64_t limit);
+    // How many threads are to share a file of `size` bytes: 0 or 1 when one pass
+    // reads it.
+    std::size_t stretch_count(std::size_t size) const;
+    // Reads the open file of `size` bytes in `count` stretches, scanned at once,
+    // whose lines are taken in order.
+    void read_in_stretches(int file, std::size_t size, std::size_t count);
     void take_found_line(char* line, std::size_t length, bool line_feed);
     void take_piece(char* piece, std::size_t length, bool line_feed);
 
     const WantedDays& days_;
     EventSink& sink_;
     ReadCall read_call_;
-    // One block for every file, sized to the largest file read so far, up to
-    // `read_block_size`, with a margin after it for the loads of whole chunks at
-    // the end of what was read.
-    char* block_ = nullptr;
-    std::size_t block_capacity_ = 0;
-
-    // The file being read.
-    int file_ = -1;
-    char* begin_ = nullptr;  // where the lines not yet handed out begin
-    char* filled_ = nullptr; // the end of what was read into the block
-    bool skipping_ = false;  // within the rest of an over-long line
-    bool at_end_ = false;    // the file has been read to its end
-    int error_ = 0;
+    bool own_read_call_;
+    ScanSharing sharing_ = default_sharing;
+    // One block for every file, sized to the largest file read so far.
+    LinePass pass_;
+    int error_ = 0; // errno of the read that failed in the file being read
 };

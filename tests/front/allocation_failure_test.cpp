@@ -58,6 +58,22 @@ std::string many_events() {
     return lines;
 }
 
+// A library that several threads read, the day's lines at its start, in its
+// middle and at its end.
+std::string large_library() {
+    constexpr std::size_t size = std::size_t{5} << 20; // above the reader's threshold
+    const std::string other_day = "S07011900 an event of another day, that fills the file\n";
+    std::string lines = family;
+    while (lines.size() < size / 2) {
+        lines += other_day;
+    }
+    lines += history;
+    while (lines.size() < size) {
+        lines += other_day;
+    }
+    return lines + "S06141950 the last line\n";
+}
+
 struct Scenario {
     const char* name;
     std::vector<std::string> args;
@@ -89,6 +105,7 @@ const Scenario scenarios[] = {
     {"folder pattern", {"-f14062003", "-lib:lib/*"}, {{"lib/history.all", history}}, {}},
     {"sort", {"-f14062003", "many.own"}, {{"many.own", many_events()}}, {}},
     {"many files", {"-f14062003", "-lib:lib/*"}, many_files(), {}},
+    {"large file", {"-f14062003", "large.own"}, {{"large.own", large_library()}}, {}},
     {"time zone",
      {"-f14062003", "family.own"},
      {{"family.own", family}},

@@ -1,10 +1,14 @@
 // The block reader against a plain line-by-line reader of the same format, on
-// generated and hostile libraries: both must collect the same events.
+// generated and hostile libraries: both must collect the same events. And the
+// reader that shares a file's scan among threads against the one that reads it
+// in one pass: both must hand their sink the same lines in the same order.
 #include "library/event_library_fixture.h"
 #include "library/library_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +127,51 @@ class LibraryGenerator {
     std::mt19937 random_;
 };
 
+// What a reader hands its sink, call by call.
+struct Handed {
+    std::int32_t year;
+    EventKind kind;
+    bool continuation;
+    std::string text;
+    std::vector<std::pair<WantedDays::Index, bool>> days; // with the leap day moved
+    bool operator==(const Handed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Handed& h) {
+    return out << "{" << h.year << ", " << h.kind << (h.continuation ? ", C" : "") << ", \""
+               << h.text << "\", " << h.days.size() << " days}";
+}
+
+class HandedLines : public EventSink {
+  public:
+    void take(const EventLine& line, const DayMatch* matches, std::size_t count) override {
+        Handed handed{
+            line.year, line.kind, line.continuation, std::string(line.text, line.text_length), {}};
+        for (std::size_t i = 0; i < count; ++i) {
+            handed.days.emplace_back(matches[i].day, matches[i].leap_day_moved);
+        }
+        calls.push_back(std::move(handed));
+    }
+    std::vector<Handed> calls;
+};
+
+// What a reader hands on of the file `path` for the selected day when up to
+// `threads` threads share its scan, however small it is (1: one pass).
+std::vector<Handed> handed_by(const std::string& path, std::size_t threads) {
+    const WantedDays days = WantedDays::selected_day();
+    HandedLines sink;
+    ::LibraryReader reader(days, sink);
+    reader.share_scans({0, 1, threads});
+    EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
+    return sink.calls;
+}
+
+// The lines handed on when `threads` threads share the scan of `path` are those
+// of one pass.
+void expect_shared_scan_agrees(const std::string& path, std::size_t threads) {
+    EXPECT_EQ(handed_by(path, threads), handed_by(path, 1)) << threads << " threads";
+}
+
 class ReaderDifferential : public EventLibraryTest {
   protected:
     std::vector<Event> collect_and_reset() {
@@ -138,6 +187,8 @@ class ReaderDifferential : public EventLibraryTest {
 
     void expect_same_events(const std::string& content) {
         const std::string path = write_file("generated.own", content);
+        // From two threads to the most, as the sizes fall.
+        expect_shared_scan_agrees(path, 2 + content.size() % (most_scan_threads - 1));
         library_file_read(path.c_str());
         const std::int32_t counted = events;
         const std::vector<Event> read = collect_and_reset();
@@ -203,6 +254,39 @@ TEST_F(ReaderDifferential, HostileLibraries) {
     for (const std::string& content : cases) {
         SCOPED_TRACE(content.substr(0, 40));
         expect_same_events(content);
+    }
+}
+
+// A scan shared by two threads, the end of the first stretch on each byte of
+// lines of every shape the reader treats apart, and around them.
+TEST_F(ReaderDifferential, SharedScanEndsItsFirstStretchAnywhere) {
+    using namespace std::string_literals;
+    set_date(2024, 1, 15);
+    const std::string before = "B01151900 first\n";
+    const std::string after = "S0115    Cafter\n";
+    const std::string shapes[] = {
+        "S0115     crlf\r\n",
+        "B0115\0    nul\n"s,
+        "S0115    Cjoined to the line before\n",
+        "\n\r\n",
+        "B01151929 " + std::string(piece_size - 11, 'p') + "\n", // a piece with its line feed
+        "B01151929 " + std::string(piece_size - 10, 'p') + "\r\n",
+        "S01151929 " + std::string(2500, 'q') + "\r\n",
+    };
+    for (const std::string& shape : shapes) {
+        // Two stretches split the file evenly: line feeds before the shape and
+        // at the end move the shape over the end of the first, kept at `half`.
+        const std::size_t half = before.size() + shape.size() + after.size() + 8;
+        for (std::size_t i = 0; i <= shape.size() + 4; ++i) {
+            if (i > 40 && i + 40 < shape.size() && (i < piece_size - 20 || i > piece_size + 20)) {
+                continue; // the middle of a long line, but around a piece's end
+            }
+            SCOPED_TRACE(shape.substr(0, 20) + " from " + std::to_string(i));
+            const std::size_t ahead = half + 2 - before.size() - i; // the shape at half - i + 2
+            const std::string content = before + std::string(ahead, '\n') + shape + after;
+            expect_shared_scan_agrees(
+                write_file("shape.own", content + std::string(2 * half - content.size(), '\n')), 2);
+        }
     }
 }
 

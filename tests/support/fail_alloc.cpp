@@ -5,6 +5,7 @@
 //   TEVO_FAIL_ALLOCATIONS_FROM=N  the Nth and every later one fail;
 //   TEVO_ALLOCATION_COUNT=path    the number of allocations made is written to
 //                                 `path` when the process ends normally.
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -21,7 +22,8 @@ namespace {
 
 long fail_at = 0;
 long fail_from = 0;
-long allocations = 0;
+// Counted by every thread of the program.
+std::atomic<long> allocations{0};
 bool armed = false;
 
 long setting(const char* name) {
@@ -58,7 +60,7 @@ __attribute__((destructor)) void write_count() {
         return;
     }
     if (std::FILE* file = std::fopen(path, "w")) {
-        std::fprintf(file, "%ld\n", allocations);
+        std::fprintf(file, "%ld\n", allocations.load());
         std::fclose(file);
     }
 }
@@ -67,8 +69,8 @@ bool fails() {
     if (!armed) {
         return false;
     }
-    ++allocations;
-    if (allocations == fail_at || (fail_from > 0 && allocations >= fail_from)) {
+    const long number = ++allocations;
+    if (number == fail_at || (fail_from > 0 && number >= fail_from)) {
         errno = ENOMEM;
         return true;
     }

@@ -1,0 +1,101 @@
+#include "library/line_pass.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Blocks grow in steps of this, so that a queue of files of similar sizes does
+// not allocate for each.
+constexpr std::size_t block_step = 64 * 1024;
+
+} // namespace
+
+LinePass::~LinePass() {
+    std::free(block_);
+}
+
+bool LinePass::reserve(std::size_t file_size) {
+    const std::size_t wanted =
+        std::clamp((file_size / block_step + 1) * block_step, smallest_read_block, read_block_size);
+    if (wanted <= block_capacity_) {
+        return true;
+    }
+    char* const grown = static_cast<char*>(std::malloc(wanted + block_margin));
+    if (grown == nullptr) {
+        return block_ != nullptr;
+    }
+    std::free(block_);
+    block_ = grown;
+    block_capacity_ = wanted;
+    return true;
+}
+
+void LinePass::start(ByteSource& source, bool within_line) {
+    source_ = &source;
+    block_offset_ = 0;
+    begin_ = filled_ = block_;
+    skipping_ = within_line;
+    at_end_ = false;
+    error_ = 0;
+}
+
+bool LinePass::next_lines(Run& run) {
+    for (;;) {
+        if (skipping_) {
+            char* const line_feed = static_cast<char*>(
+                std::memchr(begin_, '\n', static_cast<std::size_t>(filled_ - begin_)));
+            skipping_ = line_feed == nullptr;
+            begin_ = skipping_ ? filled_ : line_feed + 1;
+        }
+        const auto pending = static_cast<std::size_t>(filled_ - begin_);
+        if (char* const last = static_cast<char*>(memrchr(begin_, '\n', pending))) {
+            run = {begin_, last + 1, true};
+            begin_ = last + 1;
+            return true;
+        }
+        // More than a piece, its line feed and a carriage return: an over-long line,
+        // whose first piece is all that counts.
+        if (pending > piece_size + 1) {
+            run = {begin_, begin_ + piece_size, false};
+            skipping_ = true;
+            begin_ = filled_;
+            return true;
+        }
+        if (at_end_) {
+            if (pending == 0) {
+                return false;
+            }
+            run = {begin_, filled_, false};
+            begin_ = filled_;
+            return true;
+        }
+        if (!read_more()) {
+            return false;
+        }
+    }
+}
+
+// [begin_, filled_) is the start of a line: moves it to the front of the block
+// and reads on after it.
+bool LinePass::read_more() {
+    const auto kept = static_cast<std::size_t>(filled_ - begin_);
+    block_offset_ = offset_of(begin_);
+    std::memmove(block_, begin_, kept);
+    begin_ = block_;
+    filled_ = block_ + kept;
+    ssize_t got = 0;
+    do {
+        got = source_->read(filled_, block_capacity_ - kept);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        error_ = errno;
+        return false;
+    }
+    at_end_ = got == 0;
+    filled_ += got;
+    std::memset(filled_, 0, block_margin);
+    return true;
+}

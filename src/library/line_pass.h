@@ -1,0 +1,98 @@
+// One pass of a reader through a file, or through a stretch of it: the bytes
+// are read into a block the pass owns and handed out as runs of lines, in the
+// order the file holds them. A line ends at its line feed; of a line longer
+// than a piece (`piece_size`) only its first piece is handed out and the rest
+// of it, up to its line feed, is passed over, so that what a line yields
+// depends on its own bytes alone, wherever the reads fall.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <sys/types.h>
+
+// The largest block a pass reads at a time, in bytes: 128 KiB stay in the
+// processor's second-level cache, where the kernel's copy into the block and the
+// search through it then find them (the 51 MB library of the benchmark reads
+// about 8 % faster than with 1 MiB). A build may shrink it (down to
+// `smallest_read_block`) so that tests and fuzzers reach its ends with small
+// inputs.
+#ifndef TEVO_READ_BLOCK
+#define TEVO_READ_BLOCK 131072
+#endif
+inline constexpr std::size_t read_block_size = TEVO_READ_BLOCK;
+// Holds the longest piece of a line that is kept (1023 bytes), the carriage
+// return and line feed after it, and room to read on.
+inline constexpr std::size_t smallest_read_block = 2048;
+static_assert(read_block_size >= smallest_read_block, "TEVO_READ_BLOCK is too small");
+
+// A line-by-line read takes at most 1023 characters; of a longer line only the
+// first 1023 count.
+inline constexpr std::size_t piece_size = 1023;
+// Past the end of what was read the block holds zero bytes for this many bytes:
+// a search may load whole 64-byte chunks, and a test the first bytes of a line,
+// without looking where the bytes end.
+inline constexpr std::size_t block_margin = 64;
+
+// Where a pass takes its bytes from, read(2)'s contract: the bytes read, 0 at
+// the end, -1 with errno set.
+class ByteSource {
+  public:
+    virtual ssize_t read(char* buffer, std::size_t size) = 0;
+
+  protected:
+    ~ByteSource() = default;
+};
+
+class LinePass {
+  public:
+    // Lines as the file holds them, in the block: either whole lines, each ended
+    // by its line feed, from `begin` to `end` (just past the last line feed), or
+    // one line without a line feed (the last line of a file without one, or the
+    // kept piece of an over-long line).
+    struct Run {
+        char* begin;
+        char* end;
+        bool line_feeds;
+    };
+
+    LinePass() = default;
+    ~LinePass();
+    LinePass(const LinePass&) = delete;
+    LinePass& operator=(const LinePass&) = delete;
+
+    // A block for a file of `file_size` bytes: one read takes it whole when it is
+    // no larger than `read_block_size`. A block that cannot grow for lack of
+    // memory serves as it is; false when there is none.
+    bool reserve(std::size_t file_size);
+    // Starts a pass through `source` (which must outlive it) with a reserved
+    // block: at the start of a line, or within one when `within_line`, whose rest
+    // up to its line feed is passed over.
+    void start(ByteSource& source, bool within_line);
+    // The next run of lines: false at the end of the bytes, or after a read error
+    // (error() then holds errno).
+    bool next_lines(Run& run);
+    // How many bytes of the source come before `position` in the block.
+    std::uint64_t offset_of(const char* position) const {
+        return block_offset_ + static_cast<std::uint64_t>(position - block_);
+    }
+    // How many bytes have been read from the source.
+    std::uint64_t read_so_far() const { return offset_of(filled_); }
+    int error() const { return error_; }
+
+  private:
+    // Reads on after the unfinished line at begin_; false at the end or on error.
+    bool read_more();
+
+    // Sized to the largest file read so far, up to `read_block_size`, with
+    // `block_margin` after it.
+    char* block_ = nullptr;
+    std::size_t block_capacity_ = 0;
+
+    ByteSource* source_ = nullptr;
+    std::uint64_t block_offset_ = 0; // the bytes of the source before block_
+    char* begin_ = nullptr;          // where the lines not yet handed out begin
+    char* filled_ = nullptr;         // the end of what was read into the block
+    bool skipping_ = false;          // within the rest of an over-long line
+    bool at_end_ = false;            // the source has been read to its end
+    int error_ = 0;
+};
