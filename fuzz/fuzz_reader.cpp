@@ -109,7 +109,7 @@ void read_sort_and_show(std::int32_t year, std::int32_t month, std::int32_t day)
 
     if (events != 0) {
         const std::vector<EventRecord> read = event_list();
-        check(library_sort() == 1, "the sort replaces the list");
+        check(library_sort() == 1, "the sort orders the list");
         check_sort(read);
         for (const std::int32_t html : {0, 1}) {
             mopts.html = html;

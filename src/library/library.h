@@ -93,9 +93,10 @@ extern std::int32_t CompareResult;
 // 1 when `b` sorts before `a`: an earlier year, or the same year and a text that
 // comes first with the letters A to Z folded to lower case; else 0.
 int events_compare(const void* a, const void* b);
-// Replaces `ListEvents` by a new list holding the same records ascending by
-// `events_compare`, records equal in year and text in the reverse of their order
-// in the old list. 1 when replaced, 0 when the list was left as it was (no
+// Puts the records of `ListEvents` in order, in the list's own nodes (none is
+// allocated or freed): ascending by `events_compare`, records equal in year and
+// text in the reverse of their order in the list; with `mopts.days_ahead`, by
+// `day_offset` first. 1 when sorted, 0 when the list was left as it was (no
 // memory, or an empty list; both reported).
 int library_sort();
 // Prints the section of the events of `kind` with its heading; nothing when

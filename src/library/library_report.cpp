@@ -9,10 +9,13 @@
 #include "state/terminal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::int32_t CompareResult = 0;
@@ -72,16 +75,6 @@ void report_no_memory_for_sort() {
     std::fputs("warning: unable to initilize linked list for sorting (memory error)\n", stderr);
 }
 
-std::vector<EventRecord> copy_events() {
-    std::vector<EventRecord> records;
-    if (events > 0) {
-        records.reserve(static_cast<std::size_t>(events));
-    }
-    LLSnodeForEach<EventRecord>(
-        ListEvents, [&records](const EventRecord& record) { records.push_back(record); });
-    return records;
-}
-
 // The report's order: negative when `first` comes before `second`, by year,
 // then by text with A to Z folded to a to z; 0 when both are equal. The years lie
 // in [-999, 9999].
@@ -90,110 +83,216 @@ std::int32_t event_order(const EventRecord& first, const EventRecord& second) {
     return years != 0 ? years : compare_folded(first.text, second.text);
 }
 
-// A record and the first eight bytes of its text, folded, as one number that
-// orders as the texts do; texts are compared in full only where those agree.
-struct SortItem {
+// What the sort moves for a record: the rank of its group (its day, when several
+// are shown, then its year), eight bytes of its text folded as `folded` folds
+// them, as one number that orders as those bytes do (zero bytes past the text's
+// end), and its place in the list.
+struct SortKey {
     std::uint64_t prefix;
-    EventRecord record;
+    std::uint32_t group;
+    std::uint32_t index;
 };
+
+constexpr std::size_t prefix_bytes = sizeof(std::uint64_t);
+constexpr unsigned bits_in_byte = 8;
 
 std::uint64_t folded_prefix(const char* text) {
     std::uint64_t prefix = 0;
-    int shift = 56;
-    for (; *text != '\0' && shift >= 0; ++text, shift -= 8) {
-        prefix |= std::uint64_t{static_cast<unsigned char>(ascii_lower(*text))} << shift;
+    unsigned shift = (prefix_bytes - 1) * bits_in_byte;
+    for (std::size_t i = 0; i < prefix_bytes && text[i] != '\0'; ++i, shift -= bits_in_byte) {
+        prefix |= std::uint64_t{static_cast<unsigned char>(folded(text + i))} << shift;
     }
     return prefix;
 }
 
-// Years of records the reader makes lie in [-999, 9999]; a wider spread is
-// sorted by comparisons alone.
-constexpr std::int64_t widest_year_spread = 1 << 16;
-
-// The sort's order is the report's, with the folded prefixes deciding between
-// texts of one year wherever they differ.
-bool item_before(const SortItem& x, const SortItem& y) {
-    if (x.record.year == y.record.year && x.prefix != y.prefix) {
-        return x.prefix < y.prefix;
-    }
-    return event_order(x.record, y.record) < 0;
+// Whether the text of a prefix goes on past it: its last byte is not past the end.
+bool goes_on(std::uint64_t prefix) {
+    constexpr std::uint64_t last_byte = 0xFF;
+    return (prefix & last_byte) != 0;
 }
 
-// Sorts stably by year, then by folded text: a counting sort by year, which takes
-// linear time, then a sort by text within each year.
-void sort_stably(std::vector<EventRecord>& records) {
-    const auto [lowest, highest] = std::minmax_element(
-        records.begin(), records.end(),
-        [](const EventRecord& x, const EventRecord& y) { return x.year < y.year; });
-    const std::int64_t spread = std::int64_t{highest->year} - lowest->year + 1;
-    const std::int32_t first_year = lowest->year;
-    std::vector<SortItem> items(records.size());
-    // Where each run to be sorted by comparisons begins, and the end of the last.
-    std::vector<std::size_t> starts{0, records.size()};
-    if (spread <= widest_year_spread) {
-        starts.assign(static_cast<std::size_t>(spread) + 1, 0);
-        for (const EventRecord& r : records) {
-            ++starts[static_cast<std::size_t>(r.year - first_year) + 1];
-        }
-        for (std::size_t y = 1; y < starts.size(); ++y) {
-            starts[y] += starts[y - 1];
-        }
-        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-        for (const EventRecord& r : records) {
-            items[next[static_cast<std::size_t>(r.year - first_year)]++] = {folded_prefix(r.text),
-                                                                            r};
-        }
-    } else {
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            items[i] = {folded_prefix(records[i].text), records[i]};
+// The groups in the report's order: the day first when several days are shown.
+std::uint64_t group_value(const EventRecord& record, bool by_day) {
+    constexpr std::int64_t year_bias = std::int64_t{1} << 31;
+    const std::uint64_t day = by_day ? static_cast<std::uint32_t>(record.day_offset) : 0;
+    return day << 32 | static_cast<std::uint64_t>(std::int64_t{record.year} + year_bias);
+}
+
+// The ranks of the records' groups among the distinct groups: for days and years
+// that spread too wide to be numbered by a formula. Throws std::bad_alloc.
+std::vector<std::uint32_t> group_ranks(const EventRecord* records, std::size_t count, bool by_day) {
+    std::vector<std::uint64_t> groups(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        groups[i] = group_value(records[i], by_day);
+    }
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    std::vector<std::uint32_t> ranks(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto found =
+            std::lower_bound(groups.begin(), groups.end(), group_value(records[i], by_day));
+        ranks[i] = static_cast<std::uint32_t>(found - groups.begin());
+    }
+    return ranks;
+}
+
+// The keys of the records, last in the list first. Throws std::bad_alloc.
+std::vector<SortKey> unsorted_keys(const EventRecord* records, std::size_t count) {
+    const bool by_day = mopts.days_ahead > 0;
+    std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        lowest = std::min(lowest, records[i].year);
+        highest = std::max(highest, records[i].year);
+        last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
+    }
+    const std::int64_t years = std::int64_t{highest} - lowest + 1;
+    const bool numbered = (std::int64_t{last_day} + 1) * years <= std::int64_t{UINT32_MAX};
+    std::vector<std::uint32_t> ranks;
+    if (!numbered) {
+        ranks = group_ranks(records, count, by_day);
+    }
+    std::vector<SortKey> keys(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = count - 1 - k;
+        const EventRecord& r = records[i];
+        const std::int64_t day = by_day ? r.day_offset : 0;
+        const auto group =
+            numbered ? static_cast<std::uint32_t>(day * years + (r.year - lowest)) : ranks[i];
+        keys[k] = {folded_prefix(r.text), group, static_cast<std::uint32_t>(i)};
+    }
+    return keys;
+}
+
+// The sort's digits, least significant first: the bytes of the prefix, then
+// those of the group.
+constexpr std::size_t digit_count = prefix_bytes + sizeof(std::uint32_t);
+constexpr std::size_t digit_values = 256;
+
+unsigned digit(const SortKey& key, std::size_t d) {
+    const std::uint64_t word = d < prefix_bytes ? key.prefix : key.group;
+    const std::size_t place = d < prefix_bytes ? d : d - prefix_bytes;
+    return static_cast<unsigned>(word >> (place * bits_in_byte)) & (digit_values - 1);
+}
+
+// Sorts the keys stably by group, then prefix: a least significant digit first
+// radix sort, in linear time, that passes over the digits all keys share.
+// Throws std::bad_alloc.
+void radix_sort(std::vector<SortKey>& keys) {
+    using Counts = std::array<std::size_t, digit_values>;
+    std::vector<Counts> counts(digit_count, Counts{});
+    for (const SortKey& key : keys) {
+        for (std::size_t d = 0; d < digit_count; ++d) {
+            ++counts[d][digit(key, d)];
         }
     }
-    for (std::size_t run = 0; run + 1 < starts.size(); ++run) {
-        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(starts[run]),
-                         items.begin() + static_cast<std::ptrdiff_t>(starts[run + 1]), item_before);
-    }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i] = items[i].record;
+    std::vector<SortKey> spare;
+    for (std::size_t d = 0; d < digit_count; ++d) {
+        Counts& count = counts[d];
+        if (std::find(count.begin(), count.end(), keys.size()) != count.end()) {
+            continue;
+        }
+        if (spare.empty()) {
+            spare.resize(keys.size());
+        }
+        std::size_t start = 0; // [0, keys.size()]
+        for (std::size_t& c : count) {
+            start += std::exchange(c, start);
+        }
+        for (const SortKey& key : keys) {
+            spare[count[digit(key, d)]++] = key;
+        }
+        keys.swap(spare);
     }
 }
 
-// Orders the records by their day, keeping the order within each day: a counting
-// sort, which takes linear time.
-void group_by_day(std::vector<EventRecord>& records) {
-    // Where each day's records begin, one slot a day and one past the last.
-    std::vector<std::size_t> starts(static_cast<std::size_t>(most_days_ahead) + 2, 0);
-    for (const EventRecord& r : records) {
-        ++starts[static_cast<std::size_t>(r.day_offset) + 1];
+// Keys [begin, end) equal in group and prefix whose texts go on past it.
+struct TiedRun {
+    std::uint32_t begin;
+    std::uint32_t end;
+};
+
+// Appends the tied runs of keys[begin, end), which are sorted by group and prefix.
+void find_tied_runs(const std::vector<SortKey>& keys, std::uint32_t begin, std::uint32_t end,
+                    std::vector<TiedRun>& runs) {
+    for (std::uint32_t run = begin; run != end;) {
+        const SortKey& first = keys[run];
+        std::uint32_t next = run + 1;
+        while (next != end && keys[next].group == first.group &&
+               keys[next].prefix == first.prefix) {
+            ++next;
+        }
+        if (next - run > 1 && goes_on(first.prefix)) {
+            runs.push_back({run, next});
+        }
+        run = next;
     }
-    for (std::size_t day = 1; day < starts.size(); ++day) {
-        starts[day] += starts[day - 1];
-    }
-    std::vector<EventRecord> grouped(records.size());
-    for (const EventRecord& r : records) {
-        grouped[starts[static_cast<std::size_t>(r.day_offset)]++] = r;
-    }
-    records.swap(grouped);
 }
 
-// Puts the records of `ListEvents` into the empty list `sorted` in the report's
-// order; false when memory ran out on the way.
-bool fill_sorted(std::int32_t sorted) {
-    try {
-        std::vector<EventRecord> records = copy_events();
-        std::reverse(records.begin(), records.end());
-        sort_stably(records);
-        if (mopts.days_ahead > 0) {
-            group_by_day(records);
+// Gives the keys of `runs` the prefixes of their texts from byte `depth` on.
+void take_prefixes_from(std::vector<SortKey>& keys, const std::vector<TiedRun>& runs,
+                        const EventRecord* records, std::size_t depth) {
+    std::vector<std::uint32_t> tied;
+    for (const TiedRun& run : runs) {
+        for (std::uint32_t k = run.begin; k != run.end; ++k) {
+            tied.push_back(k);
         }
-        for (const EventRecord& record : records) {
-            if (LLSnodeAddFrom(sorted, &record) != 0) {
-                return false;
-            }
-        }
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
     }
+    // The records and their texts lie scattered: each record is asked into the
+    // cache (__builtin_prefetch) some keys ahead, and its text when it is there.
+    constexpr std::size_t record_ahead = 16, text_ahead = 8;
+    for (std::size_t t = 0; t < tied.size(); ++t) {
+        if (t + record_ahead < tied.size()) {
+            __builtin_prefetch(&records[keys[tied[t + record_ahead]].index]);
+        }
+        if (t + text_ahead < tied.size()) {
+            __builtin_prefetch(records[keys[tied[t + text_ahead]].index].text + depth);
+        }
+        SortKey& key = keys[tied[t]];
+        key.prefix = folded_prefix(records[key.index].text + depth);
+    }
+}
+
+// Orders the keys equal in group and prefix by the rest of their texts, eight
+// bytes at a time, all runs of one depth together; equal texts keep the order
+// of their keys, later in the list first. Throws std::bad_alloc.
+void order_tied_texts(std::vector<SortKey>& keys, const EventRecord* records) {
+    std::vector<TiedRun> runs, deeper;
+    find_tied_runs(keys, 0, static_cast<std::uint32_t>(keys.size()), runs);
+    for (std::size_t depth = prefix_bytes; !runs.empty(); depth += prefix_bytes) {
+        take_prefixes_from(keys, runs, records, depth);
+        deeper.clear();
+        for (const TiedRun& run : runs) {
+            std::sort(keys.begin() + run.begin, keys.begin() + run.end,
+                      [](const SortKey& x, const SortKey& y) {
+                          return x.prefix != y.prefix ? x.prefix < y.prefix : x.index > y.index;
+                      });
+            find_tied_runs(keys, run.begin, run.end, deeper);
+        }
+        runs.swap(deeper);
+    }
+}
+
+// The keys of the records in the report's order, event_order's with the texts
+// compared eight folded bytes at a time. Throws std::bad_alloc.
+std::vector<SortKey> sorted_keys(const EventRecord* records, std::size_t count) {
+    std::vector<SortKey> keys = unsorted_keys(records, count);
+    radix_sort(keys);
+    order_tied_texts(keys, records);
+    return keys;
+}
+
+// Writes the records back into the list's nodes in the order of `keys`.
+void write_in_order(const EventRecord* records, const std::vector<SortKey>& keys) {
+    // The records are read in a scattered order: each is asked into the cache a
+    // few records before it is written.
+    constexpr std::size_t lookahead = 16;
+    std::size_t next = 0;
+    LLSnodeOverwriteEach<EventRecord>(ListEvents, [&] {
+        if (next + lookahead < keys.size()) {
+            __builtin_prefetch(&records[keys[next + lookahead].index]);
+        }
+        return records[keys[next++].index];
+    });
 }
 
 // What a plain-text report writes before an event's text on its first line,
@@ -278,27 +377,28 @@ int events_compare(const void* a, const void* b) {
 }
 
 // The order is that of inserting each record, in list order, before the first
-// record of the sorted list that does not sort before it. Sorting the reversed
-// list stably by events_compare's order gives the same order, equal records
-// included.
+// record of the sorted list that does not sort before it: records equal in year
+// and text thus come out in the reverse of their list order.
 int library_sort() {
-    const std::int32_t sorted = LLScreate(sizeof(EventRecord));
-    if (sorted == -1) {
+    void* block = nullptr;
+    std::size_t count = 0;
+    if (LLSitemsCopy(ListEvents, block, count) != 0) {
         report_no_memory_for_sort();
         return 0;
     }
-    if (!LLSnodePtr2First(ListEvents)) {
-        LLSdelete(sorted);
+    if (count == 0) {
         std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
         return 0;
     }
-    if (!fill_sorted(sorted)) {
-        LLSdelete(sorted);
+    const auto* records = static_cast<const EventRecord*>(block);
+    try {
+        write_in_order(records, sorted_keys(records, count));
+    } catch (const std::bad_alloc&) {
+        std::free(block);
         report_no_memory_for_sort();
         return 0;
     }
-    LLSdelete(ListEvents);
-    ListEvents = sorted;
+    std::free(block);
     return 1;
 }
 

@@ -385,3 +385,30 @@ std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source) {
     std::memcpy(item_of(record.Current->Next), Source, static_cast<std::size_t>(record.ItemSize));
     return record.ItemSize;
 }
+
+std::int32_t LLSitemsCopy(std::int32_t List, void*& block, std::size_t& count) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    const ListRecord& record = ListControl[List];
+    std::size_t items = 0;
+    for (const ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
+        ++items;
+    }
+    if (items == 0) {
+        block = nullptr;
+        count = 0;
+        return 0;
+    }
+    const auto item_size = static_cast<std::size_t>(record.ItemSize);
+    auto* copy = static_cast<unsigned char*>(allocate(items * item_size));
+    if (copy == nullptr) {
+        return -1;
+    }
+    unsigned char* out = copy;
+    for (ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
+        std::memcpy(out, item_of(node), item_size);
+        out += item_size;
+    }
+    block = copy;
+    count = items;
+    return 0;
+}

@@ -24,7 +24,8 @@
 // "Assertion failed: <condition>, file lls.cpp, line <n>" to standard error and
 // aborts the process. Checked: the counts of LLSsystemInit and LLScreate, and the
 // handle ("(unsigned) List < ListCount") of LLSdelete, the insertions,
-// LLSnodeDelete, LLSnodeFind and the LLSnodePtr2... moves, before anything else.
+// LLSnodeDelete, LLSnodeFind, LLSitemsCopy and the LLSnodePtr2... moves, before
+// anything else.
 // Unchecked, the caller's duty: LLSnodeDataTo, LLSnodeInt, LLSnodeLong, LLSnodePtr
 // and LLSnodeFptr need a valid handle and a current node; every operation other
 // than LLScheck and LLSdelete needs a created list, not a free record. Use LLScheck
@@ -164,6 +165,12 @@ std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination);
 // LLSnodeDataTo: a valid handle and a current node.
 std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source);
 
+// Copies the items, first to last, into one new block of `count` items (std::malloc;
+// the caller releases it with std::free) and sets `block` and `count`: 0, or -1
+// with both unchanged when memory runs out. An empty list gives a null block and
+// a count of 0 and allocates nothing. The current node stays.
+std::int32_t LLSitemsCopy(std::int32_t List, void*& block, std::size_t& count);
+
 // Test seam. Before each allocation the store asks the gate, when one is set; a
 // gate returning false makes that allocation fail as if memory had run out. A null
 // gate (the default) lets every allocation be attempted.
@@ -188,4 +195,23 @@ std::int32_t LLSnodeForEach(std::int32_t List, Visit visit) {
         ++visited;
     } while (LLSnodePtr2Next(List));
     return visited;
+}
+
+// Overwrites every item of the list, first to last, with the items `next()`
+// returns, one call each, so that a list can be reordered without a node being
+// allocated or freed; the last item is current afterwards. Returns the number of
+// items written.
+template <typename Item, typename Next>
+std::int32_t LLSnodeOverwriteEach(std::int32_t List, Next next) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
+    std::int32_t written = 0;
+    if (!LLSnodePtr2First(List)) {
+        return written;
+    }
+    do {
+        const Item item = next();
+        LLSnodeDataFrom(List, &item);
+        ++written;
+    } while (LLSnodePtr2Next(List));
+    return written;
 }

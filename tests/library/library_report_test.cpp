@@ -153,6 +153,74 @@ TEST_F(LibraryReport, SortMatchesTheInsertionOrderForWideYearsAndLongTexts) {
     }
 }
 
+// The report's order built plainly: the list reversed, then sorted stably by
+// events_compare's order, and with days ahead stably by day after that.
+std::vector<EventRecord> reference_sorted(std::vector<EventRecord> records, bool by_day) {
+    std::reverse(records.begin(), records.end());
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const EventRecord& x, const EventRecord& y) { return events_compare(&y, &x) == 1; });
+    if (by_day) {
+        std::stable_sort(
+            records.begin(), records.end(),
+            [](const EventRecord& x, const EventRecord& y) { return x.day_offset < y.day_offset; });
+    }
+    return records;
+}
+
+// Texts drawn from few letters in both cases, of lengths around multiples of
+// eight, agree in long stretches: ties at every eight bytes the sort compares at
+// a time, texts that end at such a boundary or just past it, equal texts of
+// different cases.
+TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes) {
+    const struct {
+        const char* name;
+        std::int32_t days_ahead;
+        int years;   // years drawn from [1900, 1900 + years)
+        int longest; // texts of [0, longest] bytes
+        const char* letters;
+    } cases[] = {
+        {"one day, one year", 0, 1, 33, "aAb"},
+        {"one day, many years", 0, 40, 17, "aA "},
+        {"days ahead", 7, 3, 25, "aAB"},
+        {"days ahead, one letter", 3, 1, 41, "a"},
+        {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
+    };
+    std::mt19937 random(20031406);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mopts.days_ahead = c.days_ahead;
+        std::uniform_int_distribution<int> year(0, c.years - 1), length(0, c.longest),
+            letter(0, static_cast<int>(std::strlen(c.letters)) - 1), day(0, c.days_ahead);
+        std::vector<EventRecord> records;
+        for (int i = 0; i < 3000; ++i) {
+            std::string text(static_cast<std::size_t>(length(random)), 'a');
+            for (char& ch : text) {
+                ch = c.letters[letter(random)];
+            }
+            EventRecord record = add(1900 + year(random), event_birthday, text.c_str());
+            record.day_offset = day(random);
+            LLSnodePtr2Last(ListEvents);
+            LLSnodeDataFrom(ListEvents, &record);
+            records.push_back(record);
+        }
+        const std::vector<EventRecord> expected = reference_sorted(records, c.days_ahead > 0);
+        EXPECT_EQ(library_sort(), 1);
+        const std::vector<EventRecord> sorted = collected();
+        ASSERT_EQ(sorted.size(), expected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            ASSERT_EQ(sorted[i].text, expected[i].text) << "at " << i;
+            ASSERT_EQ(sorted[i].day_offset, expected[i].day_offset) << "at " << i;
+        }
+        for (const EventRecord& r : sorted) {
+            std::free(r.text);
+        }
+        LLSdelete(ListEvents);
+        ListEvents = LLScreate(sizeof(EventRecord));
+        events = 0;
+    }
+}
+
 TEST_F(LibraryReport, SortingAnEmptyListLeavesItAndWarns) {
     const std::int32_t before = ListEvents;
     int sorted = -1;

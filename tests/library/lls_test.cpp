@@ -456,6 +456,51 @@ TEST_F(ListStore, FailedCreationTakesNoRecord) {
     }
 }
 
+// A copy of all items in one block, and their overwriting in place: what a sort
+// needs to reorder a list without allocating or freeing a node.
+TEST_F(ListStore, ItemsCopyAndOverwriteKeepTheNodes) {
+    for (const std::vector<Item>& items : {std::vector<Item>{}, {7}, {5, 6, 7, 8}}) {
+        SCOPED_TRACE(::testing::Message() << items.size() << " items");
+        const std::int32_t list = list_of(items, items.size() / 2);
+        const Snapshot before = read_list(list);
+        for (std::size_t step = 0; step < items.size() / 2; ++step) {
+            LLSnodePtr2Next(list);
+        }
+        void* block = &block;
+        std::size_t count = 99;
+        ASSERT_EQ(LLSitemsCopy(list, block, count), 0);
+        ASSERT_EQ(count, items.size());
+        if (items.empty()) {
+            EXPECT_EQ(block, nullptr);
+        } else {
+            const auto* copied = static_cast<const Item*>(block);
+            EXPECT_EQ(std::vector<Item>(copied, copied + count), items);
+            EXPECT_EQ(read_list(list), before) << "the current node stays";
+        }
+        std::free(block);
+        {
+            // Failing now would leave both outputs as they are.
+            const AllocationBudget budget(0);
+            void* untouched = &count;
+            std::size_t same = 99;
+            EXPECT_EQ(LLSitemsCopy(list, untouched, same), items.empty() ? 0 : -1);
+            if (!items.empty()) {
+                EXPECT_EQ(untouched, &count);
+                EXPECT_EQ(same, 99u);
+            }
+            Item next = 100;
+            EXPECT_EQ(LLSnodeOverwriteEach<Item>(list, [&next] { return next++; }),
+                      static_cast<std::int32_t>(items.size()));
+        }
+        std::vector<Item> expected;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            expected.push_back(100 + static_cast<Item>(i));
+        }
+        const Snapshot after = read_list(list);
+        EXPECT_EQ(after.items, expected);
+    }
+}
+
 // Long runs of appends while Current stays at the head, as the event reader makes,
 // mixed with replacements of the last item, as its continuation lines make.
 TEST_F(ListStore, ManyAppendsAndLastItemReplacementsKeepTheOrder) {
@@ -497,7 +542,7 @@ int precedes(const void* key, const void* item) {
     return k.year < i.year ? 0 : 1;
 }
 
-// The event sort's use: every item of the old list goes into a new list before the
+// A sort by insertion: every item of the old list goes into a new list before the
 // first item it precedes, or after the last; then the old list goes.
 TEST_F(ListStore, SortByInsertionIntoANewList) {
     const std::int32_t old_list = LLScreate(sizeof(Event));
