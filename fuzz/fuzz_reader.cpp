@@ -4,11 +4,13 @@
 // both output modes, so that every byte of it reaches the reader, the sort, the
 // word wrap and the HTML escapes. Last it is read once for a week of days across
 // the end of February, which must give each day what a reading for that day
-// alone gives.
+// alone gives. A reading that shares the file's scan among threads must hand
+// on the same lines, in the same order, as one pass.
 #include "fuzz_support.h"
 
 #include "library/event_notes.h"
 #include "library/library.h"
+#include "library/library_reader.h"
 #include "library/lls.h"
 #include "state/selected_day.h"
 #include "state/state.h"
@@ -175,6 +177,43 @@ void check_days_ahead() {
     tevo_fuzz::release_queue();
 }
 
+// Each call a sink is handed, written out.
+class HandedLines : public EventSink {
+  public:
+    void take(const EventLine& line, const DayMatch* matches, std::size_t count) override {
+        std::string call = std::to_string(line.year) + (line.continuation ? "C" : " ") +
+                           std::to_string(line.kind) + std::string(line.text, line.text_length);
+        for (std::size_t i = 0; i < count; ++i) {
+            call += ":" + std::to_string(matches[i].day) + (matches[i].leap_day_moved ? "m" : "");
+        }
+        calls.push_back(std::move(call));
+    }
+    std::vector<std::string> calls;
+};
+
+// The calls of a reading for a week across the end of February with the scan
+// shared by up to `threads` threads, however small the file (1: one pass).
+std::vector<std::string> handed_on(std::size_t threads) {
+    WantedDays days;
+    for (std::int32_t day = 25; day <= 28; ++day) {
+        days.add({2003, 2, day, (day - 23) % 7});
+    }
+    for (std::int32_t day = 1; day <= 3; ++day) {
+        days.add({2003, 3, day, (day + 5) % 7});
+    }
+    HandedLines sink;
+    LibraryReader reader(days, sink);
+    reader.share_scans({0, 1, threads});
+    check(reader.read(library_path.c_str()) == ReadOutcome::read, "the library file is read");
+    return sink.calls;
+}
+
+// From two threads to the most, as the sizes of the inputs fall.
+void check_shared_scan(std::size_t size) {
+    check(handed_on(2 + size % (most_scan_threads - 1)) == handed_on(1),
+          "a shared scan hands on what one pass does");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -192,5 +231,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_sort_and_show(2003, 6, 14);
     read_sort_and_show(2003, 3, 1);
     check_days_ahead();
+    check_shared_scan(size);
     return 0;
 }

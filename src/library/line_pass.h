@@ -1,9 +1,11 @@
 // One pass of a reader through a file, or through a stretch of it: the bytes
 // are read into a block the pass owns and handed out as runs of lines, in the
-// order the file holds them. A line ends at its line feed; of a line longer
-// than a piece (`piece_size`) only its first piece is handed out and the rest
-// of it, up to its line feed, is passed over, so that what a line yields
-// depends on its own bytes alone, wherever the reads fall.
+// order the file holds them. A line ends at its line feed. A line longer than
+// a piece (`piece_size`) comes whole when its line feed is in the block with
+// it, else as its first piece alone, the rest of it up to its line feed passed
+// over: either way its first piece comes, so that what a line yields to a
+// reader that keeps a piece depends on its own bytes alone, wherever the reads
+// fall.
 #pragma once
 
 #include <cstddef>
