@@ -317,7 +317,8 @@ constexpr std::uint64_t no_limit = UINT64_MAX;
 
 // Calls take(line, length, line_feed) for every line of the started `pass` that
 // may be taken and begins before `limit` bytes of its source: a whole line
-// (`line_feed`: ended by a line feed) or the kept piece of an over-long one.
+// (`line_feed`: ended by a line feed; the last line of a file may lack one) or
+// the kept piece of an over-long one.
 // Stops when take returns false.
 template <class Take>
 void take_lines_of_pass(const WantedDays& days, LinePass& pass, std::uint64_t limit, Take take) {
@@ -546,8 +547,9 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t co
             error_ = stretch.error;
             continue;
         }
-        // A stretch whose lines found did not fit in memory is read again here,
-        // with the reader's own block, so that no line is lost.
+        // The reader reads the stretch itself, with its own block: the first,
+        // one no thread was started for, and one whose lines found did not fit
+        // in memory (read again, so that no line is lost).
         FileFrom source(file, stretch.pass_start());
         pass_.start(source, stretch.within_line());
         take_pass(stretch.pass_limit());
