@@ -53,20 +53,6 @@ std::int32_t compare_folded(const char* first, const char* second) {
     return folded(first) - folded(second);
 }
 
-void print_blanks(std::int32_t count) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::putchar(' ');
-    }
-}
-
-void print_heading(std::int32_t kind) {
-    for (const SectionHeading& heading : section_headings) {
-        if (heading.kind == kind) {
-            std::printf("%s\n", mopts.html ? heading.html : heading.text);
-        }
-    }
-}
-
 // Reports a sort that ran out of memory; the events are then shown, all of them,
 // in reading order.
 void report_no_memory_for_sort() {
@@ -295,36 +281,53 @@ void write_in_order(const EventRecord* records, const std::vector<SortKey>& keys
     });
 }
 
-// What a plain-text report writes before an event's text on its first line,
-// its day's label and its year, held back so that a text that needs no wrapping
-// goes out with it in one write.
-struct Lead {
-    static constexpr std::size_t room = 32;
-    char bytes[room];
-    std::size_t length = 0;
+// The report's bytes on their way to standard output, gathered so that a section
+// costs a few writes instead of several for each event. Whatever else writes to
+// standard output while it holds bytes flushes it first.
+class ReportOutput {
+  public:
+    ReportOutput() = default;
+    ~ReportOutput() { flush(); }
+    ReportOutput(const ReportOutput&) = delete;
+    ReportOutput& operator=(const ReportOutput&) = delete;
 
-    void add(const char* more, std::size_t size) {
-        if (length + size > room) {
-            write();
-            std::fwrite(more, 1, size, stdout);
-            return;
+    void add(const char* bytes, std::size_t size) {
+        if (size > sizeof bytes_ - used_) {
+            flush();
+            if (size > sizeof bytes_) {
+                std::fwrite(bytes, 1, size, stdout);
+                return;
+            }
         }
-        std::memcpy(bytes + length, more, size);
-        length += size;
+        std::memcpy(bytes_ + used_, bytes, size);
+        used_ += size;
     }
-    void write() {
-        std::fwrite(bytes, 1, length, stdout);
-        length = 0;
+    void add(char byte) { add(&byte, 1); }
+    void add_blanks(std::size_t count) {
+        constexpr char blanks[] = "                                ";
+        constexpr std::size_t most = sizeof blanks - 1;
+        for (; count > most; count -= most) {
+            add(blanks, most);
+        }
+        add(blanks, count);
     }
+    void flush() {
+        std::fwrite(bytes_, 1, used_, stdout);
+        used_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t capacity = 16 * 1024;
+    char bytes_[capacity];
+    std::size_t used_ = 0;
 };
 
-// Prints one event text, after `lead`, wrapped to `width` columns less
-// `indent`. A plain-text report writes no control character of the text: it
-// could drive the terminal. An HTML page leaves the wrapping to the browser
-// and writes the text escaped.
-void show_event_text(char* text, std::int32_t width, std::int32_t indent, Lead lead = {}) {
+// Prints one event text, wrapped to `width` columns less `indent`. A plain-text
+// report writes no control character of the text: it could drive the terminal.
+// An HTML page leaves the wrapping to the browser and writes the text escaped.
+void show_event_text(char* text, std::int32_t width, std::int32_t indent, ReportOutput& out) {
     if (mopts.html) {
-        lead.write();
+        out.flush();
         html_write_text(stdout, text);
         return;
     }
@@ -336,21 +339,10 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent, Lead l
     // 0xC2 of the C1 controls) and are shorter than the width: masking and
     // wrapping would leave them as they are.
     const std::size_t length = std::strlen(text);
-    const bool controls = has_control_or_c1_lead(text, length);
-    if (!controls && length < available) {
-        constexpr std::size_t short_text = 256;
-        if (length <= short_text) {
-            char line[Lead::room + short_text];
-            std::memcpy(line, lead.bytes, lead.length);
-            std::memcpy(line + lead.length, text, length);
-            std::fwrite(line, 1, lead.length + length, stdout);
-            return;
-        }
-        lead.write();
-        std::fwrite(text, 1, length, stdout);
+    if (length < available && !has_control_or_c1_lead(text, length)) {
+        out.add(text, length);
         return;
     }
-    lead.write();
     mask_controls(text);
     word_wrap(text, available);
     const char* run = text; // the bytes not yet written, all printed as they are
@@ -358,12 +350,12 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent, Lead l
         if (*p != '\n') {
             continue;
         }
-        std::fwrite(run, 1, static_cast<std::size_t>(p - run), stdout);
+        out.add(run, static_cast<std::size_t>(p - run));
         run = p + 1;
-        std::putchar('\n');
-        print_blanks(indent);
+        out.add('\n');
+        out.add_blanks(static_cast<std::size_t>(indent));
     }
-    std::fwrite(run, 1, std::strlen(run), stdout);
+    out.add(run, std::strlen(run));
 }
 
 } // namespace
@@ -415,10 +407,11 @@ std::vector<EventDay> days_or_none() {
     }
 }
 
-// What is shown of an event beside its text: the day in front and the notes
-// after it, both empty when there are none or memory ran out building them.
+// What is shown of an event beside its text: the day in front (null when there
+// is none or memory ran out making it) and the notes after it (empty when there
+// are none or memory ran out building them).
 struct EventExtras {
-    std::string label;
+    const std::string* label = nullptr;
     std::string notes;
 };
 
@@ -449,27 +442,32 @@ EventExtras event_extras(const EventRecord& record, const ShownDays& shown) {
     if (offset >= shown.days.size()) {
         return {};
     }
-    try {
-        if (shown.days.size() > 1) {
-            if (shown.labels.empty()) {
-                throw std::bad_alloc();
-            }
-            return {shown.labels[offset], event_notes(record, shown.days[offset])};
-        }
-        return {std::string(), event_notes(record, shown.days[offset])};
-    } catch (const std::bad_alloc&) {
+    const bool several_days = shown.days.size() > 1;
+    if (several_days && shown.labels.empty()) {
         note_loss(Loss::note);
         return {};
     }
+    EventExtras extras{several_days ? &shown.labels[offset] : nullptr, {}};
+    // Only a moved leap day and the ages make notes.
+    if (record.leap_day_moved || mopts.ages) {
+        try {
+            extras.notes = event_notes(record, shown.days[offset]);
+        } catch (const std::bad_alloc&) {
+            note_loss(Loss::note);
+            return {};
+        }
+    }
+    return extras;
 }
 
-// Adds "In %4i " to `lead`: for the years a record of the reader holds,
-// [-999, 9999], without the cost of a formatted print; printf for any other.
-void add_year(Lead& lead, std::int32_t year) {
+// Adds "In %4i ": for the years a record of the reader holds, [-999, 9999],
+// without the cost of a formatted print; formatted for any other.
+void add_year(ReportOutput& out, std::int32_t year) {
     constexpr std::int32_t lowest = -999, highest = 9999;
     if (year < lowest || year > highest) {
-        lead.write();
-        std::printf("In %4i ", year);
+        char wide[sizeof "In -2147483648 "];
+        const int length = std::snprintf(wide, sizeof wide, "In %4i ", year);
+        out.add(wide, static_cast<std::size_t>(length));
         return;
     }
     char field[] = "In      "; // the digits end before its last blank
@@ -482,62 +480,76 @@ void add_year(Lead& lead, std::int32_t year) {
     if (year < 0) {
         *--digit = '-';
     }
-    lead.add(field, indent_with_year);
+    out.add(field, indent_with_year);
 }
 
-void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t width) {
-    const std::vector<EventDay>& days = shown.days;
+void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t width,
+                ReportOutput& out) {
     const EventExtras extras = event_extras(record, shown);
     std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
-    Lead lead;
-    if (days.size() > 1) {
+    if (shown.days.size() > 1) {
         // Without its label (no memory for it) the column stays where it is.
-        constexpr char blanks[] = "           ";
-        static_assert(sizeof blanks - 1 == day_label_width);
         if (mopts.html) {
-            html_write_text(stdout, extras.label.c_str());
-        } else if (extras.label.empty()) {
-            lead.add(blanks, day_label_width);
+            if (extras.label != nullptr) {
+                out.flush();
+                html_write_text(stdout, extras.label->c_str());
+            }
+        } else if (extras.label == nullptr) {
+            out.add_blanks(day_label_width);
         } else {
-            lead.add(extras.label.data(), extras.label.size());
+            out.add(extras.label->data(), extras.label->size());
         }
         indent += day_label_width;
     }
     if (record.year != 0) {
-        add_year(lead, record.year);
+        add_year(out, record.year);
     }
     if (!extras.notes.empty()) {
         try {
-            std::string shown = record.text + extras.notes;
-            show_event_text(shown.data(), width, indent, lead);
+            std::string shown_text = record.text + extras.notes;
+            show_event_text(shown_text.data(), width, indent, out);
             return;
         } catch (const std::bad_alloc&) {
             note_loss(Loss::note);
         }
     }
-    show_event_text(record.text, width, indent, lead);
+    show_event_text(record.text, width, indent, out);
+}
+
+void add_text(ReportOutput& out, const char* text) {
+    out.add(text, std::strlen(text));
+}
+
+void add_heading(ReportOutput& out, std::int32_t kind) {
+    for (const SectionHeading& heading : section_headings) {
+        if (heading.kind == kind) {
+            add_text(out, mopts.html ? heading.html : heading.text);
+            out.add('\n');
+        }
+    }
 }
 
 } // namespace
 
 void library_show(std::int32_t kind) {
+    ReportOutput out;
     bool heading_printed = false;
     // The terminal's width does not change while the section prints.
     const std::int32_t width = get_terminal_width();
     const ShownDays days = shown_days_and_labels();
     auto print = [&](const EventRecord& record) {
         if (!heading_printed) {
-            print_heading(kind);
+            add_heading(out, kind);
             heading_printed = true;
         }
         if (mopts.html) {
-            std::fputs("<li>", stdout);
+            add_text(out, "<li>");
         }
-        show_event(record, days, width);
+        show_event(record, days, width, out);
         if (mopts.html) {
-            std::fputs("</li>\n", stdout);
+            add_text(out, "</li>\n");
         } else {
-            std::putchar('\n');
+            out.add('\n');
         }
     };
     // The texts lie in memory in reading order, and the sort scatters them: each
@@ -563,10 +575,11 @@ void library_show(std::int32_t kind) {
         print(waiting[i % lookahead]);
     }
     if (heading_printed && mopts.html) {
-        std::fputs("</ul>\n", stdout);
+        add_text(out, "</ul>\n");
     }
 }
 
 void library_event_show(char* text, std::int32_t indent) {
-    show_event_text(text, get_terminal_width(), indent);
+    ReportOutput out;
+    show_event_text(text, get_terminal_width(), indent, out);
 }
