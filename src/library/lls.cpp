@@ -1,9 +1,20 @@
 #include "library/lls.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SANITIZE_ADDRESS__)
+#define TEVO_LLS_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEVO_LLS_POISON 1
+#endif
+#endif
+#if defined(TEVO_LLS_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
 
 ListRecord* ListControl = nullptr;
 std::uint32_t ListCount = 0;
@@ -62,6 +73,91 @@ unsigned char* item_of(ListNode* node) {
     return reinterpret_cast<unsigned char*>(node + 1);
 }
 
+// The nodes of a list come from its blocks: a header, then room for nodes. Room
+// not yet handed out and deleted nodes are poisoned in a build with the address
+// sanitizer, so that a stray access to them is caught as it was when each node
+// was an allocation of its own.
+struct alignas(std::max_align_t) Block {
+    Block* next;       // the block made before it
+    std::size_t bytes; // the room for nodes after the header
+};
+
+constexpr std::size_t first_block_nodes = 16;
+constexpr std::size_t largest_block = std::size_t{1} << 20; // bytes, also for nodes
+
+#if defined(TEVO_LLS_POISON)
+void poison(void* bytes, std::size_t size) {
+    ASAN_POISON_MEMORY_REGION(bytes, size);
+}
+void unpoison(void* bytes, std::size_t size) {
+    ASAN_UNPOISON_MEMORY_REGION(bytes, size);
+}
+#else
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+
+// The bytes of a node of the list, a multiple of the links' alignment.
+std::size_t node_bytes(const ListRecord& record) {
+    constexpr std::size_t align = alignof(ListNode);
+    return (sizeof(ListNode) + static_cast<std::size_t>(record.ItemSize) + align - 1) / align *
+           align;
+}
+
+bool add_block(ListRecord& record, std::size_t node_size) {
+    const auto* last = static_cast<const Block*>(record.Blocks);
+    const std::size_t room =
+        last == nullptr ? first_block_nodes * node_size : std::min(2 * last->bytes, largest_block);
+    const std::size_t nodes_room = room / node_size * node_size;
+    auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + nodes_room));
+    if (block == nullptr) {
+        return false;
+    }
+    *block = Block{static_cast<Block*>(record.Blocks), nodes_room};
+    record.Blocks = block;
+    record.Room = reinterpret_cast<unsigned char*>(block + 1);
+    record.RoomEnd = record.Room + nodes_room;
+    poison(record.Room, nodes_room);
+    return true;
+}
+
+// A node for an item of the list: a deleted one, else the next of the last block.
+ListNode* new_node(ListRecord& record) {
+    const std::size_t size = node_bytes(record);
+    if (!allocation_allowed(size)) {
+        return nullptr;
+    }
+    if (record.Spare != nullptr) {
+        ListNode* node = record.Spare;
+        unpoison(node, size);
+        record.Spare = node->Next;
+        return node;
+    }
+    if (record.Room == record.RoomEnd && !add_block(record, size)) {
+        return nullptr;
+    }
+    auto* node = reinterpret_cast<ListNode*>(record.Room);
+    unpoison(node, size);
+    record.Room += size;
+    return node;
+}
+
+void keep_node(ListRecord& record, ListNode* node) {
+    node->Next = record.Spare;
+    record.Spare = node;
+    poison(node, node_bytes(record));
+}
+
+void free_blocks(void* blocks) {
+    auto* block = static_cast<Block*>(blocks);
+    while (block != nullptr) {
+        Block* const next = block->next;
+        unpoison(block + 1, block->bytes);
+        std::free(block);
+        block = next;
+    }
+}
+
 bool valid_handle(std::int32_t List) {
     return static_cast<std::uint32_t>(List) < ListCount;
 }
@@ -70,7 +166,8 @@ bool valid_handle(std::int32_t List) {
 std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
     ListRecord& record = ListControl[List];
     if (ItemSize == free_record) {
-        record = ListRecord{nullptr, nullptr, free_record, nullptr};
+        record =
+            ListRecord{nullptr, nullptr, free_record, nullptr, nullptr, nullptr, nullptr, nullptr};
         return 0;
     }
     auto* head = static_cast<ListNode*>(allocate(sizeof(ListNode)));
@@ -78,7 +175,7 @@ std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
         return -1;
     }
     *head = ListNode{nullptr, nullptr};
-    record = ListRecord{head, head, ItemSize, head};
+    record = ListRecord{head, head, ItemSize, head, nullptr, nullptr, nullptr, nullptr};
     return 0;
 }
 
@@ -210,12 +307,8 @@ std::int32_t LLScreate(std::int32_t ItemSize) {
 
 std::int32_t LLSdelete(std::int32_t List) {
     LLS_REQUIRE(valid_handle(List), handle_text);
-    ListNode* node = ListControl[List].Head;
-    while (node != nullptr) {
-        ListNode* next = node->Next;
-        std::free(node);
-        node = next;
-    }
+    std::free(ListControl[List].Head);
+    free_blocks(ListControl[List].Blocks);
     ListInit(static_cast<std::uint32_t>(List), free_record);
     return 0;
 }
@@ -251,7 +344,7 @@ std::int32_t LLSnodePlaceFrom(std::int32_t List, LLSPlace Place, const void* Sou
     LLS_REQUIRE(valid_handle(List), handle_text);
     ListRecord& record = ListControl[List];
     const auto item_size = static_cast<std::size_t>(record.ItemSize);
-    auto* node = static_cast<ListNode*>(allocate(sizeof(ListNode) + item_size));
+    ListNode* const node = new_node(record);
     if (node == nullptr) {
         return -1;
     }
@@ -295,7 +388,7 @@ void LLSnodeDelete(std::int32_t List) {
             record.Current = record.Current->Prev;
         }
     }
-    std::free(removed);
+    keep_node(record, removed);
 }
 
 std::int32_t LLSnodeFind(std::int32_t List, LLSCompare Compare, const void* Key) {

@@ -18,7 +18,10 @@
 // other insertions, the deletions, and the moves to the first and next item;
 // which node is current after each operation is exactly as if the links were
 // walked. LLScheck alone walks, since it must not trust the links it checks.
-// Growing the table copies all records; each item costs one allocation.
+// Growing the table copies all records. The nodes of a list come from blocks the
+// list owns, each twice the size of the one before up to a limit: an item costs
+// no allocation of its own, a deleted node is kept for the next insertion, and
+// the blocks are freed with the list.
 //
 // Precondition checks are active in every build: a failed one writes
 // "Assertion failed: <condition>, file lls.cpp, line <n>" to standard error and
@@ -37,8 +40,10 @@
 // The store is global state without locks and is not reentrant.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // Results of LLScheck, in the order they are tested; the first that applies wins.
@@ -70,6 +75,12 @@ struct ListRecord {
     ListNode* Head;
     std::int32_t ItemSize; // [1, 1023], 0 for a free record
     ListNode* Tail;        // the last node, the head node when empty; null when free
+    // Where the nodes come from (all null when free): the list's blocks, the last
+    // made first; the room left in that block; and the nodes deleted since.
+    void* Blocks;
+    unsigned char* Room;
+    unsigned char* RoomEnd;
+    ListNode* Spare;
 };
 
 // The control table, null until the store is initialised, and its length. Visible
@@ -85,8 +96,8 @@ std::int32_t LLSsystemInit(std::uint32_t ListCountInit);
 // takes the lowest free record, growing the table by one when none is free, and
 // gives it an empty list: the handle, or -1 when memory runs out.
 std::int32_t LLScreate(std::int32_t ItemSize);
-// Frees the list's nodes, head included, and makes its record free; 0. A free
-// record stays free.
+// Frees the list's nodes, head and blocks included, and makes its record free; 0.
+// A free record stays free.
 std::int32_t LLSdelete(std::int32_t List);
 // A consistency code (LLSCheckCode) for any handle; never fails.
 std::int32_t LLScheck(std::int32_t List);
@@ -171,9 +182,10 @@ std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source);
 // a count of 0 and allocates nothing. The current node stays.
 std::int32_t LLSitemsCopy(std::int32_t List, void*& block, std::size_t& count);
 
-// Test seam. Before each allocation the store asks the gate, when one is set; a
-// gate returning false makes that allocation fail as if memory had run out. A null
-// gate (the default) lets every allocation be attempted.
+// Test seam. Before each allocation, and before each node it places, the store
+// asks the gate, when one is set; a gate returning false makes that allocation or
+// node fail as if memory had run out. A null gate (the default) lets every
+// allocation be attempted.
 using LLSAllocationGate = bool (*)(std::size_t bytes);
 void lls_set_allocation_gate(LLSAllocationGate gate);
 
@@ -188,19 +200,25 @@ std::int32_t LLSnodeForEach(std::int32_t List, Visit visit) {
     if (!LLSnodePtr2First(List)) {
         return visited;
     }
-    do {
+    // The nodes are walked here rather than through the moves, which cost a call
+    // each: the list does not change while it is walked.
+    const std::size_t size =
+        std::min(sizeof(Item), static_cast<std::size_t>(ListControl[List].ItemSize));
+    for (const ListNode* node = ListControl[List].Head->Next; node != nullptr; node = node->Next) {
         Item item{};
-        LLSnodeDataTo(List, &item);
+        std::memcpy(static_cast<void*>(&item), static_cast<const void*>(node + 1), size);
         visit(item);
         ++visited;
-    } while (LLSnodePtr2Next(List));
+    }
+    LLSnodePtr2Last(List);
     return visited;
 }
 
 // Overwrites every item of the list, first to last, with the items `next()`
-// returns, one call each, so that a list can be reordered without a node being
-// allocated or freed; the last item is current afterwards. Returns the number of
-// items written.
+// returns, one call each (their first ItemSize bytes, or all of a shorter
+// Item), so that a list can be reordered without a node being allocated or
+// freed; the last item is current afterwards. Returns the number of items
+// written. `next` must not change the list.
 template <typename Item, typename Next>
 std::int32_t LLSnodeOverwriteEach(std::int32_t List, Next next) {
     static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
@@ -208,10 +226,13 @@ std::int32_t LLSnodeOverwriteEach(std::int32_t List, Next next) {
     if (!LLSnodePtr2First(List)) {
         return written;
     }
-    do {
+    const std::size_t size =
+        std::min(sizeof(Item), static_cast<std::size_t>(ListControl[List].ItemSize));
+    for (ListNode* node = ListControl[List].Head->Next; node != nullptr; node = node->Next) {
         const Item item = next();
-        LLSnodeDataFrom(List, &item);
+        std::memcpy(static_cast<void*>(node + 1), static_cast<const void*>(&item), size);
         ++written;
-    } while (LLSnodePtr2Next(List));
+    }
+    LLSnodePtr2Last(List);
     return written;
 }

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -498,6 +499,59 @@ TEST_F(ListStore, ItemsCopyAndOverwriteKeepTheNodes) {
         }
         const Snapshot after = read_list(list);
         EXPECT_EQ(after.items, expected);
+    }
+}
+
+// Nodes come from blocks of each list and deleted nodes are used again: appends
+// and deletions in random order on two lists at once, of a small and of the
+// largest item, against a model of each, across many blocks.
+TEST_F(ListStore, DeletedNodesAreUsedAgainAndListsKeepTheirOwnNodes) {
+    struct Model {
+        std::int32_t list;
+        std::size_t item_size;
+        std::vector<Item> items;
+        std::size_t current = 0;
+    };
+    Model models[] = {{create(sizeof(Item)), sizeof(Item), {}}, {create(1023), 1023, {}}};
+    std::mt19937 random(1406);
+    Item next_value = 1;
+    for (int step = 0; step < 20000; ++step) {
+        Model& m = models[random() % 2];
+        std::vector<unsigned char> item(m.item_size, static_cast<unsigned char>(step));
+        if (m.items.empty() || random() % 3 != 0) {
+            std::memcpy(item.data(), &next_value, sizeof next_value);
+            ASSERT_EQ(LLSnodeAppendFrom(m.list, item.data()), 0);
+            m.items.push_back(next_value++);
+            continue;
+        }
+        // Delete at a random place: the item after it, or the new last, is current.
+        m.current = random() % m.items.size();
+        LLSnodePtr2First(m.list);
+        for (std::size_t i = 0; i < m.current; ++i) {
+            LLSnodePtr2Next(m.list);
+        }
+        LLSnodeDelete(m.list);
+        m.items.erase(m.items.begin() + static_cast<std::ptrdiff_t>(m.current));
+        m.current = std::min(m.current, m.items.size() - (m.items.empty() ? 0 : 1));
+        if (!m.items.empty()) {
+            ASSERT_EQ(LLSnodeInt(m.list), m.items[m.current]) << "step " << step;
+        }
+    }
+    for (const Model& m : models) {
+        SCOPED_TRACE(::testing::Message() << "item size " << m.item_size);
+        std::vector<Item> values;
+        std::vector<unsigned char> item(m.item_size);
+        for (std::int32_t more = LLSnodePtr2First(m.list); more != 0;
+             more = LLSnodePtr2Next(m.list)) {
+            LLSnodeDataTo(m.list, item.data());
+            Item value = 0;
+            std::memcpy(&value, item.data(), sizeof value);
+            values.push_back(value);
+            // The bytes past the value are those it was appended with.
+            EXPECT_EQ(std::count(item.begin() + sizeof(Item), item.end(), item.back()),
+                      static_cast<std::ptrdiff_t>(m.item_size - sizeof(Item)));
+        }
+        EXPECT_EQ(values, m.items);
     }
 }
 
