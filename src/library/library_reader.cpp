@@ -312,43 +312,21 @@ template <class Take> bool take_lines(const WantedDays& days, char* begin, char*
     return true;
 }
 
-// A pass that reads to the end, whatever the source's size.
-constexpr std::uint64_t no_limit = UINT64_MAX;
-
 // Calls take(line, length, line_feed) for every line of the started `pass` that
-// may be taken and begins before `limit` bytes of its source: a whole line
-// (`line_feed`: ended by a line feed; the last line of a file may lack one) or
-// the kept piece of an over-long one.
-// Stops when take returns false.
-template <class Take>
-void take_lines_of_pass(const WantedDays& days, LinePass& pass, std::uint64_t limit, Take take) {
+// may be taken: a whole line (`line_feed`: ended by a line feed; the last line
+// of a file may lack one) or the kept piece of an over-long one. Stops when take
+// returns false.
+template <class Take> void take_lines_of_pass(const WantedDays& days, LinePass& pass, Take take) {
     LinePass::Run run{};
     while (pass.next_lines(run)) {
-        const std::uint64_t begin = pass.offset_of(run.begin);
-        if (begin >= limit) {
-            return;
-        }
-        if (!run.line_feeds) {
-            const auto length = static_cast<std::size_t>(run.end - run.begin);
-            if (may_take(days, run.begin, length) && !take(run.begin, length, false)) {
-                return;
-            }
-            // The line after the kept piece begins past what was read.
-            if (pass.read_so_far() >= limit) {
+        if (run.line_feeds) {
+            if (!take_lines(days, run.begin, run.end, take)) {
                 return;
             }
             continue;
         }
-        char* end = run.end;
-        if (pass.offset_of(end) > limit) {
-            // The last line that begins before the limit ends at the first line
-            // feed from the byte before it on.
-            char* const from = run.begin + (limit - 1 - begin);
-            end = static_cast<char*>(
-                      std::memchr(from, '\n', static_cast<std::size_t>(run.end - from))) +
-                  1;
-        }
-        if (!take_lines(days, run.begin, end, take) || end != run.end) {
+        const auto length = static_cast<std::size_t>(run.end - run.begin);
+        if (may_take(days, run.begin, length) && !take(run.begin, length, false)) {
             return;
         }
     }
@@ -474,9 +452,9 @@ void find_lines(const WantedDays& days, int file, Stretch& stretch) {
         return;
     }
     FileFrom source(file, stretch.pass_start());
-    pass.start(source, stretch.within_line());
+    pass.start(source, stretch.within_line(), stretch.pass_limit());
     bool kept = true;
-    take_lines_of_pass(days, pass, stretch.pass_limit(),
+    take_lines_of_pass(days, pass,
                        [&stretch, &kept](const char* line, std::size_t length, bool line_feed) {
                            kept = stretch.found.add(line, length, line_feed);
                            return kept;
@@ -496,8 +474,8 @@ LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall r
     }
 }
 
-void LibraryReader::take_pass(std::uint64_t limit) {
-    take_lines_of_pass(days_, pass_, limit, [this](char* line, std::size_t length, bool line_feed) {
+void LibraryReader::take_pass() {
+    take_lines_of_pass(days_, pass_, [this](char* line, std::size_t length, bool line_feed) {
         take_found_line(line, length, line_feed);
         return true;
     });
@@ -551,8 +529,8 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t co
         // one no thread was started for, and one whose lines found did not fit
         // in memory (read again, so that no line is lost).
         FileFrom source(file, stretch.pass_start());
-        pass_.start(source, stretch.within_line());
-        take_pass(stretch.pass_limit());
+        pass_.start(source, stretch.within_line(), stretch.pass_limit());
+        take_pass();
     }
 }
 
@@ -627,7 +605,7 @@ ReadOutcome LibraryReader::read(const char* path) {
     } else {
         CalledFile source(read_call_, file);
         pass_.start(source, false);
-        take_pass(no_limit);
+        take_pass();
     }
     close(file);
     if (error_ != 0) {

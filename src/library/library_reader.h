@@ -135,9 +135,9 @@ class LibraryReader {
     void share_scans(const ScanSharing& sharing) { sharing_ = sharing; }
 
   private:
-    // Takes the lines that may count from the pass started on `pass_`, those
-    // that begin before `limit` bytes of its source; sets error_.
-    void take_pass(std::uint64_t limit);
+    // Takes the lines that may count from the pass started on `pass_`; sets
+    // error_.
+    void take_pass();
     // How many threads are to share a file of `size` bytes: 0 or 1 when one pass
     // reads it.
     std::size_t stretch_count(std::size_t size) const;

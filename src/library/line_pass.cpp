@@ -33,8 +33,9 @@ bool LinePass::reserve(std::size_t file_size) {
     return true;
 }
 
-void LinePass::start(ByteSource& source, bool within_line) {
+void LinePass::start(ByteSource& source, bool within_line, std::uint64_t limit) {
     source_ = &source;
+    limit_ = limit;
     block_offset_ = 0;
     begin_ = filled_ = block_;
     skipping_ = within_line;
@@ -50,10 +51,24 @@ bool LinePass::next_lines(Run& run) {
             skipping_ = line_feed == nullptr;
             begin_ = skipping_ ? filled_ : line_feed + 1;
         }
+        // Within an over-long line begin_ is where it has been read to: the next
+        // line begins after that.
+        if (offset_of(begin_) >= limit_) {
+            return false;
+        }
         const auto pending = static_cast<std::size_t>(filled_ - begin_);
         if (char* const last = static_cast<char*>(memrchr(begin_, '\n', pending))) {
-            run = {begin_, last + 1, true};
-            begin_ = last + 1;
+            char* end = last + 1;
+            if (offset_of(end) > limit_) {
+                // The last line that begins before the limit ends at the first
+                // line feed from the byte before the limit on.
+                char* const from = begin_ + (limit_ - 1 - offset_of(begin_));
+                end = static_cast<char*>(
+                          std::memchr(from, '\n', static_cast<std::size_t>(end - from))) +
+                      1;
+            }
+            run = {begin_, end, true};
+            begin_ = end;
             return true;
         }
         // More than a piece, its line feed and a carriage return: an over-long line,

@@ -35,6 +35,9 @@ inline constexpr std::size_t piece_size = 1023;
 // without looking where the bytes end.
 inline constexpr std::size_t block_margin = 64;
 
+// A pass that reads its source to the end.
+inline constexpr std::uint64_t no_limit = UINT64_MAX;
+
 // Where a pass takes its bytes from, read(2)'s contract: the bytes read, 0 at
 // the end, -1 with errno set.
 class ByteSource {
@@ -68,10 +71,12 @@ class LinePass {
     bool reserve(std::size_t file_size);
     // Starts a pass through `source` (which must outlive it) with a reserved
     // block: at the start of a line, or within one when `within_line`, whose rest
-    // up to its line feed is passed over.
-    void start(ByteSource& source, bool within_line);
-    // The next run of lines: false at the end of the bytes, or after a read error
-    // (error() then holds errno).
+    // up to its line feed is passed over. The pass hands out the lines that begin
+    // before `limit` bytes of the source, the last of them to its end, and reads
+    // no further than it needs for them.
+    void start(ByteSource& source, bool within_line, std::uint64_t limit = no_limit);
+    // The next run of lines: false at the end of the bytes or at the limit, or
+    // after a read error (error() then holds errno).
     bool next_lines(Run& run);
     // How many bytes of the source come before `position` in the block.
     std::uint64_t offset_of(const char* position) const {
@@ -91,6 +96,7 @@ class LinePass {
     std::size_t block_capacity_ = 0;
 
     ByteSource* source_ = nullptr;
+    std::uint64_t limit_ = no_limit;
     std::uint64_t block_offset_ = 0; // the bytes of the source before block_
     char* begin_ = nullptr;          // where the lines not yet handed out begin
     char* filled_ = nullptr;         // the end of what was read into the block

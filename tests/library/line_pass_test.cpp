@@ -27,6 +27,7 @@ class StringSource final : public ByteSource {
         served_ += count;
         return static_cast<ssize_t>(count);
     }
+    std::size_t served() const { return served_; }
 
   private:
     std::string content_;
@@ -49,10 +50,11 @@ std::ostream& operator<<(std::ostream& out, const Handed& h) {
 // Every line a pass through `source` hands out, whole lines split at their line
 // feeds, each cut to a piece (an over-long line comes whole or as its first
 // piece, as the reads fall); the pass's error.
-std::pair<std::vector<Handed>, int> pass_through(ByteSource& source, bool within_line) {
+std::pair<std::vector<Handed>, int> pass_through(ByteSource& source, bool within_line,
+                                                 std::uint64_t limit = no_limit) {
     LinePass pass;
     EXPECT_TRUE(pass.reserve(0));
-    pass.start(source, within_line);
+    pass.start(source, within_line, limit);
     std::vector<Handed> lines;
     LinePass::Run run{};
     while (pass.next_lines(run)) {
@@ -75,6 +77,7 @@ TEST(LinePass, HandsOutTheLinesWhereverTheReadsEnd) {
         std::string content;
         bool within_line;
         std::vector<Handed> expected;
+        std::uint64_t limit = no_limit;
     } cases[] = {
         {"lines", "ab\n\ncd\n", false, {{0, "ab\n"}, {3, "\n"}, {4, "cd\n"}}},
         {"no final line feed", "ab\ncd", false, {{0, "ab\n"}, {3, "cd"}}},
@@ -87,16 +90,35 @@ TEST(LinePass, HandsOutTheLinesWhereverTheReadsEnd) {
          false,
          {{0, long_line.substr(0, piece_size)}, {long_line.size(), "ab\n"}}},
         {"within an over-long line", long_line + "ab\n", true, {{long_line.size(), "ab\n"}}},
+        {"a limit after a line's first byte", "ab\ncd\nef\n", false, {{0, "ab\n"}, {3, "cd\n"}}, 4},
+        {"a limit at a line's first byte", "ab\ncd\nef\n", false, {{0, "ab\n"}}, 3},
+        {"a limit before the first line begins", "rest\nab\n", true, {}, 5},
+        {"a limit just after it", "rest\nab\ncd\n", true, {{5, "ab\n"}}, 6},
+        {"a limit within an over-long line",
+         long_line + "ab\n",
+         false,
+         {{0, long_line.substr(0, piece_size)}},
+         piece_size + 10},
     };
     for (const auto& c : cases) {
         for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{1 << 20}}) {
             SCOPED_TRACE(std::string(c.what) + ", reads of " + std::to_string(step));
             StringSource source(c.content, step);
-            const auto [lines, error] = pass_through(source, c.within_line);
+            const auto [lines, error] = pass_through(source, c.within_line, c.limit);
             EXPECT_EQ(lines, c.expected);
             EXPECT_EQ(error, 0);
         }
     }
+}
+
+// A pass that begins within a line of several megabytes, with a limit before its
+// end, reads no more than a block: no line begins before the limit.
+TEST(LinePass, ReadsNoFurtherThanTheLimitNeeds) {
+    StringSource source(std::string(std::size_t{4} << 20, 'x') + "\nab\n", std::size_t{1} << 20);
+    const auto [lines, error] = pass_through(source, true, 100);
+    EXPECT_EQ(lines, std::vector<Handed>{});
+    EXPECT_EQ(error, 0);
+    EXPECT_LE(source.served(), read_block_size);
 }
 
 TEST(LinePass, ReadErrorEndsThePassAfterTheWholeLinesBeforeIt) {
