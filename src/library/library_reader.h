@@ -11,7 +11,9 @@
 //
 // The line format is that of library_file_read. Lines are tested against the
 // wanted days once each, on their kind letter and their month and day columns,
-// before anything else is done with them.
+// before anything else is done with them. A large regular file is scanned by
+// several threads (see `ScanSharing`); the sink is called from the reader's own
+// thread alone, in the order of the file, as for any other file.
 #pragma once
 
 #include "library/library.h"
