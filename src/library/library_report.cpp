@@ -338,24 +338,32 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent, Report
     // Most texts hold no control character nor the lead byte of one (C0, DEL,
     // 0xC2 of the C1 controls) and are shorter than the width: masking and
     // wrapping would leave them as they are.
-    const std::size_t length = std::strlen(text);
-    if (length < available && !has_control_or_c1_lead(text, length)) {
+    std::size_t length = std::strlen(text);
+    const bool controls = has_control_or_c1_lead(text, length);
+    if (!controls && length < available) {
         out.add(text, length);
         return;
     }
-    mask_controls(text);
+    if (controls) {
+        mask_controls(text);
+        length = std::strlen(text);
+    }
     word_wrap(text, available);
+    // The line feeds are the wrap's alone: a text without controls has none, and
+    // the mask turns those of the others into "?".
     const char* run = text; // the bytes not yet written, all printed as they are
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p != '\n') {
-            continue;
-        }
+    const char* const end = text + length;
+    auto next_break = [&run, end] {
+        return static_cast<const char*>(
+            std::memchr(run, '\n', static_cast<std::size_t>(end - run)));
+    };
+    for (const char* p = next_break(); p != nullptr; p = next_break()) {
         out.add(run, static_cast<std::size_t>(p - run));
         run = p + 1;
         out.add('\n');
         out.add_blanks(static_cast<std::size_t>(indent));
     }
-    out.add(run, std::strlen(run));
+    out.add(run, static_cast<std::size_t>(end - run));
 }
 
 } // namespace

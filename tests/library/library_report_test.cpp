@@ -329,6 +329,10 @@ TEST_F(LibraryReport, TextsAtTheWidthWrapAndShorterOnesPrintAsTheyAre) {
         {"a\nb", "a?b"},
         {"bell\a and \xC2\x85", "bell? and ?"},
         {"\xC2\xA0non-breaking", "\xC2\xA0non-breaking"},
+        // Masked to 72 columns, then wrapped.
+        {std::string(69, 'x') + "\xC2\x85 y", std::string(69, 'x') + "?\n        y"},
+        {std::string(60, 'x') + "\a\tand more words",
+         std::string(60, 'x') + "? and more\n        words"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
