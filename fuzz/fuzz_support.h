@@ -8,6 +8,7 @@
 
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/text_store.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -81,8 +82,7 @@ template <typename Item> std::int32_t count_items(std::int32_t list) {
 
 // Frees every event text and starts an empty event list, as a new run would see it.
 inline void release_events() {
-    LLSnodeForEach<EventRecord>(ListEvents,
-                                [](const EventRecord& event) { std::free(event.text); });
+    text_store_release();
     LLSdelete(ListEvents);
     ListEvents = LLScreate(sizeof(EventRecord));
     check(ListEvents != -1, "the event list is created again");

@@ -13,6 +13,7 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/text_store.h"
 #include "library/trace.h"
 #include "state/selected_day.h"
 #include "state/state.h"
@@ -196,11 +197,8 @@ void criterr(const char* format, ...) {
 }
 
 void exitfunc() {
-    if (events != 0) {
-        LLSnodeForEach<EventRecord>(ListEvents,
-                                    [](const EventRecord& event) { std::free(event.text); });
-        events = 0;
-    }
+    text_store_release();
+    events = 0;
     if (libraries != 0) {
         LLSnodeForEach<char*>(ListLibraries, [](char* name) { std::free(name); });
         libraries = 0;

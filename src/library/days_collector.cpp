@@ -3,19 +3,12 @@
 #include "library/event_notes.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/text_store.h"
 #include "state/state.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 DaysCollector::DaysCollector(std::size_t day_count) : days_(day_count) {}
-
-DaysCollector::~DaysCollector() {
-    for (const EventRecord& event : events_) {
-        std::free(event.text);
-    }
-}
 
 void DaysCollector::take(const EventLine& line, const DayMatch* matches, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -44,19 +37,17 @@ void DaysCollector::join(Day& day, const EventLine& line) {
 
 void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) {
     const std::size_t bytes = line.text_length + 1;
-    char* const copy = static_cast<char*>(std::malloc(bytes));
+    char* const copy = text_store_copy(line.text, line.text_length);
     if (copy == nullptr) {
         note_loss(Loss::event);
         return;
     }
-    std::memcpy(copy, line.text, bytes);
     EventRecord record{line.year, line.kind, copy};
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
     try {
         events_.push_back(record);
     } catch (const std::bad_alloc&) {
-        std::free(copy);
         note_loss(Loss::event);
         return;
     }
@@ -68,7 +59,6 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
 void DaysCollector::hand_over() {
     for (const EventRecord& event : events_) {
         if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
-            std::free(event.text);
             note_loss(Loss::event);
             continue;
         }

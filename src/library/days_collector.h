@@ -19,8 +19,6 @@ class DaysCollector : public EventSink {
   public:
     // For `day_count` wanted days; throws std::bad_alloc.
     explicit DaysCollector(std::size_t day_count);
-    // Frees the texts of the events not handed over.
-    ~DaysCollector() override;
     DaysCollector(const DaysCollector&) = delete;
     DaysCollector& operator=(const DaysCollector&) = delete;
 

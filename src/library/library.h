@@ -3,8 +3,9 @@
 //
 // State lives in state/state.h: the queue `ListLibraries` counted by `libraries`,
 // the event list `ListEvents` counted by `events`. Both lists must have been
-// created (LLScreate) before any routine here runs. Queued names and event texts
-// are heap copies made with std::malloc; whoever releases them uses std::free.
+// created (LLScreate) before any routine here runs. Queued names are heap copies
+// made with std::malloc; whoever releases them uses std::free. Event texts live
+// in the text store (library/text_store.h) and are released together with it.
 //
 // Nothing here ends the process, and no std::bad_alloc leaves it: failures are
 // reported on standard error and the work goes on with the next name, line or
@@ -23,7 +24,7 @@ enum EventKind : std::int32_t {
     event_birthday = 3,    // line kind "B"
 };
 
-// One event; the record type of `ListEvents`. The text is a heap copy it owns.
+// One event; the record type of `ListEvents`. The text lives in the text store.
 struct EventRecord {
     std::int32_t year; // [-999, 9999], 0 for none
     std::int32_t kind; // an EventKind

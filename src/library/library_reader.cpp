@@ -5,6 +5,7 @@
 #include "library/lls.h"
 #include "library/losses.h"
 #include "library/text.h"
+#include "library/text_store.h"
 #include "library/trace.h"
 #include "state/state.h"
 
@@ -152,7 +153,7 @@ bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity
     const std::size_t bytes = length + line.text_length + 2;
     if (bytes > capacity) {
         const std::size_t grown_capacity = std::max(bytes, 2 * capacity);
-        char* const grown = static_cast<char*>(std::realloc(text, grown_capacity));
+        char* const grown = text_store_grow(text, length, capacity, grown_capacity);
         if (grown == nullptr) {
             return false;
         }
@@ -214,17 +215,15 @@ bool EventCollector::join_to_event_of_day(const EventLine& line, WantedDays::Ind
 
 bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match) {
     const std::size_t bytes = line.text_length + 1;
-    char* copy = static_cast<char*>(std::malloc(bytes));
+    char* const copy = text_store_copy(line.text, line.text_length);
     if (copy == nullptr) {
         note_loss(Loss::event);
         return false;
     }
-    std::memcpy(copy, line.text, bytes);
     EventRecord record{line.year, line.kind, copy};
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
     if (LLSnodeAppendFrom(ListEvents, &record) != 0) {
-        std::free(copy);
         note_loss(Loss::event);
         return false;
     }

@@ -35,9 +35,9 @@ struct EventLine {
 };
 
 // Appends a blank and the text of `line` to `text`, whose `length` bytes (its NUL
-// not counted) lie in `capacity` allocated bytes, growing the allocation by
-// doubling, so that a long run of continuations costs linear time. False, with
-// all three unchanged, when there is no memory for it.
+// not counted) lie in `capacity` bytes of the text store (library/text_store.h),
+// growing its room by doubling, so that a long run of continuations costs linear
+// time. False, with all three unchanged, when there is no memory for it.
 bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity,
                          const EventLine& line);
 

@@ -140,12 +140,7 @@ TEST_F(LibraryReader, FormatRules) {
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const EventRecord& r : collected()) {
-            std::free(r.text);
-        }
-        LLSdelete(ListEvents);
-        ListEvents = LLScreate(sizeof(EventRecord));
-        events = 0;
+        reset_events();
         opts = every_section_and_calendar & ~c.opts_off;
         set_date(c.day.year, c.day.month, c.day.day);
         EXPECT_EQ(read(c.content), c.expected);
@@ -171,12 +166,7 @@ TEST_F(LibraryReader, LeapDayLinesInCommonYearsShowOnFirstMarch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day.year << "-" << c.day.month << "-" << c.day.day);
-        for (const EventRecord& r : collected()) {
-            std::free(r.text);
-        }
-        LLSdelete(ListEvents);
-        ListEvents = LLScreate(sizeof(EventRecord));
-        events = 0;
+        reset_events();
         set_date(c.day.year, c.day.month, c.day.day);
         EXPECT_EQ(read(leap_line).size(), c.shown ? 1u : 0u);
     }
@@ -338,7 +328,7 @@ class LibraryReaderFaults : public EventLibraryTest {
         const std::string err =
             tevo_test::capture_stderr([&] { outcome = reader.read(path.c_str()); });
         Outcome result{outcome, events_read(), err};
-        clear_events();
+        reset_events();
         return result;
     }
 
@@ -347,17 +337,8 @@ class LibraryReaderFaults : public EventLibraryTest {
         const std::string path = write_file("reference.own", content);
         library_file_read(path.c_str());
         const std::vector<Event> result = events_read();
-        clear_events();
+        reset_events();
         return result;
-    }
-
-    void clear_events() {
-        for (const EventRecord& r : collected()) {
-            std::free(r.text);
-        }
-        LLSdelete(ListEvents);
-        ListEvents = LLScreate(sizeof(EventRecord));
-        events = 0;
     }
 
     // Lines of every shape the reader treats apart: CR LF, continuations, a line

@@ -20,9 +20,9 @@ class LibraryReport : public EventLibraryTest {
         EventLibraryTest::TearDown();
     }
 
-    // Appends an event whose text is a heap copy, as the reader makes it.
+    // Appends an event whose text is in the text store, as the reader makes it.
     static EventRecord add(std::int32_t year, std::int32_t kind, const char* text) {
-        const EventRecord record{year, kind, strdup(text)};
+        const EventRecord record{year, kind, text_store_copy(text, std::strlen(text))};
         LLSnodeAppendFrom(ListEvents, &record);
         ++events;
         return record;
@@ -212,12 +212,7 @@ TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes)
             ASSERT_EQ(sorted[i].text, expected[i].text) << "at " << i;
             ASSERT_EQ(sorted[i].day_offset, expected[i].day_offset) << "at " << i;
         }
-        for (const EventRecord& r : sorted) {
-            std::free(r.text);
-        }
-        LLSdelete(ListEvents);
-        ListEvents = LLScreate(sizeof(EventRecord));
-        events = 0;
+        reset_events();
     }
 }
 

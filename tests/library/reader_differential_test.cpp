@@ -176,12 +176,7 @@ class ReaderDifferential : public EventLibraryTest {
   protected:
     std::vector<Event> collect_and_reset() {
         const std::vector<Event> result = events_read();
-        for (const EventRecord& r : collected()) {
-            std::free(r.text);
-        }
-        LLSdelete(ListEvents);
-        ListEvents = LLScreate(sizeof(EventRecord));
-        events = 0;
+        reset_events();
         return result;
     }
 
