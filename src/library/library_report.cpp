@@ -191,6 +191,13 @@ void radix_sort(std::vector<SortKey>& keys) {
     }
 }
 
+// Asks a record into the cache, both lines of one that straddles two.
+void prefetch_record(const EventRecord& record) {
+    const auto* bytes = reinterpret_cast<const char*>(&record);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof record - 1);
+}
+
 // Keys [begin, end) equal in group and prefix whose texts go on past it.
 struct TiedRun {
     std::uint32_t begin;
@@ -228,7 +235,7 @@ void take_prefixes_from(std::vector<SortKey>& keys, const std::vector<TiedRun>& 
     constexpr std::size_t record_ahead = 16, text_ahead = 8;
     for (std::size_t t = 0; t < tied.size(); ++t) {
         if (t + record_ahead < tied.size()) {
-            __builtin_prefetch(&records[keys[tied[t + record_ahead]].index]);
+            prefetch_record(records[keys[tied[t + record_ahead]].index]);
         }
         if (t + text_ahead < tied.size()) {
             __builtin_prefetch(records[keys[tied[t + text_ahead]].index].text + depth);
@@ -275,7 +282,7 @@ void write_in_order(const EventRecord* records, const std::vector<SortKey>& keys
     std::size_t next = 0;
     LLSnodeOverwriteEach<EventRecord>(ListEvents, [&] {
         if (next + lookahead < keys.size()) {
-            __builtin_prefetch(&records[keys[next + lookahead].index]);
+            prefetch_record(records[keys[next + lookahead].index]);
         }
         return records[keys[next++].index];
     });
@@ -537,6 +544,15 @@ void add_heading(ReportOutput& out, std::int32_t kind) {
     }
 }
 
+// Asks the first bytes of a text into the cache: the line it begins in and the
+// next, which most texts reach.
+void prefetch_text(const char* text) {
+    constexpr std::uintptr_t line = 64;
+    const auto start = reinterpret_cast<std::uintptr_t>(text);
+    __builtin_prefetch(text);
+    __builtin_prefetch(reinterpret_cast<const void*>((start | (line - 1)) + 1));
+}
+
 } // namespace
 
 void library_show(std::int32_t kind) {
@@ -572,7 +588,7 @@ void library_show(std::int32_t kind) {
         if (record.kind != kind) {
             return;
         }
-        __builtin_prefetch(record.text);
+        prefetch_text(record.text);
         EventRecord& slot = waiting[met++ % lookahead];
         if (met > lookahead) {
             print(slot);
