@@ -13,6 +13,7 @@
 #include "library/library_reader.h"
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 class DaysCollector : public EventSink {
@@ -45,7 +46,8 @@ class DaysCollector : public EventSink {
     void join(Day& day, const EventLine& line);
     void add(Day& day, const EventLine& line, const DayMatch& match);
 
-    std::vector<EventRecord> events_; // in reading order
+    // In reading order; a deque grows without moving what it holds.
+    std::deque<EventRecord> events_;
     std::vector<Day> days_;
 };
 
