@@ -84,7 +84,7 @@ void start_up(int argc, char** argv) {
         }
     }
 #if defined(TEVO_FREE_AT_EXIT)
-    // A million events take a quarter of a second to free one by one.
+    // What the clean-up releases the process gives back whole at its exit.
     std::atexit(exitfunc);
 #endif
 

@@ -1,20 +1,12 @@
 #include "library/lls.h"
 
+#include "library/unused_memory.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SANITIZE_ADDRESS__)
-#define TEVO_LLS_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TEVO_LLS_POISON 1
-#endif
-#endif
-#if defined(TEVO_LLS_POISON)
-#include <sanitizer/asan_interface.h>
-#endif
 
 ListRecord* ListControl = nullptr;
 std::uint32_t ListCount = 0;
@@ -74,9 +66,8 @@ unsigned char* item_of(ListNode* node) {
 }
 
 // The nodes of a list come from its blocks: a header, then room for nodes. Room
-// not yet handed out and deleted nodes are poisoned in a build with the address
-// sanitizer, so that a stray access to them is caught as it was when each node
-// was an allocation of its own.
+// not yet handed out and deleted nodes are marked unused, so that a stray access
+// to them is caught as it was when each node was an allocation of its own.
 struct alignas(std::max_align_t) Block {
     Block* next;       // the block made before it
     std::size_t bytes; // the room for nodes after the header
@@ -84,18 +75,6 @@ struct alignas(std::max_align_t) Block {
 
 constexpr std::size_t first_block_nodes = 16;
 constexpr std::size_t largest_block = std::size_t{1} << 20; // bytes, also for nodes
-
-#if defined(TEVO_LLS_POISON)
-void poison(void* bytes, std::size_t size) {
-    ASAN_POISON_MEMORY_REGION(bytes, size);
-}
-void unpoison(void* bytes, std::size_t size) {
-    ASAN_UNPOISON_MEMORY_REGION(bytes, size);
-}
-#else
-void poison(void*, std::size_t) {}
-void unpoison(void*, std::size_t) {}
-#endif
 
 // The bytes of a node of the list, a multiple of the links' alignment.
 std::size_t node_bytes(const ListRecord& record) {
@@ -117,7 +96,7 @@ bool add_block(ListRecord& record, std::size_t node_size) {
     record.Blocks = block;
     record.Room = reinterpret_cast<unsigned char*>(block + 1);
     record.RoomEnd = record.Room + nodes_room;
-    poison(record.Room, nodes_room);
+    mark_unused(record.Room, nodes_room);
     return true;
 }
 
@@ -129,7 +108,7 @@ ListNode* new_node(ListRecord& record) {
     }
     if (record.Spare != nullptr) {
         ListNode* node = record.Spare;
-        unpoison(node, size);
+        mark_used(node, size);
         record.Spare = node->Next;
         return node;
     }
@@ -137,7 +116,7 @@ ListNode* new_node(ListRecord& record) {
         return nullptr;
     }
     auto* node = reinterpret_cast<ListNode*>(record.Room);
-    unpoison(node, size);
+    mark_used(node, size);
     record.Room += size;
     return node;
 }
@@ -145,14 +124,14 @@ ListNode* new_node(ListRecord& record) {
 void keep_node(ListRecord& record, ListNode* node) {
     node->Next = record.Spare;
     record.Spare = node;
-    poison(node, node_bytes(record));
+    mark_unused(node, node_bytes(record));
 }
 
 void free_blocks(void* blocks) {
     auto* block = static_cast<Block*>(blocks);
     while (block != nullptr) {
         Block* const next = block->next;
-        unpoison(block + 1, block->bytes);
+        mark_used(block + 1, block->bytes);
         std::free(block);
         block = next;
     }

@@ -189,29 +189,39 @@ std::int32_t LLSitemsCopy(std::int32_t List, void*& block, std::size_t& count);
 using LLSAllocationGate = bool (*)(std::size_t bytes);
 void lls_set_allocation_gate(LLSAllocationGate gate);
 
+// Calls step(bytes, size) with the address of every item of the list, first to
+// last, and the bytes of an Item it holds (ItemSize, or fewer for a shorter
+// Item); the last item is current afterwards. Returns the number of items. The
+// nodes are walked here rather than through the moves, which cost a call each:
+// `step` must not change the list. The walk of the two below.
+template <typename Item, typename Step>
+std::int32_t LLSnodeWalkItems(std::int32_t List, Step step) {
+    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
+    std::int32_t walked = 0;
+    if (!LLSnodePtr2First(List)) {
+        return walked;
+    }
+    const std::size_t size =
+        std::min(sizeof(Item), static_cast<std::size_t>(ListControl[List].ItemSize));
+    for (ListNode* node = ListControl[List].Head->Next; node != nullptr; node = node->Next) {
+        step(static_cast<void*>(node + 1), size);
+        ++walked;
+    }
+    LLSnodePtr2Last(List);
+    return walked;
+}
+
 // Calls visit(item) with a copy of every item of the list, first to last; the last
 // item is current afterwards (so an LLSnodeAdd... lands at the end), and an empty
 // list calls nothing. Returns the number of items visited. `visit` must not change
 // the list.
 template <typename Item, typename Visit>
 std::int32_t LLSnodeForEach(std::int32_t List, Visit visit) {
-    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
-    std::int32_t visited = 0;
-    if (!LLSnodePtr2First(List)) {
-        return visited;
-    }
-    // The nodes are walked here rather than through the moves, which cost a call
-    // each: the list does not change while it is walked.
-    const std::size_t size =
-        std::min(sizeof(Item), static_cast<std::size_t>(ListControl[List].ItemSize));
-    for (const ListNode* node = ListControl[List].Head->Next; node != nullptr; node = node->Next) {
+    return LLSnodeWalkItems<Item>(List, [&visit](const void* bytes, std::size_t size) {
         Item item{};
-        std::memcpy(static_cast<void*>(&item), static_cast<const void*>(node + 1), size);
+        std::memcpy(static_cast<void*>(&item), bytes, size);
         visit(item);
-        ++visited;
-    }
-    LLSnodePtr2Last(List);
-    return visited;
+    });
 }
 
 // Overwrites every item of the list, first to last, with the items `next()`
@@ -221,18 +231,8 @@ std::int32_t LLSnodeForEach(std::int32_t List, Visit visit) {
 // written. `next` must not change the list.
 template <typename Item, typename Next>
 std::int32_t LLSnodeOverwriteEach(std::int32_t List, Next next) {
-    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
-    std::int32_t written = 0;
-    if (!LLSnodePtr2First(List)) {
-        return written;
-    }
-    const std::size_t size =
-        std::min(sizeof(Item), static_cast<std::size_t>(ListControl[List].ItemSize));
-    for (ListNode* node = ListControl[List].Head->Next; node != nullptr; node = node->Next) {
+    return LLSnodeWalkItems<Item>(List, [&next](void* bytes, std::size_t size) {
         const Item item = next();
-        std::memcpy(static_cast<void*>(node + 1), static_cast<const void*>(&item), size);
-        ++written;
-    }
-    LLSnodePtr2Last(List);
-    return written;
+        std::memcpy(bytes, static_cast<const void*>(&item), size);
+    });
 }

@@ -1,18 +1,10 @@
 #include "library/text_store.h"
 
+#include "library/unused_memory.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SANITIZE_ADDRESS__)
-#define TEVO_TEXT_STORE_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TEVO_TEXT_STORE_POISON 1
-#endif
-#endif
-#if defined(TEVO_TEXT_STORE_POISON)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace {
 
@@ -33,20 +25,8 @@ Block* shared = nullptr;  // the latest block of shared texts
 char* room = nullptr;     // where its free room begins
 char* room_end = nullptr; // and ends
 Block* own = nullptr;     // the latest block of a text of its own
-
-// The free room of the shared blocks is poisoned in a build with the
-// address sanitizer, so that a read past the end of the latest text is caught.
-#if defined(TEVO_TEXT_STORE_POISON)
-void poison(char* bytes, std::size_t size) {
-    ASAN_POISON_MEMORY_REGION(bytes, size);
-}
-void unpoison(char* bytes, std::size_t size) {
-    ASAN_UNPOISON_MEMORY_REGION(bytes, size);
-}
-#else
-void poison(char*, std::size_t) {}
-void unpoison(char*, std::size_t) {}
-#endif
+// The free room of the shared blocks is marked unused, so that a read past the
+// end of the latest text is caught.
 
 char* bytes_of(Block* block) {
     return reinterpret_cast<char*>(block + 1);
@@ -71,7 +51,7 @@ bool new_shared_block(std::size_t size) {
     shared = block;
     room = bytes_of(block);
     room_end = room + block->bytes;
-    poison(room, block->bytes);
+    mark_unused(room, block->bytes);
     return true;
 }
 
@@ -89,7 +69,7 @@ char* take(std::size_t size) {
         return nullptr;
     }
     char* const place = room;
-    unpoison(place, size);
+    mark_used(place, size);
     room += size;
     return place;
 }
@@ -97,7 +77,7 @@ char* take(std::size_t size) {
 void free_chain(Block*& latest) {
     while (latest != nullptr) {
         Block* const before = latest->before;
-        unpoison(bytes_of(latest), latest->bytes);
+        mark_used(bytes_of(latest), latest->bytes);
         std::free(latest);
         latest = before;
     }
@@ -118,7 +98,7 @@ char* text_store_copy(const char* text, std::size_t length) {
 char* text_store_grow(char* text, std::size_t length, std::size_t room_now, std::size_t wanted) {
     const std::size_t more = wanted - room_now;
     if (text + room_now == room && static_cast<std::size_t>(room_end - room) >= more) {
-        unpoison(room, more);
+        mark_used(room, more);
         room += more;
         return text;
     }
