@@ -122,8 +122,14 @@ std::vector<std::uint32_t> group_ranks(const EventRecord* records, std::size_t c
     return ranks;
 }
 
-// The keys of the records, last in the list first. Throws std::bad_alloc.
-std::vector<SortKey> unsorted_keys(const EventRecord* records, std::size_t count) {
+// The keys of the records, last in the list first, and the number of groups
+// their groups are counted from 0 below. Throws std::bad_alloc.
+struct UnsortedKeys {
+    std::vector<SortKey> keys;
+    std::size_t groups;
+};
+
+UnsortedKeys unsorted_keys(const EventRecord* records, std::size_t count) {
     const bool by_day = mopts.days_ahead > 0;
     std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -131,64 +137,104 @@ std::vector<SortKey> unsorted_keys(const EventRecord* records, std::size_t count
         highest = std::max(highest, records[i].year);
         last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
     }
+    // The groups are numbered by a formula when a counting sort's table of them
+    // is small beside the records (the reader's years, [-999, 9999], and days);
+    // else they are ranked, and there are no more groups than records.
+    constexpr std::int64_t small_table = 1 << 16;
     const std::int64_t years = std::int64_t{highest} - lowest + 1;
-    const bool numbered = (std::int64_t{last_day} + 1) * years <= std::int64_t{UINT32_MAX};
+    const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * years;
+    const bool numbered =
+        numbered_groups <= std::max(small_table, static_cast<std::int64_t>(count));
     std::vector<std::uint32_t> ranks;
     if (!numbered) {
         ranks = group_ranks(records, count, by_day);
     }
-    std::vector<SortKey> keys(count);
+    UnsortedKeys unsorted{std::vector<SortKey>(count),
+                          numbered ? static_cast<std::size_t>(numbered_groups) : count};
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = count - 1 - k;
         const EventRecord& r = records[i];
         const std::int64_t day = by_day ? r.day_offset : 0;
         const auto group =
             numbered ? static_cast<std::uint32_t>(day * years + (r.year - lowest)) : ranks[i];
-        keys[k] = {folded_prefix(r.text), group, static_cast<std::uint32_t>(i)};
+        unsorted.keys[k] = {folded_prefix(r.text), group, static_cast<std::uint32_t>(i)};
     }
-    return keys;
+    return unsorted;
 }
 
-// The sort's digits, least significant first: the bytes of the prefix, then
-// those of the group.
-constexpr std::size_t digit_count = prefix_bytes + sizeof(std::uint32_t);
-constexpr std::size_t digit_values = 256;
-
-unsigned digit(const SortKey& key, std::size_t d) {
-    const std::uint64_t word = d < prefix_bytes ? key.prefix : key.group;
-    const std::size_t place = d < prefix_bytes ? d : d - prefix_bytes;
-    return static_cast<unsigned>(word >> (place * bits_in_byte)) & (digit_values - 1);
-}
-
-// Sorts the keys stably by group, then prefix: a least significant digit first
-// radix sort, in linear time, that passes over the digits all keys share.
-// Throws std::bad_alloc.
-void radix_sort(std::vector<SortKey>& keys) {
-    using Counts = std::array<std::size_t, digit_values>;
-    std::vector<Counts> counts(digit_count, Counts{});
-    for (const SortKey& key : keys) {
-        for (std::size_t d = 0; d < digit_count; ++d) {
-            ++counts[d][digit(key, d)];
+// Sorts the keys of one group stably by prefix: by insertion when there are few,
+// else by a least significant digit first radix sort over the prefix's bytes
+// that passes over the bytes all of them share, with `spare` as room for as many
+// keys.
+void sort_group_by_prefix(SortKey* keys, SortKey* spare, std::size_t count) {
+    constexpr std::size_t few = 32;
+    if (count <= few) {
+        for (std::size_t i = 1; i < count; ++i) {
+            const SortKey key = keys[i];
+            std::size_t j = i;
+            for (; j > 0 && keys[j - 1].prefix > key.prefix; --j) {
+                keys[j] = keys[j - 1];
+            }
+            keys[j] = key;
+        }
+        return;
+    }
+    constexpr std::size_t digit_values = 256;
+    using Counts = std::array<std::uint32_t, digit_values>;
+    std::array<Counts, prefix_bytes> counts{};
+    auto digit = [](const SortKey& key, std::size_t d) {
+        return static_cast<unsigned>(key.prefix >> (d * bits_in_byte)) & (digit_values - 1);
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t d = 0; d < prefix_bytes; ++d) {
+            ++counts[d][digit(keys[k], d)];
         }
     }
-    std::vector<SortKey> spare;
-    for (std::size_t d = 0; d < digit_count; ++d) {
-        Counts& count = counts[d];
-        if (std::find(count.begin(), count.end(), keys.size()) != count.end()) {
+    SortKey* from = keys;
+    SortKey* to = spare;
+    for (std::size_t d = 0; d < prefix_bytes; ++d) {
+        Counts& at = counts[d];
+        if (std::find(at.begin(), at.end(), count) != at.end()) {
             continue;
         }
-        if (spare.empty()) {
-            spare.resize(keys.size());
-        }
-        std::size_t start = 0; // [0, keys.size()]
-        for (std::size_t& c : count) {
+        std::uint32_t start = 0; // [0, count]
+        for (std::uint32_t& c : at) {
             start += std::exchange(c, start);
         }
-        for (const SortKey& key : keys) {
-            spare[count[digit(key, d)]++] = key;
+        for (std::size_t k = 0; k < count; ++k) {
+            to[at[digit(from[k], d)]++] = from[k];
         }
-        keys.swap(spare);
+        std::swap(from, to);
     }
+    if (from != keys) {
+        std::copy(from, from + count, keys);
+    }
+}
+
+// Sorts the keys stably by group, then prefix: a counting sort by group, in
+// linear time, then a sort of each group's keys by prefix. Throws
+// std::bad_alloc.
+void sort_by_group_and_prefix(UnsortedKeys& unsorted) {
+    std::vector<SortKey>& keys = unsorted.keys;
+    // Where each group's keys begin once placed, counted one slot on.
+    std::vector<std::uint32_t> starts(unsorted.groups + 1, 0);
+    for (const SortKey& key : keys) {
+        ++starts[key.group + 1];
+    }
+    for (std::size_t g = 1; g < starts.size(); ++g) {
+        starts[g] += starts[g - 1];
+    }
+    std::vector<SortKey> placed(keys.size());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (const SortKey& key : keys) {
+        placed[next[key.group]++] = key;
+    }
+    // The keys as they were are the room each group's sort needs.
+    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
+        sort_group_by_prefix(placed.data() + starts[g], keys.data() + starts[g],
+                             starts[g + 1] - starts[g]);
+    }
+    keys.swap(placed);
 }
 
 // Asks a record into the cache, both lines of one that straddles two.
@@ -268,10 +314,10 @@ void order_tied_texts(std::vector<SortKey>& keys, const EventRecord* records) {
 // The keys of the records in the report's order, event_order's with the texts
 // compared eight folded bytes at a time. Throws std::bad_alloc.
 std::vector<SortKey> sorted_keys(const EventRecord* records, std::size_t count) {
-    std::vector<SortKey> keys = unsorted_keys(records, count);
-    radix_sort(keys);
-    order_tied_texts(keys, records);
-    return keys;
+    UnsortedKeys unsorted = unsorted_keys(records, count);
+    sort_by_group_and_prefix(unsorted);
+    order_tied_texts(unsorted.keys, records);
+    return std::move(unsorted.keys);
 }
 
 // Writes the records back into the list's nodes in the order of `keys`.

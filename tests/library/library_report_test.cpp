@@ -180,11 +180,9 @@ TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes)
         int longest; // texts of [0, longest] bytes
         const char* letters;
     } cases[] = {
-        {"one day, one year", 0, 1, 33, "aAb"},
-        {"one day, many years", 0, 40, 17, "aA "},
-        {"days ahead", 7, 3, 25, "aAB"},
-        {"days ahead, one letter", 3, 1, 41, "a"},
-        {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
+        {"one day, one year", 0, 1, 33, "aAb"},        {"one day, many years", 0, 40, 17, "aA "},
+        {"groups of a few records", 0, 300, 17, "aA"}, {"days ahead", 7, 3, 25, "aAB"},
+        {"days ahead, one letter", 3, 1, 41, "a"},     {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
     };
     std::mt19937 random(20031406);
     for (const auto& c : cases) {
