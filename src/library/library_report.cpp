@@ -122,14 +122,15 @@ std::vector<std::uint32_t> group_ranks(const EventRecord* records, std::size_t c
     return ranks;
 }
 
-// The keys of the records, last in the list first, and the number of groups
-// their groups are counted from 0 below. Throws std::bad_alloc.
-struct UnsortedKeys {
+// The keys of the records placed by group, a counting sort in linear time: the
+// records of a group last in the list first, and where each group's keys begin
+// (one slot more, the end of the last). Throws std::bad_alloc.
+struct GroupedKeys {
     std::vector<SortKey> keys;
-    std::size_t groups;
+    std::vector<std::uint32_t> starts;
 };
 
-UnsortedKeys unsorted_keys(const EventRecord* records, std::size_t count) {
+GroupedKeys grouped_keys(const EventRecord* records, std::size_t count) {
     const bool by_day = mopts.days_ahead > 0;
     std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -137,9 +138,9 @@ UnsortedKeys unsorted_keys(const EventRecord* records, std::size_t count) {
         highest = std::max(highest, records[i].year);
         last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
     }
-    // The groups are numbered by a formula when a counting sort's table of them
-    // is small beside the records (the reader's years, [-999, 9999], and days);
-    // else they are ranked, and there are no more groups than records.
+    // The groups are numbered by a formula when the table of them is small
+    // beside the records (the reader's years, [-999, 9999], and days); else they
+    // are ranked, and there are no more groups than records.
     constexpr std::int64_t small_table = 1 << 16;
     const std::int64_t years = std::int64_t{highest} - lowest + 1;
     const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * years;
@@ -149,17 +150,27 @@ UnsortedKeys unsorted_keys(const EventRecord* records, std::size_t count) {
     if (!numbered) {
         ranks = group_ranks(records, count, by_day);
     }
-    UnsortedKeys unsorted{std::vector<SortKey>(count),
-                          numbered ? static_cast<std::size_t>(numbered_groups) : count};
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = count - 1 - k;
-        const EventRecord& r = records[i];
-        const std::int64_t day = by_day ? r.day_offset : 0;
-        const auto group =
-            numbered ? static_cast<std::uint32_t>(day * years + (r.year - lowest)) : ranks[i];
-        unsorted.keys[k] = {folded_prefix(r.text), group, static_cast<std::uint32_t>(i)};
+    auto group_of = [&](std::size_t i) {
+        const std::int64_t day = by_day ? records[i].day_offset : 0;
+        return numbered ? static_cast<std::uint32_t>(day * years + (records[i].year - lowest))
+                        : ranks[i];
+    };
+    const std::size_t groups = numbered ? static_cast<std::size_t>(numbered_groups) : count;
+    GroupedKeys grouped{std::vector<SortKey>(count), std::vector<std::uint32_t>(groups + 1, 0)};
+    std::vector<std::uint32_t>& starts = grouped.starts;
+    for (std::size_t i = 0; i < count; ++i) {
+        ++starts[group_of(i) + 1];
     }
-    return unsorted;
+    for (std::size_t g = 1; g < starts.size(); ++g) {
+        starts[g] += starts[g - 1];
+    }
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t i = count; i-- > 0;) {
+        const std::uint32_t group = group_of(i);
+        grouped.keys[next[group]++] = {folded_prefix(records[i].text), group,
+                                       static_cast<std::uint32_t>(i)};
+    }
+    return grouped;
 }
 
 // Sorts the keys of one group stably by prefix: by insertion when there are few,
@@ -211,30 +222,19 @@ void sort_group_by_prefix(SortKey* keys, SortKey* spare, std::size_t count) {
     }
 }
 
-// Sorts the keys stably by group, then prefix: a counting sort by group, in
-// linear time, then a sort of each group's keys by prefix. Throws
-// std::bad_alloc.
-void sort_by_group_and_prefix(UnsortedKeys& unsorted) {
-    std::vector<SortKey>& keys = unsorted.keys;
-    // Where each group's keys begin once placed, counted one slot on.
-    std::vector<std::uint32_t> starts(unsorted.groups + 1, 0);
-    for (const SortKey& key : keys) {
-        ++starts[key.group + 1];
-    }
-    for (std::size_t g = 1; g < starts.size(); ++g) {
-        starts[g] += starts[g - 1];
-    }
-    std::vector<SortKey> placed(keys.size());
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    for (const SortKey& key : keys) {
-        placed[next[key.group]++] = key;
-    }
-    // The keys as they were are the room each group's sort needs.
+// Sorts the keys of each group stably by prefix, with room for the largest
+// group's sort. Throws std::bad_alloc.
+void sort_groups_by_prefix(GroupedKeys& grouped) {
+    const std::vector<std::uint32_t>& starts = grouped.starts;
+    std::uint32_t largest = 0;
     for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
-        sort_group_by_prefix(placed.data() + starts[g], keys.data() + starts[g],
+        largest = std::max(largest, starts[g + 1] - starts[g]);
+    }
+    std::vector<SortKey> spare(largest);
+    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
+        sort_group_by_prefix(grouped.keys.data() + starts[g], spare.data(),
                              starts[g + 1] - starts[g]);
     }
-    keys.swap(placed);
 }
 
 // Asks a record into the cache, both lines of one that straddles two.
@@ -314,10 +314,10 @@ void order_tied_texts(std::vector<SortKey>& keys, const EventRecord* records) {
 // The keys of the records in the report's order, event_order's with the texts
 // compared eight folded bytes at a time. Throws std::bad_alloc.
 std::vector<SortKey> sorted_keys(const EventRecord* records, std::size_t count) {
-    UnsortedKeys unsorted = unsorted_keys(records, count);
-    sort_by_group_and_prefix(unsorted);
-    order_tied_texts(unsorted.keys, records);
-    return std::move(unsorted.keys);
+    GroupedKeys grouped = grouped_keys(records, count);
+    sort_groups_by_prefix(grouped);
+    order_tied_texts(grouped.keys, records);
+    return std::move(grouped.keys);
 }
 
 // Writes the records back into the list's nodes in the order of `keys`.
