@@ -9,12 +9,16 @@
 # could go unseen. A folder that is still empty after the tests proves there
 # was none.
 #
+# TEVO_SANITIZE_THREAD: every target built with ThreadSanitizer instead, for the
+# work the reader shares among threads; it cannot be combined with the above.
+#
 # TEVO_FUZZ: the libFuzzer targets of fuzz/, built with Clang only; the top
 # file adds that folder once the libraries it instruments are defined.
 #
 # Include it before the folders and targets it is to reach.
 option(TEVO_FUZZ "Build the libFuzzer targets of fuzz/ (Clang)" OFF)
 option(TEVO_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TEVO_SANITIZE_THREAD "Build everything with ThreadSanitizer" OFF)
 set(TEVO_SANITIZE_LOG_DIR "" CACHE PATH
     "With TEVO_SANITIZE, the folder sanitized programs write their reports to (empty: stderr)")
 
@@ -68,4 +72,17 @@ extern "C" const char* __ubsan_default_options() {
     cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL
                    tevo_sanitizer_defaults_everywhere ${PROJECT_SOURCE_DIR})
   endif()
+endif()
+
+if(TEVO_SANITIZE_THREAD)
+  if(TEVO_SANITIZE)
+    message(FATAL_ERROR "TEVO_SANITIZE_THREAD cannot be combined with TEVO_SANITIZE")
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    message(FATAL_ERROR "TEVO_SANITIZE_THREAD needs GCC or Clang")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  # As for the address sanitizer: its runtime interposes on the shared C++ runtime.
+  set(TEVO_STATIC_CXX_RUNTIME OFF)
 endif()
