@@ -114,36 +114,101 @@ DateFields date_fields(const char* line, std::size_t length) {
 constexpr std::int32_t february = 2;
 constexpr std::int32_t leap_day = 29;
 
-// Hands the line on when it counts on a wanted day. `line` is its content cut
-// after column 9, or shorter; `text` the content from column 11.
-void hand_on(const WantedDays& days, EventSink& sink, const char* line, const char* text,
-             std::size_t text_length, char weekday) {
-    const LineKind* line_kind =
-        std::find_if(std::begin(line_kinds), std::end(line_kinds), [line](const LineKind& k) {
-            return option_on(k.section) && line[0] == k.letter;
-        });
-    if (line_kind == std::end(line_kinds)) {
-        return;
+// Which kinds of line the switches keep: a bit for each of line_kinds, in its
+// order. Read from the switches once a file, on the reader's own thread, so that
+// the threads that scan never read them.
+using KindsKept = unsigned;
+
+KindsKept kinds_kept() {
+    KindsKept kept = 0;
+    for (std::size_t i = 0; i < std::size(line_kinds); ++i) {
+        kept |= (option_on(line_kinds[i].section) ? 1u : 0u) << i;
+    }
+    return kept;
+}
+
+// What a line that counts hands to the sink: the event and the days it counts on.
+struct CountedLine {
+    EventLine event;
+    std::size_t count; // [1, WantedDays::most_days]
+    DayMatch matches[WantedDays::most_days];
+};
+
+// Whether the line counts on a wanted day, filling `counted` when it does.
+// `line` is its content cut after column 9, or shorter; `text` the content from
+// column 11. It reads nothing but its arguments.
+bool count_line(const WantedDays& days, KindsKept kinds, const char* line, const char* text,
+                std::size_t text_length, char weekday, CountedLine& counted) {
+    std::size_t kind_index = 0; // [0, size of line_kinds]
+    while (kind_index < std::size(line_kinds) &&
+           !(((kinds >> kind_index) & 1u) != 0 && line[0] == line_kinds[kind_index].letter)) {
+        ++kind_index;
+    }
+    if (kind_index == std::size(line_kinds)) {
+        return false;
     }
     const DateFields fields = date_fields(line, std::strlen(line));
     const std::int32_t month = fields.month;
     const std::int32_t day = fields.day;
     const std::int32_t weekday_number = is_digit(weekday) ? weekday - '0' : 0; // [0, 9]
-    DayMatch matches[WantedDays::most_days];
     std::size_t count = 0;
     for (auto link = days.first(month, day); link != WantedDays::none; link = days.next(link)) {
         const WantedDays::Index index = days.day_of(link);
         if (days.weekday_fits(index, weekday_number)) {
             const bool moved = month == february && day == leap_day && days[index].month != month;
-            matches[count++] = {index, moved};
+            counted.matches[count++] = {index, moved};
         }
     }
     if (count == 0) {
-        return;
+        return false;
     }
-    const EventLine event{fields.year, line_kind->kind, weekday == continuation_mark, text,
-                          text_length};
-    sink.take(event, matches, count);
+    counted.event = {fields.year, line_kinds[kind_index].kind, weekday == continuation_mark, text,
+                     text_length};
+    counted.count = count;
+    return true;
+}
+
+// count_line for one piece of a line as a line-by-line read of 1023 characters
+// takes it: the first `length` bytes at `piece`, and a line feed after them when
+// `line_feed`. The byte after the piece may be overwritten.
+bool count_piece(const WantedDays& days, KindsKept kinds, char* piece, std::size_t length,
+                 bool line_feed, CountedLine& counted) {
+    // A NUL byte ends the piece as a string: its length and content end there.
+    const char* nul = static_cast<const char*>(std::memchr(piece, '\0', length));
+    const std::size_t measured =
+        nul != nullptr ? static_cast<std::size_t>(nul - piece) : length + (line_feed ? 1 : 0);
+    if (measured <= shortest_line) {
+        return false;
+    }
+    const char* carriage_return = static_cast<const char*>(std::memchr(piece, '\r', length));
+    std::size_t content = nul != nullptr ? static_cast<std::size_t>(nul - piece) : length;
+    if (carriage_return != nullptr) {
+        content = std::min(content, static_cast<std::size_t>(carriage_return - piece));
+    }
+    piece[content] = '\0';
+    // Content that ends inside the fixed columns leaves the missing fields blank
+    // and the text empty.
+    const char weekday = content > weekday_column ? piece[weekday_column] : ' ';
+    const std::size_t text_start = std::min(content, text_column);
+    if (content > weekday_column) {
+        piece[weekday_column] = '\0';
+    }
+    return count_line(days, kinds, piece, piece + text_start, content - text_start, weekday,
+                      counted);
+}
+
+// count_piece for a line that passed may_take: `length` bytes at `line`, a line
+// feed after them when `line_feed`. The byte after the line may be overwritten.
+bool count_found_line(const WantedDays& days, KindsKept kinds, char* line, std::size_t length,
+                      bool line_feed, CountedLine& counted) {
+    // A carriage return before the line feed is no part of the line.
+    if (line_feed && line[length - 1] == '\r') {
+        --length;
+    }
+    if (length + (line_feed ? 1 : 0) > piece_size) {
+        return count_piece(days, kinds, line, piece_size, false, counted);
+    }
+    return count_piece(days, kinds, line, length, line_feed, counted);
 }
 
 } // namespace
@@ -239,7 +304,10 @@ bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match)
 int library_entry_add(char* line, char* text, char weekday) {
     const WantedDays days = WantedDays::selected_day();
     EventCollector collector;
-    hand_on(days, collector, line, text, std::strlen(text), weekday);
+    CountedLine counted;
+    if (count_line(days, kinds_kept(), line, text, std::strlen(text), weekday, counted)) {
+        collector.take(counted.event, counted.matches, counted.count);
+    }
     return collector.taken() != 0 ? 1 : 0;
 }
 
@@ -360,8 +428,8 @@ class FileFrom final : public ByteSource {
     std::uint64_t offset_;
 };
 
-// The lines that may be taken of a stretch of a file, found by a thread and kept
-// for the reader to take in order: of each, what take_found_line needs.
+// The lines of a stretch of a file that count, found and read by a thread and
+// kept for the reader to hand on in order: of each, what the sink takes.
 class FoundLines {
   public:
     FoundLines() = default;
@@ -370,41 +438,61 @@ class FoundLines {
     FoundLines& operator=(const FoundLines&) = delete;
 
     // False, keeping nothing of the line, when memory runs out.
-    bool add(const char* line, std::size_t length, bool line_feed) {
-        // Of a line longer than a piece its first piece alone counts, as a line
-        // without a line feed.
-        if (length > piece_size) {
-            length = piece_size;
-            line_feed = false;
-        }
-        const std::size_t bytes = sizeof(Header) + length + 1;
+    bool add(const CountedLine& counted) {
+        const EventLine& event = counted.event;
+        const std::size_t matches_bytes = counted.count * sizeof(DayMatch);
+        const std::size_t bytes = record_size(matches_bytes, event.text_length);
         if (capacity_ - used_ < bytes && !grow(bytes)) {
             return false;
         }
-        const auto header = static_cast<Header>(length << 1 | (line_feed ? 1u : 0u));
-        std::memcpy(bytes_ + used_, &header, sizeof header);
-        std::memcpy(bytes_ + used_ + sizeof header, line, length);
+        const Header header{event.year, event.kind, static_cast<std::uint16_t>(event.text_length),
+                            static_cast<std::uint16_t>(counted.count), event.continuation};
+        char* const record = bytes_ + used_;
+        std::memcpy(record, &header, sizeof header);
+        std::memcpy(record + sizeof header, counted.matches, matches_bytes);
+        std::memcpy(record + sizeof header + matches_bytes, event.text, event.text_length);
+        record[sizeof header + matches_bytes + event.text_length] = '\0';
         used_ += bytes;
         return true;
     }
 
-    // Calls take(line, length, line_feed) for each line kept, in order; the byte
-    // after each may be overwritten.
-    template <class Take> void take_each(Take take) {
+    // Calls sink.take for each line kept, in order.
+    void hand_on(EventSink& sink) const {
         for (std::size_t at = 0; at < used_;) {
-            Header header = 0;
-            std::memcpy(&header, bytes_ + at, sizeof header);
-            const std::size_t length = header >> 1; // [0, piece_size]
-            take(bytes_ + at + sizeof header, length, (header & 1u) != 0);
-            at += sizeof header + length + 1;
+            const char* const record = bytes_ + at;
+            Header header{};
+            std::memcpy(&header, record, sizeof header);
+            const std::size_t matches_bytes = header.count * sizeof(DayMatch);
+            const EventLine event{header.year, header.kind, header.continuation,
+                                  record + sizeof header + matches_bytes, header.text_length};
+            // Written there by add as DayMatch objects, at a multiple of their
+            // alignment.
+            const auto* matches = reinterpret_cast<const DayMatch*>(record + sizeof header);
+            sink.take(event, matches, header.count);
+            at += record_size(matches_bytes, header.text_length);
         }
     }
 
   private:
-    // A line's length, shifted left by one, and in the lowest bit whether a line
-    // feed ended it; its bytes and one spare byte follow.
-    using Header = std::uint16_t;
-    static_assert(piece_size < 0x8000, "a piece's length fits a header");
+    struct Header {
+        std::int32_t year;
+        EventKind kind;
+        std::uint16_t text_length; // [0, piece_size]
+        std::uint16_t count;       // [1, WantedDays::most_days]
+        bool continuation;
+    };
+    static_assert(piece_size <= UINT16_MAX && WantedDays::most_days <= UINT16_MAX,
+                  "a header holds a line's length and its days");
+    // A record: its header, its matches, its text and a NUL, rounded up so that
+    // the next record's header and matches lie at their alignment.
+    static constexpr std::size_t record_alignment = alignof(Header);
+    static_assert(sizeof(Header) % alignof(DayMatch) == 0 &&
+                      record_alignment % alignof(DayMatch) == 0,
+                  "the matches lie at their alignment after a header");
+    static std::size_t record_size(std::size_t matches_bytes, std::size_t text_length) {
+        const std::size_t bytes = sizeof(Header) + matches_bytes + text_length + 1;
+        return (bytes + record_alignment - 1) / record_alignment * record_alignment;
+    }
     // The allocation grows by doubling from this many bytes.
     static constexpr std::size_t first_capacity = 4096;
 
@@ -429,7 +517,7 @@ class FoundLines {
 struct Stretch {
     std::uint64_t begin = 0;
     std::uint64_t end = no_limit;
-    // What a thread found in it: all its lines that may be taken when
+    // What a thread found in it: all its lines that count when
     // `complete`, else too little memory to keep them; those before a read
     // error when `error` (errno) is set.
     FoundLines found;
@@ -443,9 +531,10 @@ struct Stretch {
     std::uint64_t pass_limit() const { return end == no_limit ? no_limit : end - pass_start(); }
 };
 
-// What a thread does: finds the lines of `stretch` of `file` that may be taken.
-// It touches nothing but the stretch and reads nothing but `days` and the file.
-void find_lines(const WantedDays& days, int file, Stretch& stretch) {
+// What a thread does: finds and reads the lines of `stretch` of `file` that
+// count. It touches nothing but the stretch and reads nothing but its arguments
+// and the file.
+void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stretch) {
     LinePass pass;
     if (!pass.reserve(read_block_size)) {
         return;
@@ -453,11 +542,12 @@ void find_lines(const WantedDays& days, int file, Stretch& stretch) {
     FileFrom source(file, stretch.pass_start());
     pass.start(source, stretch.within_line(), stretch.pass_limit());
     bool kept = true;
-    take_lines_of_pass(days, pass,
-                       [&stretch, &kept](const char* line, std::size_t length, bool line_feed) {
-                           kept = stretch.found.add(line, length, line_feed);
-                           return kept;
-                       });
+    CountedLine counted;
+    take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
+        kept = !count_found_line(days, kinds, line, length, line_feed, counted) ||
+               stretch.found.add(counted);
+        return kept;
+    });
     stretch.complete = kept;
     stretch.error = pass.error();
 }
@@ -502,8 +592,8 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t co
     std::size_t started = 1;
     try {
         for (; started < count; ++started) {
-            threads[started] =
-                std::thread(find_lines, std::cref(days_), file, std::ref(stretches[started]));
+            threads[started] = std::thread(find_lines, std::cref(days_), kinds_, file,
+                                           std::ref(stretches[started]));
         }
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
@@ -518,9 +608,7 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t co
             continue;
         }
         if (found && stretch.complete) {
-            stretch.found.take_each([this](char* line, std::size_t length, bool line_feed) {
-                take_found_line(line, length, line_feed);
-            });
+            stretch.found.hand_on(sink_);
             error_ = stretch.error;
             continue;
         }
@@ -534,42 +622,10 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t co
 }
 
 void LibraryReader::take_found_line(char* line, std::size_t length, bool line_feed) {
-    // A carriage return before the line feed is no part of the line.
-    if (line_feed && line[length - 1] == '\r') {
-        --length;
+    CountedLine counted;
+    if (count_found_line(days_, kinds_, line, length, line_feed, counted)) {
+        sink_.take(counted.event, counted.matches, counted.count);
     }
-    if (length + (line_feed ? 1 : 0) > piece_size) {
-        take_piece(line, piece_size, false);
-        return;
-    }
-    take_piece(line, length, line_feed);
-}
-
-// One piece of a line as a line-by-line read of 1023 characters takes it: the
-// first `length` bytes at `piece`, and a line feed after them when `line_feed`.
-// The byte after the piece may be overwritten.
-void LibraryReader::take_piece(char* piece, std::size_t length, bool line_feed) {
-    // A NUL byte ends the piece as a string: its length and content end there.
-    const char* nul = static_cast<const char*>(std::memchr(piece, '\0', length));
-    const std::size_t measured =
-        nul != nullptr ? static_cast<std::size_t>(nul - piece) : length + (line_feed ? 1 : 0);
-    if (measured <= shortest_line) {
-        return;
-    }
-    const char* carriage_return = static_cast<const char*>(std::memchr(piece, '\r', length));
-    std::size_t content = nul != nullptr ? static_cast<std::size_t>(nul - piece) : length;
-    if (carriage_return != nullptr) {
-        content = std::min(content, static_cast<std::size_t>(carriage_return - piece));
-    }
-    piece[content] = '\0';
-    // Content that ends inside the fixed columns leaves the missing fields blank
-    // and the text empty.
-    const char weekday = content > weekday_column ? piece[weekday_column] : ' ';
-    const std::size_t text_start = std::min(content, text_column);
-    if (content > weekday_column) {
-        piece[weekday_column] = '\0';
-    }
-    hand_on(days_, sink_, piece, piece + text_start, content - text_start, weekday);
 }
 
 ReadOutcome LibraryReader::read(const char* path) {
@@ -599,6 +655,7 @@ ReadOutcome LibraryReader::read(const char* path) {
         return ReadOutcome::failed;
     }
     error_ = 0;
+    kinds_ = kinds_kept();
     if (const std::size_t count = stretch_count(size); count > 1) {
         read_in_stretches(file, size, count);
     } else {

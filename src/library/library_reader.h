@@ -12,8 +12,9 @@
 // The line format is that of library_file_read. Lines are tested against the
 // wanted days once each, on their kind letter and their month and day columns,
 // before anything else is done with them. A large regular file is scanned by
-// several threads (see `ScanSharing`); the sink is called from the reader's own
-// thread alone, in the order of the file, as for any other file.
+// several threads (see `ScanSharing`), which also read the lines that count into
+// what the sink takes; the sink is called from the reader's own thread alone, in
+// the order of the file, as for any other file.
 #pragma once
 
 #include "library/library.h"
@@ -147,7 +148,6 @@ class LibraryReader {
     // whose lines are taken in order.
     void read_in_stretches(int file, std::size_t size, std::size_t count);
     void take_found_line(char* line, std::size_t length, bool line_feed);
-    void take_piece(char* piece, std::size_t length, bool line_feed);
 
     const WantedDays& days_;
     EventSink& sink_;
@@ -156,5 +156,6 @@ class LibraryReader {
     ScanSharing sharing_ = default_sharing;
     // One block for every file, sized to the largest file read so far.
     LinePass pass_;
-    int error_ = 0; // errno of the read that failed in the file being read
+    int error_ = 0;      // errno of the read that failed in the file being read
+    unsigned kinds_ = 0; // the kinds of line kept, read from the switches for each file
 };

@@ -155,10 +155,10 @@ class HandedLines : public EventSink {
     std::vector<Handed> calls;
 };
 
-// What a reader hands on of the file `path` for the selected day when up to
-// `threads` threads share its scan, however small it is (1: one pass).
-std::vector<Handed> handed_by(const std::string& path, std::size_t threads) {
-    const WantedDays days = WantedDays::selected_day();
+// What a reader hands on of the file `path` for `days` when up to `threads`
+// threads share its scan, however small it is (1: one pass).
+std::vector<Handed> handed_by(const std::string& path, std::size_t threads,
+                              const WantedDays& days) {
     HandedLines sink;
     ::LibraryReader reader(days, sink);
     reader.share_scans({0, 1, threads});
@@ -168,8 +168,31 @@ std::vector<Handed> handed_by(const std::string& path, std::size_t threads) {
 
 // The lines handed on when `threads` threads share the scan of `path` are those
 // of one pass.
-void expect_shared_scan_agrees(const std::string& path, std::size_t threads) {
-    EXPECT_EQ(handed_by(path, threads), handed_by(path, 1)) << threads << " threads";
+void expect_shared_scan_agrees(const std::string& path, std::size_t threads,
+                               const WantedDays& days = WantedDays::selected_day()) {
+    EXPECT_EQ(handed_by(path, threads, days), handed_by(path, 1, days)) << threads << " threads";
+}
+
+// Days around two ends of February: a line dated 29 February counts on the leap
+// day and, moved, on 1 March of the common year, so that one line counts on
+// several days.
+WantedDays days_around_february() {
+    WantedDays wanted;
+    const struct {
+        Day first;
+        std::int32_t dow; // of the first
+        std::int32_t count;
+    } runs[] = {{{2023, 2, 25}, 6, 9}, {{2024, 2, 28}, 3, 3}};
+    for (const auto& run : runs) {
+        const std::int32_t february_days = run.first.year % 4 == 0 ? 29 : 28;
+        for (std::int32_t i = 0; i < run.count; ++i) {
+            const std::int32_t day_of_year = run.first.day + i; // [25, 33]
+            const bool in_march = day_of_year > february_days;
+            wanted.add({run.first.year, in_march ? 3 : 2,
+                        in_march ? day_of_year - february_days : day_of_year, (run.dow + i) % 7});
+        }
+    }
+    return wanted;
 }
 
 class ReaderDifferential : public EventLibraryTest {
@@ -249,6 +272,19 @@ TEST_F(ReaderDifferential, HostileLibraries) {
     for (const std::string& content : cases) {
         SCOPED_TRACE(content.substr(0, 40));
         expect_same_events(content);
+    }
+}
+
+// The lines of several days at once, each handed on with all its days, as one
+// pass hands them on.
+TEST_F(ReaderDifferential, SharedScanOfSeveralDays) {
+    const WantedDays wanted = days_around_february();
+    for (unsigned seed = 1; seed < 41; ++seed) {
+        SCOPED_TRACE(seed);
+        LibraryGenerator generator(seed);
+        const Day& day = days[seed % std::size(days)];
+        const std::string path = write_file("days.own", generator.library(day, 400));
+        expect_shared_scan_agrees(path, 2 + seed % (most_scan_threads - 1), wanted);
     }
 }
 
