@@ -15,6 +15,7 @@
 // leaves the events in reading order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Event kinds, as the report's sections know them.
@@ -100,9 +101,22 @@ int events_compare(const void* a, const void* b);
 // `day_offset` first. 1 when sorted, 0 when the list was left as it was (no
 // memory, or an empty list; both reported).
 int library_sort();
+// How a large plain-text section is shared among threads: each formats a range
+// of its events into bytes of its own, and the calling thread writes them in
+// order, formatting itself the first range and any a thread could not (no
+// thread, no memory), so that the bytes are those of one thread.
+struct ReportSharing {
+    std::size_t smallest_section; // a section of fewer events is formatted by one thread
+    std::size_t smallest_range;   // each thread formats at least this many events
+    std::size_t threads;          // at most this many; 0: as many as the machine runs at once
+};
+// The most threads that format one section.
+inline constexpr std::size_t most_report_threads = 8;
+// Starting a thread costs about as much as formatting a few hundred events.
+inline constexpr ReportSharing default_report_sharing{4096, 1024, 0};
 // Prints the section of the events of `kind` with its heading; nothing when
 // there is none.
-void library_show(std::int32_t kind);
+void library_show(std::int32_t kind, const ReportSharing& sharing = default_report_sharing);
 // Prints `text` wrapped in place to the terminal width less `indent` (>= 0),
 // every further line preceded by `indent` blanks; no line feed after the last
 // line. In HTML mode the text is written escaped (library/html.h), unwrapped.

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -368,6 +370,10 @@ class ReportOutput {
         std::fwrite(bytes_, 1, used_, stdout);
         used_ = 0;
     }
+    // The texts are masked and wrapped where they lie.
+    static char* writable(char* text) { return text; }
+    static void lose_note() { note_loss(Loss::note); }
+    static constexpr bool writes_html = true;
 
   private:
     static constexpr std::size_t capacity = 16 * 1024;
@@ -375,14 +381,41 @@ class ReportOutput {
     std::size_t used_ = 0;
 };
 
+// The plain-text bytes of a range of events formatted on a thread of its own.
+// It leaves the program state alone: a text is masked and wrapped in a copy, as
+// another thread may be reading it, and a lack of memory ends the range
+// (std::bad_alloc) instead of counting a loss.
+class RangeBytes {
+  public:
+    void add(const char* bytes, std::size_t size) { bytes_.append(bytes, size); }
+    void add(char byte) { bytes_.push_back(byte); }
+    void add_blanks(std::size_t count) { bytes_.append(count, ' '); }
+    char* writable(const char* text) {
+        scratch_.assign(text);
+        return scratch_.data();
+    }
+    [[noreturn]] static void lose_note() { throw std::bad_alloc(); }
+    static constexpr bool writes_html = false;
+
+    void reserve(std::size_t size) { bytes_.reserve(size); }
+    const std::string& bytes() const { return bytes_; }
+
+  private:
+    std::string bytes_;
+    std::string scratch_;
+};
+
 // Prints one event text, wrapped to `width` columns less `indent`. A plain-text
 // report writes no control character of the text: it could drive the terminal.
 // An HTML page leaves the wrapping to the browser and writes the text escaped.
-void show_event_text(char* text, std::int32_t width, std::int32_t indent, ReportOutput& out) {
-    if (mopts.html) {
-        out.flush();
-        html_write_text(stdout, text);
-        return;
+template <class Out>
+void show_event_text(char* text, std::int32_t width, std::int32_t indent, Out& out) {
+    if constexpr (Out::writes_html) {
+        if (mopts.html) {
+            out.flush();
+            html_write_text(stdout, text);
+            return;
+        }
     }
     // The difference is taken in 32 bits and read unsigned: a terminal narrower
     // than the indent gives a huge width, and the text is not wrapped.
@@ -397,6 +430,7 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent, Report
         out.add(text, length);
         return;
     }
+    text = out.writable(text);
     if (controls) {
         mask_controls(text);
         length = std::strlen(text);
@@ -498,14 +532,15 @@ ShownDays shown_days_and_labels() {
     return shown;
 }
 
-EventExtras event_extras(const EventRecord& record, const ShownDays& shown) {
+template <class Out>
+EventExtras event_extras(const EventRecord& record, const ShownDays& shown, Out& out) {
     const auto offset = static_cast<std::size_t>(record.day_offset);
     if (offset >= shown.days.size()) {
         return {};
     }
     const bool several_days = shown.days.size() > 1;
     if (several_days && shown.labels.empty()) {
-        note_loss(Loss::note);
+        out.lose_note();
         return {};
     }
     EventExtras extras{several_days ? &shown.labels[offset] : nullptr, {}};
@@ -514,7 +549,7 @@ EventExtras event_extras(const EventRecord& record, const ShownDays& shown) {
         try {
             extras.notes = event_notes(record, shown.days[offset]);
         } catch (const std::bad_alloc&) {
-            note_loss(Loss::note);
+            out.lose_note();
             return {};
         }
     }
@@ -523,7 +558,7 @@ EventExtras event_extras(const EventRecord& record, const ShownDays& shown) {
 
 // Adds "In %4i ": for the years a record of the reader holds, [-999, 9999],
 // without the cost of a formatted print; formatted for any other.
-void add_year(ReportOutput& out, std::int32_t year) {
+template <class Out> void add_year(Out& out, std::int32_t year) {
     constexpr std::int32_t lowest = -999, highest = 9999;
     if (year < lowest || year > highest) {
         char wide[sizeof "In -2147483648 "];
@@ -544,16 +579,18 @@ void add_year(ReportOutput& out, std::int32_t year) {
     out.add(field, indent_with_year);
 }
 
-void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t width,
-                ReportOutput& out) {
-    const EventExtras extras = event_extras(record, shown);
+template <class Out>
+void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t width, Out& out) {
+    const EventExtras extras = event_extras(record, shown, out);
     std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
     if (shown.days.size() > 1) {
         // Without its label (no memory for it) the column stays where it is.
-        if (mopts.html) {
-            if (extras.label != nullptr) {
-                out.flush();
-                html_write_text(stdout, extras.label->c_str());
+        if (Out::writes_html && mopts.html) {
+            if constexpr (Out::writes_html) {
+                if (extras.label != nullptr) {
+                    out.flush();
+                    html_write_text(stdout, extras.label->c_str());
+                }
             }
         } else if (extras.label == nullptr) {
             out.add_blanks(day_label_width);
@@ -571,7 +608,7 @@ void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t 
             show_event_text(shown_text.data(), width, indent, out);
             return;
         } catch (const std::bad_alloc&) {
-            note_loss(Loss::note);
+            out.lose_note();
         }
     }
     show_event_text(record.text, width, indent, out);
@@ -599,14 +636,134 @@ void prefetch_text(const char* text) {
     __builtin_prefetch(reinterpret_cast<const void*>((start | (line - 1)) + 1));
 }
 
+// Prints the plain-text lines of `records[0, count)`, each text asked into the
+// cache some events before it is printed.
+template <class Out>
+void show_records(const EventRecord* records, std::size_t count, const ShownDays& shown,
+                  std::int32_t width, Out& out) {
+    constexpr std::size_t lookahead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + lookahead < count) {
+            prefetch_text(records[i + lookahead].text);
+        }
+        show_event(records[i], shown, width, out);
+        out.add('\n');
+    }
+}
+
+// A range of a section's events and its bytes, complete when they were all made.
+struct SharedRange {
+    const EventRecord* records = nullptr;
+    std::size_t count = 0;
+    RangeBytes bytes;
+    bool complete = false;
+};
+
+void format_range(SharedRange& range, const ShownDays& shown, std::int32_t width) {
+    // Most lines of a report are shorter than this: the bytes rarely move.
+    constexpr std::size_t usual_line = 64;
+    try {
+        range.bytes.reserve(range.count * usual_line);
+        show_records(range.records, range.count, shown, width, range.bytes);
+        range.complete = true;
+    } catch (const std::bad_alloc&) {
+        range.complete = false;
+    }
+}
+
+std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
+    if (count < sharing.smallest_section) {
+        return 1;
+    }
+    const std::size_t threads =
+        sharing.threads != 0 ? sharing.threads : std::thread::hardware_concurrency();
+    return std::min(
+        {threads, most_report_threads, count / std::max<std::size_t>(sharing.smallest_range, 1)});
+}
+
+// The events of `kind` in the list's order. Throws std::bad_alloc.
+std::vector<EventRecord> section_records(std::int32_t kind) {
+    std::vector<EventRecord> records;
+    records.reserve(static_cast<std::size_t>(events));
+    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
+        if (record.kind == kind) {
+            records.push_back(record);
+        }
+    });
+    return records;
+}
+
+// Prints a plain-text section of `kind` shared among threads, heading and all:
+// false, with nothing printed, when it is too small to share or a thread could
+// not do its part without touching the program state (each event would count a
+// lost day label) or there was no memory to list its events.
+bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
+                 const ReportSharing& sharing, ReportOutput& out) {
+    const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
+    if (mopts.html || lost_labels ||
+        report_threads(static_cast<std::size_t>(events), sharing) < 2) {
+        return false;
+    }
+    std::vector<EventRecord> records;
+    try {
+        records = section_records(kind);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const std::size_t count = report_threads(records.size(), sharing);
+    if (count < 2) {
+        return false;
+    }
+    SharedRange ranges[most_report_threads];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t begin = records.size() / count * i;
+        const std::size_t end = i + 1 < count ? records.size() / count * (i + 1) : records.size();
+        ranges[i].records = records.data() + begin;
+        ranges[i].count = end - begin;
+    }
+    std::thread threads[most_report_threads];
+    std::size_t started = 1;
+    try {
+        for (; started < count; ++started) {
+            threads[started] =
+                std::thread(format_range, std::ref(ranges[started]), std::cref(shown), width);
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    format_range(ranges[0], shown, width);
+    add_heading(out, kind);
+    std::size_t joined = 1;
+    auto join_to = [&](std::size_t end) {
+        for (; joined < std::min(end, started); ++joined) {
+            threads[joined].join();
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        join_to(i + 1);
+        if (ranges[i].complete) {
+            out.add(ranges[i].bytes.bytes().data(), ranges[i].bytes.bytes().size());
+            continue;
+        }
+        // Formatted here, where a text is wrapped in place and a loss counted:
+        // once no thread reads the texts any more.
+        join_to(count);
+        show_records(ranges[i].records, ranges[i].count, shown, width, out);
+    }
+    return true;
+}
+
 } // namespace
 
-void library_show(std::int32_t kind) {
+void library_show(std::int32_t kind, const ReportSharing& sharing) {
     ReportOutput out;
     bool heading_printed = false;
     // The terminal's width does not change while the section prints.
     const std::int32_t width = get_terminal_width();
     const ShownDays days = shown_days_and_labels();
+    if (show_shared(kind, days, width, sharing, out)) {
+        return;
+    }
     auto print = [&](const EventRecord& record) {
         if (!heading_printed) {
             add_heading(out, kind);

@@ -5,6 +5,7 @@
 #include "capture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -371,3 +372,55 @@ TEST_F(LibraryReport, Utf8TextWrapsByCharacters) {
 }
 
 } // namespace
+
+// A section shared among threads prints the bytes one thread prints: texts that
+// wrap, that hold controls, tabs, C1 controls and UTF-8, ages and the leap-day
+// note, widths down to below the indent. Each is shown once: one thread masks
+// and wraps the texts where they lie.
+TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
+    const struct {
+        std::int32_t days_ahead;
+        bool ages;
+        const char* columns;
+    } cases[] = {{0, false, "80"}, {7, false, "80"}, {7, true, "40"},
+                 {3, true, "12"},  {1, false, "5"},  {0, true, "1"}};
+    const char* const words[] = {"Ada",
+                                 "kestrel",
+                                 "\t",
+                                 "\x1b[31m",
+                                 "\xc2\x85",
+                                 "Zo\xc3\xab",
+                                 "a-very-long-word-that-stands-alone-on-a-line",
+                                 "\x7f"};
+    const ReportSharing one_thread{SIZE_MAX, 1, 1};
+    const ReportSharing shared{1, 5, 4};
+    std::mt19937 random(20030614);
+    for (const auto& c : cases) {
+        mopts.days_ahead = c.days_ahead;
+        mopts.ages = c.ages;
+        setenv("COLUMNS", c.columns, 1);
+        std::uniform_int_distribution<std::size_t> word(0, std::size(words) - 1), count(0, 14);
+        std::uniform_int_distribution<std::int32_t> year(-3, 2030), day(0, c.days_ahead);
+        for (int i = 0; i < 57; ++i) {
+            std::string text;
+            for (std::size_t w = count(random); w-- > 0;) {
+                text += words[word(random)];
+                text += ' ';
+            }
+            EventRecord record{i % 5 == 0 ? 0 : year(random), event_birthday,
+                               text_store_copy(text.c_str(), text.size())};
+            record.day_offset = day(random);
+            record.leap_day_moved = i % 4 == 0;
+            LLSnodeAppendFrom(ListEvents, &record);
+            ++events;
+        }
+        ASSERT_EQ(library_sort(), 1);
+        const auto show_with = [](const ReportSharing& sharing) {
+            return tevo_test::capture_stdout([&sharing] { library_show(event_birthday, sharing); });
+        };
+        const std::string threads = show_with(shared);
+        EXPECT_EQ(threads, show_with(one_thread)) << c.days_ahead << " days, " << c.columns;
+        reset_events();
+    }
+    unsetenv("COLUMNS");
+}
