@@ -10,6 +10,7 @@
 #include "state/state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -456,6 +457,13 @@ class FoundLines {
         return true;
     }
 
+    // Frees what is kept.
+    void clear() {
+        std::free(bytes_);
+        bytes_ = nullptr;
+        used_ = capacity_ = 0;
+    }
+
     // Calls sink.take for each line kept, in order.
     void hand_on(EventSink& sink) const {
         for (std::size_t at = 0; at < used_;) {
@@ -517,28 +525,59 @@ class FoundLines {
 struct Stretch {
     std::uint64_t begin = 0;
     std::uint64_t end = no_limit;
-    // What a thread found in it: all its lines that count when
-    // `complete`, else too little memory to keep them; those before a read
-    // error when `error` (errno) is set.
+    // What the thread that scanned it found in it: all its lines that count when
+    // `complete`, else too little memory to keep them; those before a read error
+    // when `error` (errno) is set. Written before `scanned` is set.
     FoundLines found;
     bool complete = false;
     int error = 0;
+    std::atomic<bool> scanned{false};
 
     // A pass through it starts at the byte before it, in the line that byte
     // ends, so that the stretch's first line is the first that begins in it.
     std::uint64_t pass_start() const { return begin > 0 ? begin - 1 : 0; }
     bool within_line() const { return begin > 0; }
     std::uint64_t pass_limit() const { return end == no_limit ? no_limit : end - pass_start(); }
+
+    void mark_scanned() {
+        scanned.store(true, std::memory_order_release);
+        scanned.notify_one();
+    }
+    void wait_scanned() const { scanned.wait(false, std::memory_order_acquire); }
 };
 
-// What a thread does: finds and reads the lines of `stretch` of `file` that
-// count. It touches nothing but the stretch and reads nothing but its arguments
-// and the file.
-void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stretch) {
-    LinePass pass;
-    if (!pass.reserve(read_block_size)) {
-        return;
+// A file is cut into this many stretches for each thread that scans it, each
+// claimed by the first thread free to scan it, so that the reader's thread hands
+// on the lines of one stretch while the others scan later ones: only the
+// stretches scanned last wait for the handing on. Measured on the benchmark's
+// library: its week ahead (22k events) runs in 10.8 ms instead of 14.1 ms with
+// one stretch a thread, its one day no slower; 4 and 16 measure as 8.
+constexpr std::size_t stretches_per_thread = 8;
+constexpr std::size_t most_stretches = most_scan_threads * stretches_per_thread;
+
+// The claims on the stretches of a file: each is claimed once, in order.
+class StretchClaims {
+  public:
+    explicit StretchClaims(std::size_t count) : count_(count) {}
+    std::size_t count() const { return count_; }
+    // The first stretch not claimed before, now claimed; count() when all are.
+    std::size_t claim() { return std::min(next_.fetch_add(1, std::memory_order_relaxed), count_); }
+    bool claimed(std::size_t stretch) const {
+        return next_.load(std::memory_order_relaxed) > stretch;
     }
+    // Claims every stretch not claimed yet, for none to scan.
+    void close() { next_.fetch_add(count_, std::memory_order_relaxed); }
+
+  private:
+    const std::size_t count_;
+    std::atomic<std::size_t> next_{0};
+};
+
+// Finds and reads the lines of `stretch` of `file` that count, with `pass`,
+// which has a block. It touches nothing but the stretch and the pass and reads
+// nothing but its arguments and the file.
+void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stretch,
+                LinePass& pass) {
     FileFrom source(file, stretch.pass_start());
     pass.start(source, stretch.within_line(), stretch.pass_limit());
     bool kept = true;
@@ -550,6 +589,20 @@ void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stre
     });
     stretch.complete = kept;
     stretch.error = pass.error();
+}
+
+// What a thread does: scans the stretches it claims until none is left. A
+// stretch it has no block for is left incomplete, for the reader to read.
+void scan_claimed(const WantedDays& days, KindsKept kinds, int file, Stretch* stretches,
+                  StretchClaims& claims) {
+    LinePass pass;
+    const bool reserved = pass.reserve(read_block_size);
+    for (std::size_t i = claims.claim(); i < claims.count(); i = claims.claim()) {
+        if (reserved) {
+            find_lines(days, kinds, file, stretches[i], pass);
+        }
+        stretches[i].mark_scanned();
+    }
 }
 
 } // namespace
@@ -581,43 +634,57 @@ std::size_t LibraryReader::stretch_count(std::size_t size) const {
         {threads, most_scan_threads, size / std::max<std::size_t>(sharing_.smallest_stretch, 1)});
 }
 
-void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t count) {
-    Stretch stretches[most_scan_threads];
+void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t threads) {
+    // No stretch is empty: a smaller file has fewer threads.
+    const std::size_t count = std::min(threads * stretches_per_thread, size);
+    Stretch stretches[most_stretches];
     for (std::size_t i = 1; i < count; ++i) {
         stretches[i].begin = stretches[i - 1].end = size / count * i;
     }
-    // The reader's own thread takes the first stretch itself, and any that no
-    // thread could be started for.
-    std::thread threads[most_scan_threads];
-    std::size_t started = 1;
+    StretchClaims claims(count);
+    // The reader's own thread scans too, alone if no other can be started.
+    std::thread others[most_scan_threads - 1];
+    std::size_t started = 0;
     try {
-        for (; started < count; ++started) {
-            threads[started] = std::thread(find_lines, std::cref(days_), kinds_, file,
-                                           std::ref(stretches[started]));
+        for (; started + 1 < threads; ++started) {
+            others[started] = std::thread(scan_claimed, std::cref(days_), kinds_, file, stretches,
+                                          std::ref(claims));
         }
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && error_ == 0; ++i) {
+        // Until another thread claims stretch i, the reader's thread scans the
+        // stretches it claims for later, or takes stretch i itself.
+        bool own = false;
+        while (!own && !claims.claimed(i)) {
+            const std::size_t claimed = claims.claim(); // [i, count]
+            own = claimed == i;
+            if (!own && claimed < count) {
+                find_lines(days_, kinds_, file, stretches[claimed], pass_);
+                stretches[claimed].mark_scanned();
+            }
+        }
         Stretch& stretch = stretches[i];
-        const bool found = i > 0 && i < started;
-        if (found) {
-            threads[i].join();
+        if (!own) {
+            stretch.wait_scanned();
+            if (stretch.complete) {
+                stretch.found.hand_on(sink_);
+                stretch.found.clear();
+                error_ = stretch.error;
+                continue;
+            }
         }
-        if (error_ != 0) {
-            continue;
-        }
-        if (found && stretch.complete) {
-            stretch.found.hand_on(sink_);
-            error_ = stretch.error;
-            continue;
-        }
-        // The reader reads the stretch itself, with its own block: the first,
-        // one no thread was started for, and one whose lines found did not fit
-        // in memory (read again, so that no line is lost).
+        // The reader reads the stretch itself, with its own block: one it
+        // claimed, and one whose lines found did not fit in memory (read again,
+        // so that no line is lost).
         FileFrom source(file, stretch.pass_start());
         pass_.start(source, stretch.within_line(), stretch.pass_limit());
         take_pass();
+    }
+    claims.close();
+    for (std::size_t i = 0; i < started; ++i) {
+        others[i].join();
     }
 }
 

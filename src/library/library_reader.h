@@ -104,11 +104,12 @@ enum class ReadOutcome {
 using ReadCall = std::function<ssize_t(int file, char* buffer, std::size_t size)>;
 
 // How the reader shares the read of a large regular file among threads, each
-// scanning a stretch of it for the lines that may count, which are then taken
-// in the order of the file, as one pass through it would take them.
+// scanning the stretches of it that it claims for the lines that count, which
+// are then taken in the order of the file, as one pass through it would take
+// them.
 struct ScanSharing {
     std::size_t smallest_file;    // a smaller file is read in one pass, in bytes
-    std::size_t smallest_stretch; // each thread scans at least this many bytes
+    std::size_t smallest_stretch; // each thread's share is at least this many bytes
     std::size_t threads;          // at most this many; 0: as many as the machine runs at once
 };
 
@@ -144,9 +145,9 @@ class LibraryReader {
     // How many threads are to share a file of `size` bytes: 0 or 1 when one pass
     // reads it.
     std::size_t stretch_count(std::size_t size) const;
-    // Reads the open file of `size` bytes in `count` stretches, scanned at once,
-    // whose lines are taken in order.
-    void read_in_stretches(int file, std::size_t size, std::size_t count);
+    // Reads the open file of `size` bytes in stretches, scanned at once by
+    // `threads` threads (this one among them), whose lines are taken in order.
+    void read_in_stretches(int file, std::size_t size, std::size_t threads);
     void take_found_line(char* line, std::size_t length, bool line_feed);
 
     const WantedDays& days_;
