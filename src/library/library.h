@@ -101,18 +101,20 @@ int events_compare(const void* a, const void* b);
 // `day_offset` first. 1 when sorted, 0 when the list was left as it was (no
 // memory, or an empty list; both reported).
 int library_sort();
-// How a large plain-text section is shared among threads: each formats a range
-// of its events into bytes of its own, and the calling thread writes them in
-// order, formatting itself the first range and any a thread could not (no
-// thread, no memory), so that the bytes are those of one thread.
+// How a plain-text section of a long list is shared among threads: the list is
+// cut into stretches, each formatted into bytes of its own, and the calling
+// thread writes them in order, formatting itself the last stretch and any a
+// thread could not (too few events, no thread, no memory), so that the bytes
+// are those of one thread.
 struct ReportSharing {
-    std::size_t smallest_section; // a section of fewer events is formatted by one thread
-    std::size_t smallest_range;   // each thread formats at least this many events
-    std::size_t threads;          // at most this many; 0: as many as the machine runs at once
+    std::size_t smallest_list;  // a shorter list is formatted by one thread
+    std::size_t smallest_range; // a thread formats at least this many events
+    std::size_t threads;        // at most this many; 0: as many as the machine runs at once
 };
 // The most threads that format one section.
 inline constexpr std::size_t most_report_threads = 8;
-// Starting a thread costs about as much as formatting a few hundred events.
+// Measured on the generated library's week ahead and its million events of one
+// day: starting a thread costs about as much as formatting a few hundred events.
 inline constexpr ReportSharing default_report_sharing{4096, 1024, 0};
 // Prints the section of the events of `kind` with its heading; nothing when
 // there is none.

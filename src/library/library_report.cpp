@@ -651,11 +651,12 @@ void show_records(const EventRecord* records, std::size_t count, const ShownDays
     }
 }
 
-// A range of a section's events and its bytes, complete when they were all made.
+// A stretch of the list's events of one kind and their bytes; complete when
+// they were all made, on a thread of its own or by the calling thread.
 struct SharedRange {
-    const EventRecord* records = nullptr;
-    std::size_t count = 0;
+    std::vector<EventRecord> records;
     RangeBytes bytes;
+    std::thread thread;
     bool complete = false;
 };
 
@@ -663,8 +664,8 @@ void format_range(SharedRange& range, const ShownDays& shown, std::int32_t width
     // Most lines of a report are shorter than this: the bytes rarely move.
     constexpr std::size_t usual_line = 64;
     try {
-        range.bytes.reserve(range.count * usual_line);
-        show_records(range.records, range.count, shown, width, range.bytes);
+        range.bytes.reserve(range.records.size() * usual_line);
+        show_records(range.records.data(), range.records.size(), shown, width, range.bytes);
         range.complete = true;
     } catch (const std::bad_alloc&) {
         range.complete = false;
@@ -672,7 +673,7 @@ void format_range(SharedRange& range, const ShownDays& shown, std::int32_t width
 }
 
 std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
-    if (count < sharing.smallest_section) {
+    if (count < sharing.smallest_list) {
         return 1;
     }
     const std::size_t threads =
@@ -681,74 +682,102 @@ std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
         {threads, most_report_threads, count / std::max<std::size_t>(sharing.smallest_range, 1)});
 }
 
-// The events of `kind` in the list's order. Throws std::bad_alloc.
-std::vector<EventRecord> section_records(std::int32_t kind) {
-    std::vector<EventRecord> records;
-    records.reserve(static_cast<std::size_t>(events));
-    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
-        if (record.kind == kind) {
-            records.push_back(record);
-        }
-    });
-    return records;
-}
-
-// Prints a plain-text section of `kind` shared among threads, heading and all:
-// false, with nothing printed, when it is too small to share or a thread could
-// not do its part without touching the program state (each event would count a
-// lost day label) or there was no memory to list its events.
-bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
-                 const ReportSharing& sharing, ReportOutput& out) {
-    const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
-    if (mopts.html || lost_labels ||
-        report_threads(static_cast<std::size_t>(events), sharing) < 2) {
-        return false;
+// Starts the thread of a range that holds enough events to be worth one; a
+// range without a thread (too few events, no thread to be had) is left to the
+// calling thread.
+void start_range(SharedRange& range, const ShownDays& shown, std::int32_t width,
+                 const ReportSharing& sharing) {
+    if (range.records.size() < sharing.smallest_range) {
+        return;
     }
-    std::vector<EventRecord> records;
     try {
-        records = section_records(kind);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    const std::size_t count = report_threads(records.size(), sharing);
-    if (count < 2) {
-        return false;
-    }
-    SharedRange ranges[most_report_threads];
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t begin = records.size() / count * i;
-        const std::size_t end = i + 1 < count ? records.size() / count * (i + 1) : records.size();
-        ranges[i].records = records.data() + begin;
-        ranges[i].count = end - begin;
-    }
-    std::thread threads[most_report_threads];
-    std::size_t started = 1;
-    try {
-        for (; started < count; ++started) {
-            threads[started] =
-                std::thread(format_range, std::ref(ranges[started]), std::cref(shown), width);
-        }
+        range.thread = std::thread(format_range, std::ref(range), std::cref(shown), width);
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
-    format_range(ranges[0], shown, width);
-    add_heading(out, kind);
-    std::size_t joined = 1;
+}
+
+// Prints a plain-text section of `kind` shared among threads, heading and all:
+// the list is cut into stretches of as many events, each formatted on a thread
+// started as soon as its stretch is listed, the last by the calling thread while
+// the others run. False, with nothing printed, when the list is too small to
+// share, a thread could not do its part without touching the program state
+// (each event would count a lost day label) or there was no memory to list the
+// events.
+bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
+                 const ReportSharing& sharing, ReportOutput& out) {
+    const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
+    const auto listed = static_cast<std::size_t>(std::max(events, 0));
+    const std::size_t count = report_threads(listed, sharing);
+    if (mopts.html || lost_labels || count < 2) {
+        return false;
+    }
+    SharedRange ranges[most_report_threads];
+    // Room for a stretch of events all of the section's kind, so that the lists
+    // do not move while they grow.
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            ranges[i].records.reserve(listed / count);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::size_t range = 0;  // [0, count)
+    std::size_t walked = 0; // events of the list walked
+    bool all_listed = true;
+    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
+        // The last stretch takes the events past the count, if the list holds more.
+        if (range + 1 < count && walked == listed / count * (range + 1)) {
+            start_range(ranges[range++], shown, width, sharing);
+        }
+        ++walked;
+        if (record.kind != kind || !all_listed) {
+            return;
+        }
+        try {
+            ranges[range].records.push_back(record);
+        } catch (const std::bad_alloc&) {
+            all_listed = false;
+        }
+    });
+    if (all_listed) {
+        format_range(ranges[range], shown, width);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!all_listed && ranges[i].thread.joinable()) {
+            ranges[i].thread.join();
+        }
+    }
+    if (!all_listed) {
+        return false;
+    }
+    std::size_t joined = 0; // [0, count]
     auto join_to = [&](std::size_t end) {
-        for (; joined < std::min(end, started); ++joined) {
-            threads[joined].join();
+        for (; joined < end; ++joined) {
+            if (ranges[joined].thread.joinable()) {
+                ranges[joined].thread.join();
+            }
         }
     };
+    bool heading_printed = false;
     for (std::size_t i = 0; i < count; ++i) {
         join_to(i + 1);
-        if (ranges[i].complete) {
-            out.add(ranges[i].bytes.bytes().data(), ranges[i].bytes.bytes().size());
+        SharedRange& shared = ranges[i];
+        if (shared.records.empty()) {
+            continue;
+        }
+        if (!heading_printed) {
+            add_heading(out, kind);
+            heading_printed = true;
+        }
+        if (shared.complete) {
+            out.add(shared.bytes.bytes().data(), shared.bytes.bytes().size());
             continue;
         }
         // Formatted here, where a text is wrapped in place and a loss counted:
         // once no thread reads the texts any more.
         join_to(count);
-        show_records(ranges[i].records, ranges[i].count, shown, width, out);
+        show_records(shared.records.data(), shared.records.size(), shown, width, out);
     }
     return true;
 }

@@ -375,8 +375,9 @@ TEST_F(LibraryReport, Utf8TextWrapsByCharacters) {
 
 // A section shared among threads prints the bytes one thread prints: texts that
 // wrap, that hold controls, tabs, C1 controls and UTF-8, ages and the leap-day
-// note, widths down to below the indent. Each is shown once: one thread masks
-// and wraps the texts where they lie.
+// note, widths down to below the indent, two kinds in one list, stretches with a
+// thread and stretches left to the calling thread. Each text is shown once: one
+// thread masks and wraps the texts where they lie.
 TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
     const struct {
         std::int32_t days_ahead;
@@ -393,7 +394,7 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
                                  "a-very-long-word-that-stands-alone-on-a-line",
                                  "\x7f"};
     const ReportSharing one_thread{SIZE_MAX, 1, 1};
-    const ReportSharing shared{1, 5, 4};
+    const ReportSharing threads_for_all{1, 3, 4}, threads_for_some{1, 8, 4};
     std::mt19937 random(20030614);
     for (const auto& c : cases) {
         mopts.days_ahead = c.days_ahead;
@@ -407,7 +408,8 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
                 text += words[word(random)];
                 text += ' ';
             }
-            EventRecord record{i % 5 == 0 ? 0 : year(random), event_birthday,
+            EventRecord record{i % 5 == 0 ? 0 : year(random),
+                               i % 3 == 0 ? event_anniversary : event_birthday,
                                text_store_copy(text.c_str(), text.size())};
             record.day_offset = day(random);
             record.leap_day_moved = i % 4 == 0;
@@ -415,11 +417,28 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
             ++events;
         }
         ASSERT_EQ(library_sort(), 1);
-        const auto show_with = [](const ReportSharing& sharing) {
-            return tevo_test::capture_stdout([&sharing] { library_show(event_birthday, sharing); });
+        // The texts are copied for each run, as the one thread wraps them in place.
+        const std::vector<EventRecord> sorted = collected();
+        std::vector<std::string> texts;
+        for (const EventRecord& record : sorted) {
+            texts.emplace_back(record.text);
+        }
+        const auto show_with = [&sorted, &texts](const ReportSharing& sharing) {
+            reset_events();
+            for (std::size_t i = 0; i < sorted.size(); ++i) {
+                EventRecord record = sorted[i];
+                record.text = text_store_copy(texts[i].c_str(), texts[i].size());
+                LLSnodeAppendFrom(ListEvents, &record);
+                ++events;
+            }
+            return tevo_test::capture_stdout([&sharing] {
+                library_show(event_anniversary, sharing);
+                library_show(event_birthday, sharing);
+            });
         };
-        const std::string threads = show_with(shared);
-        EXPECT_EQ(threads, show_with(one_thread)) << c.days_ahead << " days, " << c.columns;
+        const std::string expected = show_with(one_thread);
+        EXPECT_EQ(show_with(threads_for_all), expected) << c.days_ahead << " days, " << c.columns;
+        EXPECT_EQ(show_with(threads_for_some), expected) << c.days_ahead << " days, " << c.columns;
         reset_events();
     }
     unsetenv("COLUMNS");
