@@ -3,7 +3,6 @@
 #include "library/event_notes.h"
 #include "library/lls.h"
 #include "library/losses.h"
-#include "library/text_store.h"
 #include "state/state.h"
 
 #include <new>
@@ -37,7 +36,7 @@ void DaysCollector::join(Day& day, const EventLine& line) {
 
 void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) {
     const std::size_t bytes = line.text_length + 1;
-    char* const copy = text_store_copy(line.text, line.text_length);
+    char* const copy = event_text(line);
     if (copy == nullptr) {
         note_loss(Loss::event);
         return;

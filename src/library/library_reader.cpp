@@ -232,6 +232,11 @@ bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity
     return true;
 }
 
+char* event_text(const EventLine& line) {
+    return line.kept_text != nullptr ? line.kept_text
+                                     : text_store_copy(line.text, line.text_length);
+}
+
 void EventCollector::take(const EventLine& line, const DayMatch* matches, std::size_t count) {
     if (!line.continuation) {
         recent_count_ = 0;
@@ -281,7 +286,7 @@ bool EventCollector::join_to_event_of_day(const EventLine& line, WantedDays::Ind
 
 bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match) {
     const std::size_t bytes = line.text_length + 1;
-    char* const copy = text_store_copy(line.text, line.text_length);
+    char* const copy = event_text(line);
     if (copy == nullptr) {
         note_loss(Loss::event);
         return false;
@@ -443,7 +448,7 @@ class FoundLines {
         const EventLine& event = counted.event;
         const std::size_t matches_bytes = counted.count * sizeof(DayMatch);
         const std::size_t bytes = record_size(matches_bytes, event.text_length);
-        if (capacity_ - used_ < bytes && !grow(bytes)) {
+        if (used_ + bytes > capacity_ && !grow(bytes)) {
             return false;
         }
         const Header header{event.year, event.kind, static_cast<std::uint16_t>(event.text_length),
@@ -457,28 +462,32 @@ class FoundLines {
         return true;
     }
 
-    // Frees what is kept.
-    void clear() {
-        std::free(bytes_);
-        bytes_ = nullptr;
-        used_ = capacity_ = 0;
-    }
-
-    // Calls sink.take for each line kept, in order.
-    void hand_on(EventSink& sink) const {
-        for (std::size_t at = 0; at < used_;) {
-            const char* const record = bytes_ + at;
+    // Calls sink.take for each line kept, in order, each with its kept text.
+    void hand_on(EventSink& sink) {
+        for (std::size_t at = text_store_adoption_header; at < used_;) {
+            char* const record = bytes_ + at;
             Header header{};
             std::memcpy(&header, record, sizeof header);
             const std::size_t matches_bytes = header.count * sizeof(DayMatch);
-            const EventLine event{header.year, header.kind, header.continuation,
-                                  record + sizeof header + matches_bytes, header.text_length};
+            char* const text = record + sizeof header + matches_bytes;
+            const EventLine event{header.year, header.kind,        header.continuation,
+                                  text,        header.text_length, text};
             // Written there by add as DayMatch objects, at a multiple of their
             // alignment.
             const auto* matches = reinterpret_cast<const DayMatch*>(record + sizeof header);
             sink.take(event, matches, header.count);
             at += record_size(matches_bytes, header.text_length);
         }
+    }
+
+    // Hands what is kept to the text store, where the texts handed on live on.
+    void give_to_text_store() {
+        if (bytes_ != nullptr) {
+            text_store_adopt(bytes_, capacity_);
+        }
+        bytes_ = nullptr;
+        used_ = text_store_adoption_header;
+        capacity_ = 0;
     }
 
   private:
@@ -515,8 +524,9 @@ class FoundLines {
         return true;
     }
 
+    // The records follow the bytes the text store keeps for itself.
     char* bytes_ = nullptr;
-    std::size_t used_ = 0;
+    std::size_t used_ = text_store_adoption_header;
     std::size_t capacity_ = 0;
 };
 
@@ -670,7 +680,7 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t th
             stretch.wait_scanned();
             if (stretch.complete) {
                 stretch.found.hand_on(sink_);
-                stretch.found.clear();
+                stretch.found.give_to_text_store();
                 error_ = stretch.error;
                 continue;
             }

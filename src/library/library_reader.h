@@ -33,7 +33,14 @@ struct EventLine {
     bool continuation;       // "C" in the day-of-week column
     const char* text;        // the content from column 11; lives during the call only
     std::size_t text_length; // [0, 1013]
+    // The same text when it lives in the text store (library/text_store.h)
+    // until text_store_release, so that an event may point at it; else null.
+    char* kept_text = nullptr;
 };
+
+// The text of an event made of `line`, in the text store: the line's kept text,
+// else a copy of its text; null when memory runs out.
+char* event_text(const EventLine& line);
 
 // Appends a blank and the text of `line` to `text`, whose `length` bytes (its NUL
 // not counted) lie in `capacity` bytes of the text store (library/text_store.h),

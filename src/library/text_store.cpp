@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -25,6 +26,7 @@ Block* shared = nullptr;  // the latest block of shared texts
 char* room = nullptr;     // where its free room begins
 char* room_end = nullptr; // and ends
 Block* own = nullptr;     // the latest block of a text of its own
+Block* adopted = nullptr; // the latest allocation adopted
 // The free room of the shared blocks is marked unused, so that a read past the
 // end of the latest text is caught.
 
@@ -119,9 +121,15 @@ char* text_store_grow(char* text, std::size_t length, std::size_t room_now, std:
     return grown;
 }
 
+void text_store_adopt(void* allocation, std::size_t size) {
+    static_assert(sizeof(Block) <= text_store_adoption_header, "a block's header fits");
+    adopted = new (allocation) Block{adopted, size - sizeof(Block)};
+}
+
 void text_store_release() {
     free_chain(shared);
     free_chain(own);
+    free_chain(adopted);
     room = nullptr;
     room_end = nullptr;
 }

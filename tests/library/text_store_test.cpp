@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,6 +66,27 @@ TEST_F(TextStore, TextsStayWholeAcrossBlocksAndGrowth) {
     std::size_t own_room = texts[9].expected.size() + 1;
     grow(texts[9], own_room, 1, 'v');
     texts.push_back({copy("after"), "after"});
+    expect_intact(texts);
+}
+
+// Texts written by others in an adopted allocation live on beside the store's
+// own; one that grows moves to the store and leaves the adopted bytes alone.
+// Release frees the allocation (the sanitizer builds catch a leak or a double
+// free).
+TEST_F(TextStore, AdoptedTextsLiveUntilRelease) {
+    const std::string written = "adopted";
+    const std::size_t size = text_store_adoption_header + 64;
+    auto* const allocation = static_cast<char*>(std::malloc(size));
+    ASSERT_NE(allocation, nullptr);
+    char* const place = allocation + text_store_adoption_header;
+    std::memcpy(place, written.c_str(), written.size() + 1);
+    text_store_adopt(allocation, size);
+    std::vector<Held> texts{{place, written}, {copy("own"), "own"}};
+    std::size_t room = written.size() + 1;
+    grow(texts[0], room, 20, 'g');
+    EXPECT_NE(texts[0].text, place);
+    EXPECT_EQ(std::string(place), written);
+    texts.push_back({place, written});
     expect_intact(texts);
 }
 
