@@ -25,7 +25,7 @@ void DaysCollector::join(Day& day, const EventLine& line) {
     if (day.last == no_event) {
         return;
     }
-    EventRecord& event = events_[day.last];
+    EventRecord& event = events_[day.last - handed_];
     if (!append_continuation(event.text, day.length, day.capacity, line)) {
         note_loss(Loss::joined_text);
         return;
@@ -50,20 +50,34 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
         note_loss(Loss::event);
         return;
     }
-    day.last = events_.size() - 1;
+    day.last = handed_ + events_.size() - 1;
     day.capacity = bytes;
     day.length = line.text_length;
+    hand_over_final();
+}
+
+void DaysCollector::append(const EventRecord& event) {
+    if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
+        note_loss(Loss::event);
+        return;
+    }
+    ++events;
+}
+
+void DaysCollector::hand_over_final() {
+    while (!events_.empty() && days_[events_.front().day_offset].last != handed_) {
+        append(events_.front());
+        events_.pop_front();
+        ++handed_;
+    }
 }
 
 void DaysCollector::hand_over() {
     for (const EventRecord& event : events_) {
-        if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
-            note_loss(Loss::event);
-            continue;
-        }
-        ++events;
+        append(event);
     }
     events_.clear();
+    handed_ = 0;
     days_.assign(days_.size(), Day{});
 }
 

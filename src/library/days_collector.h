@@ -1,8 +1,9 @@
 // The sink of a report of several days: every day collects what a reading for
 // that day alone would collect, in the same order, and the events are handed to
-// `ListEvents` together once the reading is over, in the order they were read. A
-// continuation line thus joins the last event of its own day, whatever lines of
-// other days came between.
+// `ListEvents` in the order they were read: each as soon as no line can join it
+// any more (a later event of its day has come), the rest once the reading is
+// over. A continuation line thus joins the last event of its own day, whatever
+// lines of other days came between.
 //
 //   DaysCollector collector(days.size());
 //   LibraryReader reader(days, collector);
@@ -25,10 +26,10 @@ class DaysCollector : public EventSink {
 
     void take(const EventLine& line, const DayMatch* matches, std::size_t count) override;
 
-    // Appends the events to the end of `ListEvents` in the order they were read
-    // (texts lie in memory in that order), each with its `day_offset` (the day's
-    // index) and counted in `events`. Memory that runs out loses an event,
-    // counted as a loss.
+    // Appends the events not handed over yet to the end of `ListEvents`, as
+    // every event is: in the order they were read (texts lie in memory in that
+    // order), each with its `day_offset` (the day's index) and counted in
+    // `events`. Memory that runs out loses an event, counted as a loss.
     void hand_over();
 
   private:
@@ -36,7 +37,7 @@ class DaysCollector : public EventSink {
 
     // A day's last event, which its continuation lines join.
     struct Day {
-        std::size_t last = no_event; // its index in events_
+        std::size_t last = no_event; // its place in the order of reading
         // The bytes allocated for its text, which grow by doubling as lines join
         // it, and the text's length.
         std::size_t capacity = 0;
@@ -45,9 +46,15 @@ class DaysCollector : public EventSink {
 
     void join(Day& day, const EventLine& line);
     void add(Day& day, const EventLine& line, const DayMatch& match);
+    void append(const EventRecord& event);
+    // Hands over the events at the front that are no day's last.
+    void hand_over_final();
 
-    // In reading order; a deque grows without moving what it holds.
+    // The events not handed over, in reading order: the first is the one read
+    // after the `handed_` handed over. A deque grows without moving what it
+    // holds.
     std::deque<EventRecord> events_;
+    std::size_t handed_ = 0;
     std::vector<Day> days_;
 };
 
