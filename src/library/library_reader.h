@@ -126,7 +126,7 @@ inline constexpr std::size_t most_scan_threads = 8;
 // Measured on the generated library cut to size: the threads, their blocks and
 // their reads cost as much as they save near 4 MiB (2.6 ms in one pass), save
 // 10 to 20 % at 8 MiB and 40 % at 16 MiB; a stretch of 1 MiB keeps a thread's
-// start-up a small part of its work.
+// start-up a small fraction of its work.
 inline constexpr ScanSharing default_sharing{std::size_t{4} << 20, std::size_t{1} << 20, 0};
 
 class LibraryReader {

@@ -701,9 +701,9 @@ void start_range(SharedRange& range, const ShownDays& shown, std::int32_t width,
 // the list is cut into stretches of as many events, each formatted on a thread
 // started as soon as its stretch is listed, the last by the calling thread while
 // the others run. False, with nothing printed, when the list is too small to
-// share, a thread could not do its part without touching the program state
-// (each event would count a lost day label) or there was no memory to list the
-// events.
+// share, a thread could not format its stretch without touching the program
+// state (each event would count a lost day label) or there was no memory to
+// list the events.
 bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
                  const ReportSharing& sharing, ReportOutput& out) {
     const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
