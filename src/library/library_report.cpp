@@ -740,17 +740,6 @@ bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
             all_listed = false;
         }
     });
-    if (all_listed) {
-        format_range(ranges[range], shown, width);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!all_listed && ranges[i].thread.joinable()) {
-            ranges[i].thread.join();
-        }
-    }
-    if (!all_listed) {
-        return false;
-    }
     std::size_t joined = 0; // [0, count]
     auto join_to = [&](std::size_t end) {
         for (; joined < end; ++joined) {
@@ -759,6 +748,11 @@ bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
             }
         }
     };
+    if (!all_listed) {
+        join_to(count);
+        return false;
+    }
+    format_range(ranges[range], shown, width);
     bool heading_printed = false;
     for (std::size_t i = 0; i < count; ++i) {
         join_to(i + 1);
