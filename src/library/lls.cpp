@@ -65,16 +65,11 @@ unsigned char* item_of(ListNode* node) {
     return reinterpret_cast<unsigned char*>(node + 1);
 }
 
-// The nodes of a list come from its blocks: a header, then room for nodes. Room
-// not yet handed out and deleted nodes are marked unused, so that a stray access
-// to them is caught as it was when each node was an allocation of its own.
-struct alignas(std::max_align_t) Block {
-    Block* next;       // the block made before it
-    std::size_t bytes; // the room for nodes after the header
-};
-
+// The nodes of a list come from its blocks, which double from room for a few
+// nodes to 1 MiB. Deleted nodes are marked unused, so that a stray access to
+// them is caught as it was when each node was an allocation of its own.
 constexpr std::size_t first_block_nodes = 16;
-constexpr std::size_t largest_block = std::size_t{1} << 20; // bytes, also for nodes
+constexpr std::size_t largest_block = std::size_t{1} << 20; // bytes
 
 // The bytes of a node of the list, a multiple of the links' alignment.
 std::size_t node_bytes(const ListRecord& record) {
@@ -83,24 +78,7 @@ std::size_t node_bytes(const ListRecord& record) {
            align;
 }
 
-bool add_block(ListRecord& record, std::size_t node_size) {
-    const auto* last = static_cast<const Block*>(record.Blocks);
-    const std::size_t room =
-        last == nullptr ? first_block_nodes * node_size : std::min(2 * last->bytes, largest_block);
-    const std::size_t nodes_room = room / node_size * node_size;
-    auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + nodes_room));
-    if (block == nullptr) {
-        return false;
-    }
-    *block = Block{static_cast<Block*>(record.Blocks), nodes_room};
-    record.Blocks = block;
-    record.Room = reinterpret_cast<unsigned char*>(block + 1);
-    record.RoomEnd = record.Room + nodes_room;
-    mark_unused(record.Room, nodes_room);
-    return true;
-}
-
-// A node for an item of the list: a deleted one, else the next of the last block.
+// A node for an item of the list: a deleted one, else the next of its blocks.
 ListNode* new_node(ListRecord& record) {
     const std::size_t size = node_bytes(record);
     if (!allocation_allowed(size)) {
@@ -112,29 +90,14 @@ ListNode* new_node(ListRecord& record) {
         record.Spare = node->Next;
         return node;
     }
-    if (record.Room == record.RoomEnd && !add_block(record, size)) {
-        return nullptr;
-    }
-    auto* node = reinterpret_cast<ListNode*>(record.Room);
-    mark_used(node, size);
-    record.Room += size;
-    return node;
+    return static_cast<ListNode*>(
+        record.Nodes.take(size, {first_block_nodes * size, largest_block, size}));
 }
 
 void keep_node(ListRecord& record, ListNode* node) {
     node->Next = record.Spare;
     record.Spare = node;
     mark_unused(node, node_bytes(record));
-}
-
-void free_blocks(void* blocks) {
-    auto* block = static_cast<Block*>(blocks);
-    while (block != nullptr) {
-        Block* const next = block->next;
-        mark_used(block + 1, block->bytes);
-        std::free(block);
-        block = next;
-    }
 }
 
 bool valid_handle(std::int32_t List) {
@@ -145,8 +108,7 @@ bool valid_handle(std::int32_t List) {
 std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
     ListRecord& record = ListControl[List];
     if (ItemSize == free_record) {
-        record =
-            ListRecord{nullptr, nullptr, free_record, nullptr, nullptr, nullptr, nullptr, nullptr};
+        record = ListRecord{nullptr, nullptr, free_record, nullptr, {}, nullptr};
         return 0;
     }
     auto* head = static_cast<ListNode*>(allocate(sizeof(ListNode)));
@@ -154,7 +116,7 @@ std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
         return -1;
     }
     *head = ListNode{nullptr, nullptr};
-    record = ListRecord{head, head, ItemSize, head, nullptr, nullptr, nullptr, nullptr};
+    record = ListRecord{head, head, ItemSize, head, {}, nullptr};
     return 0;
 }
 
@@ -287,7 +249,7 @@ std::int32_t LLScreate(std::int32_t ItemSize) {
 std::int32_t LLSdelete(std::int32_t List) {
     LLS_REQUIRE(valid_handle(List), handle_text);
     std::free(ListControl[List].Head);
-    free_blocks(ListControl[List].Blocks);
+    ListControl[List].Nodes.release();
     ListInit(static_cast<std::uint32_t>(List), free_record);
     return 0;
 }

@@ -40,6 +40,8 @@
 // The store is global state without locks and is not reentrant.
 #pragma once
 
+#include "library/block_chain.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -75,11 +77,9 @@ struct ListRecord {
     ListNode* Head;
     std::int32_t ItemSize; // [1, 1023], 0 for a free record
     ListNode* Tail;        // the last node, the head node when empty; null when free
-    // Where the nodes come from (all null when free): the list's blocks, the last
-    // made first; the room left in that block; and the nodes deleted since.
-    void* Blocks;
-    unsigned char* Room;
-    unsigned char* RoomEnd;
+    // Where the nodes come from (none when free): the list's blocks, and the
+    // nodes deleted since.
+    BlockChain Nodes;
     ListNode* Spare;
 };
 
