@@ -1,6 +1,7 @@
 #include "library/library_reader.h"
 
 #include "library/days_collector.h"
+#include "library/helper_threads.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -19,7 +20,6 @@
 #include <iterator>
 #include <new>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -601,17 +601,28 @@ void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stre
     stretch.error = pass.error();
 }
 
-// What a thread does: scans the stretches it claims until none is left. A
+static_assert(most_scan_threads - 1 <= most_helper_threads, "a scan has a helper for each thread");
+
+// What a helper scans: the stretches of a file it claims.
+struct ScanJob {
+    const WantedDays& days;
+    KindsKept kinds;
+    int file;
+    Stretch* stretches;
+    StretchClaims& claims;
+};
+
+// What a helper does: scans the stretches it claims until none is left. A
 // stretch it has no block for is left incomplete, for the reader to read.
-void scan_claimed(const WantedDays& days, KindsKept kinds, int file, Stretch* stretches,
-                  StretchClaims& claims) {
+void scan_claimed(void* argument) {
+    const ScanJob& job = *static_cast<const ScanJob*>(argument);
     LinePass pass;
     const bool reserved = pass.reserve(read_block_size);
-    for (std::size_t i = claims.claim(); i < claims.count(); i = claims.claim()) {
+    for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
         if (reserved) {
-            find_lines(days, kinds, file, stretches[i], pass);
+            find_lines(job.days, job.kinds, job.file, job.stretches[i], pass);
         }
-        stretches[i].mark_scanned();
+        job.stretches[i].mark_scanned();
     }
 }
 
@@ -652,16 +663,11 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t th
         stretches[i].begin = stretches[i - 1].end = size / count * i;
     }
     StretchClaims claims(count);
-    // The reader's own thread scans too, alone if no other can be started.
-    std::thread others[most_scan_threads - 1];
-    std::size_t started = 0;
-    try {
-        for (; started + 1 < threads; ++started) {
-            others[started] = std::thread(scan_claimed, std::cref(days_), kinds_, file, stretches,
-                                          std::ref(claims));
-        }
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
+    // The reader's own thread scans too, alone if no helper can be had.
+    ScanJob job{days_, kinds_, file, stretches, claims};
+    HelperJobs helpers;
+    for (std::size_t started = 1; started < threads && helpers.run(scan_claimed, &job);) {
+        ++started;
     }
     for (std::size_t i = 0; i < count && error_ == 0; ++i) {
         // Until another thread claims stretch i, the reader's thread scans the
@@ -693,9 +699,7 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t th
         take_pass();
     }
     claims.close();
-    for (std::size_t i = 0; i < started; ++i) {
-        others[i].join();
-    }
+    helpers.wait();
 }
 
 void LibraryReader::take_found_line(char* line, std::size_t length, bool line_feed) {

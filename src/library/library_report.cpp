@@ -1,4 +1,5 @@
 #include "library/event_notes.h"
+#include "library/helper_threads.h"
 #include "library/html.h"
 #include "library/library.h"
 #include "library/lls.h"
@@ -10,12 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -652,24 +653,36 @@ void show_records(const EventRecord* records, std::size_t count, const ShownDays
 }
 
 // A stretch of the list's events of one kind and their bytes; complete when
-// they were all made, on a thread of its own or by the calling thread.
+// they were all made, by a helper or by the calling thread. A helper's range is
+// `formatted` once it is done with it.
 struct SharedRange {
     std::vector<EventRecord> records;
     RangeBytes bytes;
-    std::thread thread;
+    const ShownDays* shown = nullptr;
+    std::int32_t width = 0;
     bool complete = false;
+    bool on_helper = false;
+    std::atomic<bool> formatted{false};
 };
 
-void format_range(SharedRange& range, const ShownDays& shown, std::int32_t width) {
+void format_range(SharedRange& range) {
     // Most lines of a report are shorter than this: the bytes rarely move.
     constexpr std::size_t usual_line = 64;
     try {
         range.bytes.reserve(range.records.size() * usual_line);
-        show_records(range.records.data(), range.records.size(), shown, width, range.bytes);
+        show_records(range.records.data(), range.records.size(), *range.shown, range.width,
+                     range.bytes);
         range.complete = true;
     } catch (const std::bad_alloc&) {
         range.complete = false;
     }
+}
+
+void format_range_on_helper(void* range) {
+    auto& shared = *static_cast<SharedRange*>(range);
+    format_range(shared);
+    shared.formatted.store(true, std::memory_order_release);
+    shared.formatted.notify_one();
 }
 
 std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
@@ -682,19 +695,15 @@ std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
         {threads, most_report_threads, count / std::max<std::size_t>(sharing.smallest_range, 1)});
 }
 
-// Starts the thread of a range that holds enough events to be worth one; a
-// range without a thread (too few events, no thread to be had) is left to the
-// calling thread.
-void start_range(SharedRange& range, const ShownDays& shown, std::int32_t width,
-                 const ReportSharing& sharing) {
-    if (range.records.size() < sharing.smallest_range) {
-        return;
-    }
-    try {
-        range.thread = std::thread(format_range, std::ref(range), std::cref(shown), width);
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
+static_assert(most_report_threads - 1 <= most_helper_threads,
+              "a shared section has a helper for each range but the calling thread's");
+
+// Hands a range that holds enough events to be worth it to a helper; a range
+// without one (too few events, no helper to be had) is left to the calling
+// thread.
+void start_range(SharedRange& range, const ReportSharing& sharing, HelperJobs& helpers) {
+    range.on_helper = range.records.size() >= sharing.smallest_range &&
+                      helpers.run(format_range_on_helper, &range);
 }
 
 // Prints a plain-text section of `kind` shared among threads, heading and all:
@@ -718,17 +727,21 @@ bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
     try {
         for (std::size_t i = 0; i < count; ++i) {
             ranges[i].records.reserve(listed / count);
+            ranges[i].shown = &shown;
+            ranges[i].width = width;
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // Waits for the helpers before the ranges they format are gone.
+    HelperJobs helpers;
     std::size_t range = 0;  // [0, count)
     std::size_t walked = 0; // events of the list walked
     bool all_listed = true;
     LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
         // The last stretch takes the events past the count, if the list holds more.
         if (range + 1 < count && walked == listed / count * (range + 1)) {
-            start_range(ranges[range++], shown, width, sharing);
+            start_range(ranges[range++], sharing, helpers);
         }
         ++walked;
         if (record.kind != kind || !all_listed) {
@@ -743,8 +756,8 @@ bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
     std::size_t joined = 0; // [0, count]
     auto join_to = [&](std::size_t end) {
         for (; joined < end; ++joined) {
-            if (ranges[joined].thread.joinable()) {
-                ranges[joined].thread.join();
+            if (ranges[joined].on_helper) {
+                ranges[joined].formatted.wait(false, std::memory_order_acquire);
             }
         }
     };
@@ -752,7 +765,7 @@ bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
         join_to(count);
         return false;
     }
-    format_range(ranges[range], shown, width);
+    format_range(ranges[range]);
     bool heading_printed = false;
     for (std::size_t i = 0; i < count; ++i) {
         join_to(i + 1);

@@ -1,0 +1,39 @@
+// Threads that share the program thread's work: the scan of a large library file
+// and the formatting of a long report. A helper is started the first time a job
+// finds none free and is kept until the program ends, so that a run which shares
+// work several times (a file, then each section of the report) starts each
+// thread once: starting one costs about as much as formatting a few hundred
+// events. A helper also keeps its memory arena, whose pages the next job reuses
+// instead of faulting in new ones.
+//
+// A job runs on a helper alone and must not throw, end the program or touch the
+// program state; it may use any memory its caller keeps alive until `wait`.
+#pragma once
+
+#include <cstddef>
+
+// At most this many helpers run at once, beside the program's thread.
+inline constexpr std::size_t most_helper_threads = 7;
+
+// The jobs a caller hands to helpers and then waits for; the destructor waits
+// for those still running.
+class HelperJobs {
+  public:
+    using Job = void (*)(void* argument);
+
+    HelperJobs() = default;
+    ~HelperJobs() { wait(); }
+    HelperJobs(const HelperJobs&) = delete;
+    HelperJobs& operator=(const HelperJobs&) = delete;
+
+    // Starts job(argument) on a free helper, started for it if none is free:
+    // true; false, with the job not run, when all helpers are busy or none could
+    // be started (no thread or no memory to be had). Never throws.
+    bool run(Job job, void* argument);
+    // Returns once every job `run` started has returned.
+    void wait();
+
+  private:
+    friend class HelperPool;
+    std::size_t running_ = 0; // guarded by the pool's lock
+};
