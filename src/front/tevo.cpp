@@ -164,11 +164,16 @@ void library_stage() {
                                : "\nNo birthdays or other events found for today.\n");
         return;
     }
+    std::int32_t kinds[most_report_sections];
+    std::size_t sections = 0;
     if (option_on(lib_birthdays)) {
-        library_show(event_birthday);
+        kinds[sections++] = event_birthday;
     }
     if (option_on(lib_events)) {
-        library_show(event_anniversary);
+        kinds[sections++] = event_anniversary;
+    }
+    if (sections > 0) {
+        library_show_sections(kinds, sections);
     }
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);

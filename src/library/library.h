@@ -119,6 +119,13 @@ inline constexpr ReportSharing default_report_sharing{4096, 1024, 0};
 // Prints the section of the events of `kind` with its heading; nothing when
 // there is none.
 void library_show(std::int32_t kind, const ReportSharing& sharing = default_report_sharing);
+// A report shows at most a section for each kind of event.
+inline constexpr std::size_t most_report_sections = 3;
+// Prints the sections of `kinds[0, count)` (count in [1, most_report_sections],
+// no kind twice) in that order, each as library_show prints it; a long list is
+// formatted for all of them in one pass.
+void library_show_sections(const std::int32_t* kinds, std::size_t count,
+                           const ReportSharing& sharing = default_report_sharing);
 // Prints `text` wrapped in place to the terminal width less `indent` (>= 0),
 // every further line preceded by `indent` blanks; no line feed after the last
 // line. In HTML mode the text is written escaped (library/html.h), unwrapped.

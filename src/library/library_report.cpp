@@ -637,29 +637,28 @@ void prefetch_text(const char* text) {
     __builtin_prefetch(reinterpret_cast<const void*>((start | (line - 1)) + 1));
 }
 
-// Prints the plain-text lines of `records[0, count)`, each text asked into the
-// cache some events before it is printed.
-template <class Out>
-void show_records(const EventRecord* records, std::size_t count, const ShownDays& shown,
-                  std::int32_t width, Out& out) {
-    constexpr std::size_t lookahead = 8;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + lookahead < count) {
-            prefetch_text(records[i + lookahead].text);
-        }
-        show_event(records[i], shown, width, out);
-        out.add('\n');
-    }
-}
+// The sections shown together: their kinds in the order they are printed, and
+// what each event is shown with.
+struct Sections {
+    const std::int32_t* kinds;
+    std::size_t count; // [1, most_report_sections]
+    const ShownDays* shown;
+    std::int32_t width;
 
-// A stretch of the list's events of one kind and their bytes; complete when
-// they were all made, by a helper or by the calling thread. A helper's range is
-// `formatted` once it is done with it.
+    // The section of an event of `kind`; `count` when none shows it.
+    std::size_t of(std::int32_t kind) const {
+        return static_cast<std::size_t>(std::find(kinds, kinds + count, kind) - kinds);
+    }
+};
+
+// A stretch of the list's events of the sections' kinds, in list order, and the
+// bytes of each section's; complete when they were all made, by a helper or by
+// the calling thread. A helper's range is `formatted` once it is done with it.
 struct SharedRange {
     std::vector<EventRecord> records;
-    RangeBytes bytes;
-    const ShownDays* shown = nullptr;
-    std::int32_t width = 0;
+    std::size_t listed[most_report_sections] = {}; // records of each section
+    RangeBytes bytes[most_report_sections];
+    const Sections* sections = nullptr;
     bool complete = false;
     bool on_helper = false;
     std::atomic<bool> formatted{false};
@@ -668,10 +667,21 @@ struct SharedRange {
 void format_range(SharedRange& range) {
     // Most lines of a report are shorter than this: the bytes rarely move.
     constexpr std::size_t usual_line = 64;
+    const Sections& sections = *range.sections;
+    const std::vector<EventRecord>& records = range.records;
     try {
-        range.bytes.reserve(range.records.size() * usual_line);
-        show_records(range.records.data(), range.records.size(), *range.shown, range.width,
-                     range.bytes);
+        for (std::size_t s = 0; s < sections.count; ++s) {
+            range.bytes[s].reserve(range.listed[s] * usual_line);
+        }
+        constexpr std::size_t lookahead = 8;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i + lookahead < records.size()) {
+                prefetch_text(records[i + lookahead].text);
+            }
+            RangeBytes& bytes = range.bytes[sections.of(records[i].kind)];
+            show_event(records[i], *sections.shown, sections.width, bytes);
+            bytes.add('\n');
+        }
         range.complete = true;
     } catch (const std::bad_alloc&) {
         range.complete = false;
@@ -696,7 +706,7 @@ std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
 }
 
 static_assert(most_report_threads - 1 <= most_helper_threads,
-              "a shared section has a helper for each range but the calling thread's");
+              "a shared report has a helper for each range but the calling thread's");
 
 // Hands a range that holds enough events to be worth it to a helper; a range
 // without one (too few events, no helper to be had) is left to the calling
@@ -706,29 +716,38 @@ void start_range(SharedRange& range, const ReportSharing& sharing, HelperJobs& h
                       helpers.run(format_range_on_helper, &range);
 }
 
-// Prints a plain-text section of `kind` shared among threads, heading and all:
-// the list is cut into stretches of as many events, each formatted on a thread
-// started as soon as its stretch is listed, the last by the calling thread while
-// the others run. False, with nothing printed, when the list is too small to
-// share, a thread could not format its stretch without touching the program
-// state (each event would count a lost day label) or there was no memory to
-// list the events.
-bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
-                 const ReportSharing& sharing, ReportOutput& out) {
-    const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
+// Whether the sections can share their formatting: plain text, the same days
+// for each (none ran out of memory making them), each with its labels.
+bool shareable(const ShownDays* shown, std::size_t count) {
+    for (std::size_t s = 0; s < count; ++s) {
+        const bool lost_labels = shown[s].days.size() > 1 && shown[s].labels.empty();
+        if (lost_labels || shown[s].days.size() != shown[0].days.size()) {
+            return false;
+        }
+    }
+    return !mopts.html;
+}
+
+// Prints the plain-text sections, headings and all, with their formatting
+// shared among threads: the list is cut into stretches of as many events, each
+// formatted for every section at once by a helper handed it as soon as it is
+// listed, the last by the calling thread while the others run. False, with
+// nothing printed, when the list is too small to share, a thread could not
+// format its stretch without touching the program state (each event would
+// count a lost day label) or there was no memory to list the events.
+bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportOutput& out) {
     const auto listed = static_cast<std::size_t>(std::max(events, 0));
     const std::size_t count = report_threads(listed, sharing);
-    if (mopts.html || lost_labels || count < 2) {
+    if (count < 2) {
         return false;
     }
     SharedRange ranges[most_report_threads];
-    // Room for a stretch of events all of the section's kind, so that the lists
+    // Room for a stretch of events all of the sections' kinds, so that the lists
     // do not move while they grow.
     try {
         for (std::size_t i = 0; i < count; ++i) {
             ranges[i].records.reserve(listed / count);
-            ranges[i].shown = &shown;
-            ranges[i].width = width;
+            ranges[i].sections = &sections;
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -744,11 +763,13 @@ bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
             start_range(ranges[range++], sharing, helpers);
         }
         ++walked;
-        if (record.kind != kind || !all_listed) {
+        const std::size_t section = sections.of(record.kind);
+        if (section == sections.count || !all_listed) {
             return;
         }
         try {
             ranges[range].records.push_back(record);
+            ++ranges[range].listed[section];
         } catch (const std::bad_alloc&) {
             all_listed = false;
         }
@@ -766,40 +787,39 @@ bool show_shared(std::int32_t kind, const ShownDays& shown, std::int32_t width,
         return false;
     }
     format_range(ranges[range]);
-    bool heading_printed = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        join_to(i + 1);
-        SharedRange& shared = ranges[i];
-        if (shared.records.empty()) {
-            continue;
+    for (std::size_t s = 0; s < sections.count; ++s) {
+        bool heading_printed = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            join_to(i + 1);
+            const SharedRange& shared = ranges[i];
+            if (shared.listed[s] == 0) {
+                continue;
+            }
+            if (!heading_printed) {
+                add_heading(out, sections.kinds[s]);
+                heading_printed = true;
+            }
+            if (shared.complete) {
+                out.add(shared.bytes[s].bytes().data(), shared.bytes[s].bytes().size());
+                continue;
+            }
+            // Formatted here, where a text is wrapped in place and a loss counted:
+            // once no thread reads the texts any more.
+            join_to(count);
+            for (const EventRecord& record : shared.records) {
+                if (record.kind == sections.kinds[s]) {
+                    show_event(record, *sections.shown, sections.width, out);
+                    out.add('\n');
+                }
+            }
         }
-        if (!heading_printed) {
-            add_heading(out, kind);
-            heading_printed = true;
-        }
-        if (shared.complete) {
-            out.add(shared.bytes.bytes().data(), shared.bytes.bytes().size());
-            continue;
-        }
-        // Formatted here, where a text is wrapped in place and a loss counted:
-        // once no thread reads the texts any more.
-        join_to(count);
-        show_records(shared.records.data(), shared.records.size(), shown, width, out);
     }
     return true;
 }
 
-} // namespace
-
-void library_show(std::int32_t kind, const ReportSharing& sharing) {
-    ReportOutput out;
+// Prints the section of the events of `kind` on the calling thread alone.
+void show_section(std::int32_t kind, const ShownDays& days, std::int32_t width, ReportOutput& out) {
     bool heading_printed = false;
-    // The terminal's width does not change while the section prints.
-    const std::int32_t width = get_terminal_width();
-    const ShownDays days = shown_days_and_labels();
-    if (show_shared(kind, days, width, sharing, out)) {
-        return;
-    }
     auto print = [&](const EventRecord& record) {
         if (!heading_printed) {
             add_heading(out, kind);
@@ -840,6 +860,30 @@ void library_show(std::int32_t kind, const ReportSharing& sharing) {
     if (heading_printed && mopts.html) {
         add_text(out, "</ul>\n");
     }
+}
+
+} // namespace
+
+void library_show_sections(const std::int32_t* kinds, std::size_t count,
+                           const ReportSharing& sharing) {
+    ReportOutput out;
+    // The terminal's width does not change while the sections print.
+    const std::int32_t width = get_terminal_width();
+    // Each section makes its days as it would alone, losses and all.
+    ShownDays days[most_report_sections];
+    for (std::size_t s = 0; s < count; ++s) {
+        days[s] = shown_days_and_labels();
+    }
+    if (shareable(days, count) && show_shared({kinds, count, &days[0], width}, sharing, out)) {
+        return;
+    }
+    for (std::size_t s = 0; s < count; ++s) {
+        show_section(kinds[s], days[s], width, out);
+    }
+}
+
+void library_show(std::int32_t kind, const ReportSharing& sharing) {
+    library_show_sections(&kind, 1, sharing);
 }
 
 void library_event_show(char* text, std::int32_t indent) {

@@ -376,7 +376,8 @@ TEST_F(LibraryReport, Utf8TextWrapsByCharacters) {
 // A section shared among threads prints the bytes one thread prints: texts that
 // wrap, that hold controls, tabs, C1 controls and UTF-8, ages and the leap-day
 // note, widths down to below the indent, two kinds in one list, stretches with a
-// thread and stretches left to the calling thread. Each text is shown once: one
+// thread and stretches left to the calling thread, each section alone or both in
+// one pass. Each text is shown once: one
 // thread masks and wraps the texts where they lie.
 TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
     const struct {
@@ -423,7 +424,7 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
         for (const EventRecord& record : sorted) {
             texts.emplace_back(record.text);
         }
-        const auto show_with = [&sorted, &texts](const ReportSharing& sharing) {
+        const auto show_with = [&sorted, &texts](const ReportSharing& sharing, bool together) {
             reset_events();
             for (std::size_t i = 0; i < sorted.size(); ++i) {
                 EventRecord record = sorted[i];
@@ -431,14 +432,24 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
                 LLSnodeAppendFrom(ListEvents, &record);
                 ++events;
             }
-            return tevo_test::capture_stdout([&sharing] {
-                library_show(event_anniversary, sharing);
-                library_show(event_birthday, sharing);
+            return tevo_test::capture_stdout([&sharing, together] {
+                if (together) {
+                    const std::int32_t kinds[] = {event_anniversary, event_birthday};
+                    library_show_sections(kinds, std::size(kinds), sharing);
+                } else {
+                    library_show(event_anniversary, sharing);
+                    library_show(event_birthday, sharing);
+                }
             });
         };
-        const std::string expected = show_with(one_thread);
-        EXPECT_EQ(show_with(threads_for_all), expected) << c.days_ahead << " days, " << c.columns;
-        EXPECT_EQ(show_with(threads_for_some), expected) << c.days_ahead << " days, " << c.columns;
+        const std::string expected = show_with(one_thread, false);
+        for (const bool together : {false, true}) {
+            EXPECT_EQ(show_with(one_thread, together), expected) << together;
+            EXPECT_EQ(show_with(threads_for_all, together), expected)
+                << c.days_ahead << " days, " << c.columns << ", " << together;
+            EXPECT_EQ(show_with(threads_for_some, together), expected)
+                << c.days_ahead << " days, " << c.columns << ", " << together;
+        }
         reset_events();
     }
     unsetenv("COLUMNS");
