@@ -87,6 +87,23 @@ void library_file_read(const char* path);
 // continuation while `ListEvents` is empty is dropped. 1 when taken, else 0.
 int library_entry_add(char* line, char* text, char weekday);
 
+// How the sort and the plain-text sections of a long list are shared among
+// threads. The sort cuts the list's groups (days and years) into slices of
+// about as many events, each sorted by a thread of its own. The report cuts the
+// list into stretches, each formatted into bytes of its own, and the calling
+// thread writes them in order. The calling thread does the last slice or
+// stretch itself and any a thread could not (too few events, no thread, no
+// memory), so that the order and the bytes are those of one thread.
+struct ReportSharing {
+    std::size_t smallest_list;  // a shorter list is sorted and formatted by one thread
+    std::size_t smallest_range; // a thread sorts or formats at least this many events
+    std::size_t threads;        // at most this many; 0: as many as the machine runs at once
+};
+// The most threads that sort the list or format its sections.
+inline constexpr std::size_t most_report_threads = 8;
+// Measured on the generated library's week ahead and its million events of one
+// day: starting a thread costs about as much as formatting a few hundred events.
+inline constexpr ReportSharing default_report_sharing{4096, 1024, 0};
 // Ordering and report.
 //
 // The deciding difference of the latest `events_compare`.
@@ -100,22 +117,7 @@ int events_compare(const void* a, const void* b);
 // text in the reverse of their order in the list; with `mopts.days_ahead`, by
 // `day_offset` first. 1 when sorted, 0 when the list was left as it was (no
 // memory, or an empty list; both reported).
-int library_sort();
-// How a plain-text section of a long list is shared among threads: the list is
-// cut into stretches, each formatted into bytes of its own, and the calling
-// thread writes them in order, formatting itself the last stretch and any a
-// thread could not (too few events, no thread, no memory), so that the bytes
-// are those of one thread.
-struct ReportSharing {
-    std::size_t smallest_list;  // a shorter list is formatted by one thread
-    std::size_t smallest_range; // a thread formats at least this many events
-    std::size_t threads;        // at most this many; 0: as many as the machine runs at once
-};
-// The most threads that format one section.
-inline constexpr std::size_t most_report_threads = 8;
-// Measured on the generated library's week ahead and its million events of one
-// day: starting a thread costs about as much as formatting a few hundred events.
-inline constexpr ReportSharing default_report_sharing{4096, 1024, 0};
+int library_sort(const ReportSharing& sharing = default_report_sharing);
 // Prints the section of the events of `kind` with its heading; nothing when
 // there is none.
 void library_show(std::int32_t kind, const ReportSharing& sharing = default_report_sharing);

@@ -100,6 +100,36 @@ bool goes_on(std::uint64_t prefix) {
     return (prefix & last_byte) != 0;
 }
 
+// The threads that share a sort or a report of `count` events: one for a short
+// list, else as many as the settings and the events allow.
+std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
+    if (count < sharing.smallest_list) {
+        return 1;
+    }
+    const std::size_t threads =
+        sharing.threads != 0 ? sharing.threads : std::thread::hardware_concurrency();
+    return std::min(
+        {threads, most_report_threads, count / std::max<std::size_t>(sharing.smallest_range, 1)});
+}
+
+// The list's records seen through their addresses (LLSitemsAddresses), in list
+// order.
+class ListItems {
+  public:
+    ListItems(void* const* addresses, std::size_t count) : addresses_(addresses), count_(count) {}
+    std::size_t size() const { return count_; }
+    const EventRecord& operator[](std::size_t i) const {
+        return *static_cast<const EventRecord*>(addresses_[i]);
+    }
+    void write(std::size_t i, const EventRecord& record) const {
+        std::memcpy(addresses_[i], &record, sizeof record);
+    }
+
+  private:
+    void* const* addresses_;
+    std::size_t count_;
+};
+
 // The groups in the report's order: the day first when several days are shown.
 std::uint64_t group_value(const EventRecord& record, bool by_day) {
     constexpr std::int64_t year_bias = std::int64_t{1} << 31;
@@ -109,7 +139,7 @@ std::uint64_t group_value(const EventRecord& record, bool by_day) {
 
 // The ranks of the records' groups among the distinct groups: for days and years
 // that spread too wide to be numbered by a formula. Throws std::bad_alloc.
-std::vector<std::uint32_t> group_ranks(const EventRecord* records, std::size_t count, bool by_day) {
+std::vector<std::uint32_t> group_ranks(const ListItems& records, std::size_t count, bool by_day) {
     std::vector<std::uint64_t> groups(count);
     for (std::size_t i = 0; i < count; ++i) {
         groups[i] = group_value(records[i], by_day);
@@ -127,13 +157,15 @@ std::vector<std::uint32_t> group_ranks(const EventRecord* records, std::size_t c
 
 // The keys of the records placed by group, a counting sort in linear time: the
 // records of a group last in the list first, and where each group's keys begin
-// (one slot more, the end of the last). Throws std::bad_alloc.
+// (one slot more, the end of the last). The prefixes are left to take. Throws
+// std::bad_alloc.
 struct GroupedKeys {
     std::vector<SortKey> keys;
     std::vector<std::uint32_t> starts;
 };
 
-GroupedKeys grouped_keys(const EventRecord* records, std::size_t count) {
+GroupedKeys grouped_keys(const ListItems& records) {
+    const std::size_t count = records.size();
     const bool by_day = mopts.days_ahead > 0;
     std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -170,8 +202,7 @@ GroupedKeys grouped_keys(const EventRecord* records, std::size_t count) {
     std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
     for (std::size_t i = count; i-- > 0;) {
         const std::uint32_t group = group_of(i);
-        grouped.keys[next[group]++] = {folded_prefix(records[i].text), group,
-                                       static_cast<std::uint32_t>(i)};
+        grouped.keys[next[group]++] = {0, group, static_cast<std::uint32_t>(i)};
     }
     return grouped;
 }
@@ -225,16 +256,16 @@ void sort_group_by_prefix(SortKey* keys, SortKey* spare, std::size_t count) {
     }
 }
 
-// Sorts the keys of each group stably by prefix, with room for the largest
-// group's sort. Throws std::bad_alloc.
-void sort_groups_by_prefix(GroupedKeys& grouped) {
+// Sorts the keys of groups [first, end) stably by prefix, with room for the
+// largest group's sort. Throws std::bad_alloc.
+void sort_groups_by_prefix(GroupedKeys& grouped, std::size_t first, std::size_t end) {
     const std::vector<std::uint32_t>& starts = grouped.starts;
     std::uint32_t largest = 0;
-    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
+    for (std::size_t g = first; g < end; ++g) {
         largest = std::max(largest, starts[g + 1] - starts[g]);
     }
     std::vector<SortKey> spare(largest);
-    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
+    for (std::size_t g = first; g < end; ++g) {
         sort_group_by_prefix(grouped.keys.data() + starts[g], spare.data(),
                              starts[g + 1] - starts[g]);
     }
@@ -270,36 +301,46 @@ void find_tied_runs(const std::vector<SortKey>& keys, std::uint32_t begin, std::
     }
 }
 
+// Gives the keys at `count` positions, position(0) to position(count - 1), the
+// prefixes of their texts from byte `depth` on.
+template <class Position>
+void take_prefixes(std::vector<SortKey>& keys, std::size_t count, Position position,
+                   const ListItems& records, std::size_t depth) {
+    // The records and their texts lie scattered: each record is asked into the
+    // cache (__builtin_prefetch) some keys ahead, and its text when it is there.
+    constexpr std::size_t record_ahead = 16, text_ahead = 8;
+    for (std::size_t t = 0; t < count; ++t) {
+        if (t + record_ahead < count) {
+            prefetch_record(records[keys[position(t + record_ahead)].index]);
+        }
+        if (t + text_ahead < count) {
+            __builtin_prefetch(records[keys[position(t + text_ahead)].index].text + depth);
+        }
+        SortKey& key = keys[position(t)];
+        key.prefix = folded_prefix(records[key.index].text + depth);
+    }
+}
+
 // Gives the keys of `runs` the prefixes of their texts from byte `depth` on.
 void take_prefixes_from(std::vector<SortKey>& keys, const std::vector<TiedRun>& runs,
-                        const EventRecord* records, std::size_t depth) {
+                        const ListItems& records, std::size_t depth) {
     std::vector<std::uint32_t> tied;
     for (const TiedRun& run : runs) {
         for (std::uint32_t k = run.begin; k != run.end; ++k) {
             tied.push_back(k);
         }
     }
-    // The records and their texts lie scattered: each record is asked into the
-    // cache (__builtin_prefetch) some keys ahead, and its text when it is there.
-    constexpr std::size_t record_ahead = 16, text_ahead = 8;
-    for (std::size_t t = 0; t < tied.size(); ++t) {
-        if (t + record_ahead < tied.size()) {
-            prefetch_record(records[keys[tied[t + record_ahead]].index]);
-        }
-        if (t + text_ahead < tied.size()) {
-            __builtin_prefetch(records[keys[tied[t + text_ahead]].index].text + depth);
-        }
-        SortKey& key = keys[tied[t]];
-        key.prefix = folded_prefix(records[key.index].text + depth);
-    }
+    take_prefixes(
+        keys, tied.size(), [&tied](std::size_t t) { return tied[t]; }, records, depth);
 }
 
-// Orders the keys equal in group and prefix by the rest of their texts, eight
-// bytes at a time, all runs of one depth together; equal texts keep the order
-// of their keys, later in the list first. Throws std::bad_alloc.
-void order_tied_texts(std::vector<SortKey>& keys, const EventRecord* records) {
+// Orders the keys of [begin, end) equal in group and prefix by the rest of their
+// texts, eight bytes at a time, all runs of one depth together; equal texts keep
+// the order of their keys, later in the list first. Throws std::bad_alloc.
+void order_tied_texts(std::vector<SortKey>& keys, std::uint32_t begin, std::uint32_t end,
+                      const ListItems& records) {
     std::vector<TiedRun> runs, deeper;
-    find_tied_runs(keys, 0, static_cast<std::uint32_t>(keys.size()), runs);
+    find_tied_runs(keys, begin, end, runs);
     for (std::size_t depth = prefix_bytes; !runs.empty(); depth += prefix_bytes) {
         take_prefixes_from(keys, runs, records, depth);
         deeper.clear();
@@ -314,29 +355,99 @@ void order_tied_texts(std::vector<SortKey>& keys, const EventRecord* records) {
     }
 }
 
-// The keys of the records in the report's order, event_order's with the texts
-// compared eight folded bytes at a time. Throws std::bad_alloc.
-std::vector<SortKey> sorted_keys(const EventRecord* records, std::size_t count) {
-    GroupedKeys grouped = grouped_keys(records, count);
-    sort_groups_by_prefix(grouped);
-    order_tied_texts(grouped.keys, records);
-    return std::move(grouped.keys);
-}
+// The groups [first, end) of the keys, sorted into the report's order by one
+// thread, and their records copied in that order to `sorted`: complete when
+// all that was done. A helper's slice is `done` once it is through with it.
+struct SortSlice {
+    GroupedKeys* grouped = nullptr;
+    const ListItems* records = nullptr;
+    EventRecord* sorted = nullptr;
+    std::size_t first = 0;
+    std::size_t end = 0;
+    bool complete = false;
+    bool on_helper = false;
+    std::atomic<bool> done{false};
+};
 
-// Writes the records back into the list's nodes in the order of `keys`.
-void write_in_order(const EventRecord* records, const std::vector<SortKey>& keys) {
+// Sorts a slice: event_order's order, with the texts compared eight folded
+// bytes at a time. Throws std::bad_alloc.
+void sort_slice(SortSlice& slice) {
+    std::vector<SortKey>& keys = slice.grouped->keys;
+    const ListItems& records = *slice.records;
+    const std::uint32_t begin = slice.grouped->starts[slice.first];
+    const std::uint32_t end = slice.grouped->starts[slice.end];
+    take_prefixes(
+        keys, end - begin, [begin](std::size_t t) { return begin + t; }, records, 0);
+    sort_groups_by_prefix(*slice.grouped, slice.first, slice.end);
+    order_tied_texts(keys, begin, end, records);
     // The records are read in a scattered order: each is asked into the cache a
-    // few records before it is written.
+    // few records before it is copied.
     constexpr std::size_t lookahead = 16;
-    std::size_t next = 0;
-    LLSnodeOverwriteEach<EventRecord>(ListEvents, [&] {
-        if (next + lookahead < keys.size()) {
-            prefetch_record(records[keys[next + lookahead].index]);
+    for (std::uint32_t k = begin; k < end; ++k) {
+        if (k + lookahead < end) {
+            prefetch_record(records[keys[k + lookahead].index]);
         }
-        return records[keys[next++].index];
-    });
+        slice.sorted[k] = records[keys[k].index];
+    }
+    slice.complete = true;
 }
 
+void sort_slice_on_helper(void* slice) {
+    auto& shared = *static_cast<SortSlice*>(slice);
+    try {
+        sort_slice(shared);
+    } catch (const std::bad_alloc&) {
+        shared.complete = false;
+    }
+    shared.done.store(true, std::memory_order_release);
+    shared.done.notify_one();
+}
+
+// Sorts the records into `sorted`, the groups cut into slices of about as many
+// keys, each sorted by a helper but the last, which the calling thread sorts
+// while the others run, as it does any a helper could not. Throws
+// std::bad_alloc.
+void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharing& sharing) {
+    GroupedKeys grouped = grouped_keys(records);
+    const std::size_t count = report_threads(records.size(), sharing);
+    SortSlice slices[most_report_threads];
+    std::size_t used = 0; // [1, count]
+    const std::size_t groups = grouped.starts.size() - 1;
+    for (std::size_t g = 0; used < count; ++used) {
+        SortSlice& slice = slices[used];
+        slice.grouped = &grouped;
+        slice.records = &records;
+        slice.sorted = sorted;
+        slice.first = g;
+        slice.end = groups;
+        if (used + 1 < count) {
+            // Up to the first group that begins past the slice's share of keys.
+            const std::uint32_t share =
+                static_cast<std::uint32_t>(records.size() / count * (used + 1));
+            slice.end = static_cast<std::size_t>(
+                std::upper_bound(grouped.starts.begin() + static_cast<std::ptrdiff_t>(g),
+                                 grouped.starts.end() - 1, share) -
+                grouped.starts.begin());
+            slice.end = std::max(slice.end, g);
+        }
+        g = slice.end;
+    }
+    {
+        // Waits for the helpers before the slices they sort are gone.
+        HelperJobs helpers;
+        for (std::size_t i = 0; i + 1 < used; ++i) {
+            slices[i].on_helper = grouped.starts[slices[i].end] - grouped.starts[slices[i].first] >=
+                                      sharing.smallest_range &&
+                                  helpers.run(sort_slice_on_helper, &slices[i]);
+        }
+        sort_slice(slices[used - 1]);
+    }
+    for (std::size_t i = 0; i + 1 < used; ++i) {
+        if (!slices[i].complete) {
+            sort_slice(slices[i]);
+        }
+    }
+}
 // The report's bytes on their way to standard output, gathered so that a section
 // costs a few writes instead of several for each event. Whatever else writes to
 // standard output while it holds bytes flushes it first.
@@ -467,10 +578,10 @@ int events_compare(const void* a, const void* b) {
 // The order is that of inserting each record, in list order, before the first
 // record of the sorted list that does not sort before it: records equal in year
 // and text thus come out in the reverse of their list order.
-int library_sort() {
-    void* block = nullptr;
+int library_sort(const ReportSharing& sharing) {
+    void** block = nullptr;
     std::size_t count = 0;
-    if (LLSitemsCopy(ListEvents, block, count) != 0) {
+    if (LLSitemsAddresses(ListEvents, block, count) != 0) {
         report_no_memory_for_sort();
         return 0;
     }
@@ -478,16 +589,29 @@ int library_sort() {
         std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
         return 0;
     }
-    const auto* records = static_cast<const EventRecord*>(block);
+    const ListItems records(block, count);
+    // Left unwritten until the slices' threads copy the sorted records to it,
+    // so that each of them takes its own part's pages.
+    auto* sorted = static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord)));
+    bool done = sorted != nullptr;
     try {
-        write_in_order(records, sorted_keys(records, count));
+        if (done) {
+            sort_into(records, sorted, sharing);
+        }
     } catch (const std::bad_alloc&) {
-        std::free(block);
-        report_no_memory_for_sort();
-        return 0;
+        done = false;
     }
+    if (done) {
+        for (std::size_t i = 0; i < count; ++i) {
+            records.write(i, sorted[i]);
+        }
+    }
+    std::free(sorted);
     std::free(block);
-    return 1;
+    if (!done) {
+        report_no_memory_for_sort();
+    }
+    return done ? 1 : 0;
 }
 
 namespace {
@@ -693,16 +817,6 @@ void format_range_on_helper(void* range) {
     format_range(shared);
     shared.formatted.store(true, std::memory_order_release);
     shared.formatted.notify_one();
-}
-
-std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
-    if (count < sharing.smallest_list) {
-        return 1;
-    }
-    const std::size_t threads =
-        sharing.threads != 0 ? sharing.threads : std::thread::hardware_concurrency();
-    return std::min(
-        {threads, most_report_threads, count / std::max<std::size_t>(sharing.smallest_range, 1)});
 }
 
 static_assert(most_report_threads - 1 <= most_helper_threads,

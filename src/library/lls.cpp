@@ -420,7 +420,7 @@ std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source) {
     return record.ItemSize;
 }
 
-std::int32_t LLSitemsCopy(std::int32_t List, void*& block, std::size_t& count) {
+std::int32_t LLSitemsAddresses(std::int32_t List, void**& block, std::size_t& count) {
     LLS_REQUIRE(valid_handle(List), handle_text);
     const ListRecord& record = ListControl[List];
     std::size_t items = 0;
@@ -432,17 +432,15 @@ std::int32_t LLSitemsCopy(std::int32_t List, void*& block, std::size_t& count) {
         count = 0;
         return 0;
     }
-    const auto item_size = static_cast<std::size_t>(record.ItemSize);
-    auto* copy = static_cast<unsigned char*>(allocate(items * item_size));
-    if (copy == nullptr) {
+    auto* addresses = static_cast<void**>(allocate(items * sizeof(void*)));
+    if (addresses == nullptr) {
         return -1;
     }
-    unsigned char* out = copy;
+    void** out = addresses;
     for (ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
-        std::memcpy(out, item_of(node), item_size);
-        out += item_size;
+        *out++ = item_of(node);
     }
-    block = copy;
+    block = addresses;
     count = items;
     return 0;
 }

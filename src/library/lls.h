@@ -27,7 +27,7 @@
 // "Assertion failed: <condition>, file lls.cpp, line <n>" to standard error and
 // aborts the process. Checked: the counts of LLSsystemInit and LLScreate, and the
 // handle ("(unsigned) List < ListCount") of LLSdelete, the insertions,
-// LLSnodeDelete, LLSnodeFind, LLSitemsCopy and the LLSnodePtr2... moves, before
+// LLSnodeDelete, LLSnodeFind, LLSitemsAddresses and the LLSnodePtr2... moves, before
 // anything else.
 // Unchecked, the caller's duty: LLSnodeDataTo, LLSnodeInt, LLSnodeLong, LLSnodePtr
 // and LLSnodeFptr need a valid handle and a current node; every operation other
@@ -176,11 +176,14 @@ std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination);
 // LLSnodeDataTo: a valid handle and a current node.
 std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source);
 
-// Copies the items, first to last, into one new block of `count` items (std::malloc;
-// the caller releases it with std::free) and sets `block` and `count`: 0, or -1
-// with both unchanged when memory runs out. An empty list gives a null block and
-// a count of 0 and allocates nothing. The current node stays.
-std::int32_t LLSitemsCopy(std::int32_t List, void*& block, std::size_t& count);
+// Puts the addresses of the items, first to last, into one new block of `count`
+// pointers (std::malloc; the caller releases it with std::free) and sets `block`
+// and `count`: 0, or -1 with both unchanged when memory runs out. An empty list
+// gives a null block and a count of 0 and allocates nothing. The current node
+// stays. An address holds its item's ItemSize bytes, which may be read and
+// written through it, until the list next changes: so a sort can reorder the
+// items without a node being allocated or freed.
+std::int32_t LLSitemsAddresses(std::int32_t List, void**& block, std::size_t& count);
 
 // Test seam. Before each allocation, and before each node it places, the store
 // asks the gate, when one is set; a gate returning false makes that allocation or
@@ -193,7 +196,7 @@ void lls_set_allocation_gate(LLSAllocationGate gate);
 // last, and the bytes of an Item it holds (ItemSize, or fewer for a shorter
 // Item); the last item is current afterwards. Returns the number of items. The
 // nodes are walked here rather than through the moves, which cost a call each:
-// `step` must not change the list. The walk of the two below.
+// `step` must not change the list. The walk of LLSnodeForEach below.
 template <typename Item, typename Step>
 std::int32_t LLSnodeWalkItems(std::int32_t List, Step step) {
     static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
@@ -221,18 +224,5 @@ std::int32_t LLSnodeForEach(std::int32_t List, Visit visit) {
         Item item{};
         std::memcpy(static_cast<void*>(&item), bytes, size);
         visit(item);
-    });
-}
-
-// Overwrites every item of the list, first to last, with the items `next()`
-// returns, one call each (their first ItemSize bytes, or all of a shorter
-// Item), so that a list can be reordered without a node being allocated or
-// freed; the last item is current afterwards. Returns the number of items
-// written. `next` must not change the list.
-template <typename Item, typename Next>
-std::int32_t LLSnodeOverwriteEach(std::int32_t List, Next next) {
-    return LLSnodeWalkItems<Item>(List, [&next](void* bytes, std::size_t size) {
-        const Item item = next();
-        std::memcpy(bytes, static_cast<const void*>(&item), size);
     });
 }

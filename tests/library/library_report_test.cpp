@@ -172,7 +172,7 @@ std::vector<EventRecord> reference_sorted(std::vector<EventRecord> records, bool
 // Texts drawn from few letters in both cases, of lengths around multiples of
 // eight, agree in long stretches: ties at every eight bytes the sort compares at
 // a time, texts that end at such a boundary or just past it, equal texts of
-// different cases.
+// different cases; sorted by one thread and by several.
 TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes) {
     const struct {
         const char* name;
@@ -185,33 +185,37 @@ TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes)
         {"groups of a few records", 0, 300, 17, "aA"}, {"days ahead", 7, 3, 25, "aAB"},
         {"days ahead, one letter", 3, 1, 41, "a"},     {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
     };
+    // One thread, a thread for every slice, and slices too small for a thread.
+    const ReportSharing sharings[] = {{SIZE_MAX, 1, 1}, {1, 3, 4}, {1, 1000, 4}};
     std::mt19937 random(20031406);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        mopts.days_ahead = c.days_ahead;
-        std::uniform_int_distribution<int> year(0, c.years - 1), length(0, c.longest),
-            letter(0, static_cast<int>(std::strlen(c.letters)) - 1), day(0, c.days_ahead);
-        std::vector<EventRecord> records;
-        for (int i = 0; i < 3000; ++i) {
-            std::string text(static_cast<std::size_t>(length(random)), 'a');
-            for (char& ch : text) {
-                ch = c.letters[letter(random)];
+        for (const ReportSharing& sharing : sharings) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", " << sharing.smallest_range);
+            mopts.days_ahead = c.days_ahead;
+            std::uniform_int_distribution<int> year(0, c.years - 1), length(0, c.longest),
+                letter(0, static_cast<int>(std::strlen(c.letters)) - 1), day(0, c.days_ahead);
+            std::vector<EventRecord> records;
+            for (int i = 0; i < 3000; ++i) {
+                std::string text(static_cast<std::size_t>(length(random)), 'a');
+                for (char& ch : text) {
+                    ch = c.letters[letter(random)];
+                }
+                EventRecord record = add(1900 + year(random), event_birthday, text.c_str());
+                record.day_offset = day(random);
+                LLSnodePtr2Last(ListEvents);
+                LLSnodeDataFrom(ListEvents, &record);
+                records.push_back(record);
             }
-            EventRecord record = add(1900 + year(random), event_birthday, text.c_str());
-            record.day_offset = day(random);
-            LLSnodePtr2Last(ListEvents);
-            LLSnodeDataFrom(ListEvents, &record);
-            records.push_back(record);
+            const std::vector<EventRecord> expected = reference_sorted(records, c.days_ahead > 0);
+            EXPECT_EQ(library_sort(sharing), 1);
+            const std::vector<EventRecord> sorted = collected();
+            ASSERT_EQ(sorted.size(), expected.size());
+            for (std::size_t i = 0; i < sorted.size(); ++i) {
+                ASSERT_EQ(sorted[i].text, expected[i].text) << "at " << i;
+                ASSERT_EQ(sorted[i].day_offset, expected[i].day_offset) << "at " << i;
+            }
+            reset_events();
         }
-        const std::vector<EventRecord> expected = reference_sorted(records, c.days_ahead > 0);
-        EXPECT_EQ(library_sort(), 1);
-        const std::vector<EventRecord> sorted = collected();
-        ASSERT_EQ(sorted.size(), expected.size());
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            ASSERT_EQ(sorted[i].text, expected[i].text) << "at " << i;
-            ASSERT_EQ(sorted[i].day_offset, expected[i].day_offset) << "at " << i;
-        }
-        reset_events();
     }
 }
 

@@ -457,9 +457,9 @@ TEST_F(ListStore, FailedCreationTakesNoRecord) {
     }
 }
 
-// A copy of all items in one block, and their overwriting in place: what a sort
-// needs to reorder a list without allocating or freeing a node.
-TEST_F(ListStore, ItemsCopyAndOverwriteKeepTheNodes) {
+// The addresses of all items in one block, and the items written through them:
+// what a sort needs to reorder a list without allocating or freeing a node.
+TEST_F(ListStore, ItemAddressesReadAndWriteTheItemsInPlace) {
     for (const std::vector<Item>& items : {std::vector<Item>{}, {7}, {5, 6, 7, 8}}) {
         SCOPED_TRACE(::testing::Message() << items.size() << " items");
         const std::int32_t list = list_of(items, items.size() / 2);
@@ -467,38 +467,41 @@ TEST_F(ListStore, ItemsCopyAndOverwriteKeepTheNodes) {
         for (std::size_t step = 0; step < items.size() / 2; ++step) {
             LLSnodePtr2Next(list);
         }
-        void* block = &block;
+        void** block = reinterpret_cast<void**>(&block);
         std::size_t count = 99;
-        ASSERT_EQ(LLSitemsCopy(list, block, count), 0);
+        ASSERT_EQ(LLSitemsAddresses(list, block, count), 0);
         ASSERT_EQ(count, items.size());
         if (items.empty()) {
             EXPECT_EQ(block, nullptr);
-        } else {
-            const auto* copied = static_cast<const Item*>(block);
-            EXPECT_EQ(std::vector<Item>(copied, copied + count), items);
-            EXPECT_EQ(read_list(list), before) << "the current node stays";
+            continue;
         }
-        std::free(block);
+        std::vector<Item> read;
+        for (std::size_t i = 0; i < count; ++i) {
+            Item item = 0;
+            std::memcpy(&item, block[i], sizeof item);
+            read.push_back(item);
+        }
+        EXPECT_EQ(read, items);
+        EXPECT_EQ(read_list(list), before) << "the current node stays";
         {
             // Failing now would leave both outputs as they are.
             const AllocationBudget budget(0);
-            void* untouched = &count;
+            void** untouched = block;
             std::size_t same = 99;
-            EXPECT_EQ(LLSitemsCopy(list, untouched, same), items.empty() ? 0 : -1);
-            if (!items.empty()) {
-                EXPECT_EQ(untouched, &count);
-                EXPECT_EQ(same, 99u);
+            EXPECT_EQ(LLSitemsAddresses(list, untouched, same), -1);
+            EXPECT_EQ(untouched, block);
+            EXPECT_EQ(same, 99u);
+        }
+        // Reversed through the addresses, nothing allocated: the nodes stay.
+        std::vector<Item> expected(items.rbegin(), items.rend());
+        {
+            const AllocationBudget budget(0);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::memcpy(block[i], &expected[i], sizeof(Item));
             }
-            Item next = 100;
-            EXPECT_EQ(LLSnodeOverwriteEach<Item>(list, [&next] { return next++; }),
-                      static_cast<std::int32_t>(items.size()));
         }
-        std::vector<Item> expected;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            expected.push_back(100 + static_cast<Item>(i));
-        }
-        const Snapshot after = read_list(list);
-        EXPECT_EQ(after.items, expected);
+        std::free(block);
+        EXPECT_EQ(read_list(list).items, expected);
     }
 }
 
