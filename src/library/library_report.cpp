@@ -775,12 +775,14 @@ struct Sections {
     }
 };
 
-// A stretch of the list's events of the sections' kinds, in list order, and the
-// bytes of each section's; complete when they were all made, by a helper or by
-// the calling thread. A helper's range is `formatted` once it is done with it.
+// A stretch [begin, end) of the list's records and the bytes of the events of
+// each section in it; complete when they were all made, by a helper or by the
+// calling thread. A helper's range is `formatted` once it is done with it.
 struct SharedRange {
-    std::vector<EventRecord> records;
-    std::size_t listed[most_report_sections] = {}; // records of each section
+    const ListItems* records = nullptr;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t listed[most_report_sections] = {}; // events of each section
     RangeBytes bytes[most_report_sections];
     const Sections* sections = nullptr;
     bool complete = false;
@@ -788,23 +790,36 @@ struct SharedRange {
     std::atomic<bool> formatted{false};
 };
 
+void count_range(SharedRange& range) {
+    const Sections& sections = *range.sections;
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        const std::size_t section = sections.of((*range.records)[i].kind);
+        if (section < sections.count) {
+            ++range.listed[section];
+        }
+    }
+}
+
 void format_range(SharedRange& range) {
+    count_range(range);
     // Most lines of a report are shorter than this: the bytes rarely move.
     constexpr std::size_t usual_line = 64;
     const Sections& sections = *range.sections;
-    const std::vector<EventRecord>& records = range.records;
+    const ListItems& records = *range.records;
     try {
         for (std::size_t s = 0; s < sections.count; ++s) {
             range.bytes[s].reserve(range.listed[s] * usual_line);
         }
         constexpr std::size_t lookahead = 8;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (i + lookahead < records.size()) {
+        for (std::size_t i = range.begin; i < range.end; ++i) {
+            if (i + lookahead < range.end) {
                 prefetch_text(records[i + lookahead].text);
             }
-            RangeBytes& bytes = range.bytes[sections.of(records[i].kind)];
-            show_event(records[i], *sections.shown, sections.width, bytes);
-            bytes.add('\n');
+            const std::size_t section = sections.of(records[i].kind);
+            if (section < sections.count) {
+                show_event(records[i], *sections.shown, sections.width, range.bytes[section]);
+                range.bytes[section].add('\n');
+            }
         }
         range.complete = true;
     } catch (const std::bad_alloc&) {
@@ -824,10 +839,13 @@ static_assert(most_report_threads - 1 <= most_helper_threads,
 
 // Hands a range that holds enough events to be worth it to a helper; a range
 // without one (too few events, no helper to be had) is left to the calling
-// thread.
+// thread, and only counted here.
 void start_range(SharedRange& range, const ReportSharing& sharing, HelperJobs& helpers) {
-    range.on_helper = range.records.size() >= sharing.smallest_range &&
+    range.on_helper = range.end - range.begin >= sharing.smallest_range &&
                       helpers.run(format_range_on_helper, &range);
+    if (!range.on_helper) {
+        count_range(range);
+    }
 }
 
 // Whether the sections can share their formatting: plain text, the same days
@@ -844,50 +862,38 @@ bool shareable(const ShownDays* shown, std::size_t count) {
 
 // Prints the plain-text sections, headings and all, with their formatting
 // shared among threads: the list is cut into stretches of as many events, each
-// formatted for every section at once by a helper handed it as soon as it is
-// listed, the last by the calling thread while the others run. False, with
-// nothing printed, when the list is too small to share, a thread could not
-// format its stretch without touching the program state (each event would
-// count a lost day label) or there was no memory to list the events.
+// formatted for every section at once by a helper, the last by the calling
+// thread while the others run. False, with nothing printed, when the list is
+// too small to share, a thread could not format its stretch without touching
+// the program state (each event would count a lost day label) or there was no
+// memory to list the events.
 bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportOutput& out) {
-    const auto listed = static_cast<std::size_t>(std::max(events, 0));
-    const std::size_t count = report_threads(listed, sharing);
-    if (count < 2) {
+    if (report_threads(static_cast<std::size_t>(std::max(events, 0)), sharing) < 2) {
         return false;
     }
-    SharedRange ranges[most_report_threads];
-    // Room for a stretch of events all of the sections' kinds, so that the lists
-    // do not move while they grow.
-    try {
-        for (std::size_t i = 0; i < count; ++i) {
-            ranges[i].records.reserve(listed / count);
-            ranges[i].sections = &sections;
-        }
-    } catch (const std::bad_alloc&) {
+    void** block = nullptr;
+    std::size_t listed = 0;
+    if (LLSitemsAddresses(ListEvents, block, listed) != 0) {
         return false;
+    }
+    const ListItems records(block, listed);
+    const std::size_t count = report_threads(listed, sharing);
+    SharedRange ranges[most_report_threads];
+    for (std::size_t i = 0; i < count; ++i) {
+        ranges[i].records = &records;
+        ranges[i].begin = listed / count * i;
+        // The last stretch takes the events past an even share.
+        ranges[i].end = i + 1 < count ? listed / count * (i + 1) : listed;
+        ranges[i].sections = &sections;
     }
     // Waits for the helpers before the ranges they format are gone.
     HelperJobs helpers;
-    std::size_t range = 0;  // [0, count)
-    std::size_t walked = 0; // events of the list walked
-    bool all_listed = true;
-    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
-        // The last stretch takes the events past the count, if the list holds more.
-        if (range + 1 < count && walked == listed / count * (range + 1)) {
-            start_range(ranges[range++], sharing, helpers);
-        }
-        ++walked;
-        const std::size_t section = sections.of(record.kind);
-        if (section == sections.count || !all_listed) {
-            return;
-        }
-        try {
-            ranges[range].records.push_back(record);
-            ++ranges[range].listed[section];
-        } catch (const std::bad_alloc&) {
-            all_listed = false;
-        }
-    });
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        start_range(ranges[i], sharing, helpers);
+    }
+    format_range(ranges[count - 1]);
+    // The bytes of a range are written as soon as it is formatted, while the
+    // helpers format later ones.
     std::size_t joined = 0; // [0, count]
     auto join_to = [&](std::size_t end) {
         for (; joined < end; ++joined) {
@@ -896,11 +902,17 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
             }
         }
     };
-    if (!all_listed) {
+    // Formatted here, where a text is wrapped in place and a loss counted: once
+    // no thread reads the texts any more.
+    auto show_here = [&](std::size_t section, const SharedRange& range) {
         join_to(count);
-        return false;
-    }
-    format_range(ranges[range]);
+        for (std::size_t i = range.begin; i < range.end; ++i) {
+            if (records[i].kind == sections.kinds[section]) {
+                show_event(records[i], *sections.shown, sections.width, out);
+                out.add('\n');
+            }
+        }
+    };
     for (std::size_t s = 0; s < sections.count; ++s) {
         bool heading_printed = false;
         for (std::size_t i = 0; i < count; ++i) {
@@ -915,19 +927,13 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
             }
             if (shared.complete) {
                 out.add(shared.bytes[s].bytes().data(), shared.bytes[s].bytes().size());
-                continue;
-            }
-            // Formatted here, where a text is wrapped in place and a loss counted:
-            // once no thread reads the texts any more.
-            join_to(count);
-            for (const EventRecord& record : shared.records) {
-                if (record.kind == sections.kinds[s]) {
-                    show_event(record, *sections.shown, sections.width, out);
-                    out.add('\n');
-                }
+            } else {
+                show_here(s, shared);
             }
         }
     }
+    helpers.wait();
+    std::free(block);
     return true;
 }
 
