@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::int32_t CompareResult = 0;
 
 namespace {
@@ -111,6 +115,9 @@ std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
     return std::min(
         {threads, most_report_threads, count / std::max<std::size_t>(sharing.smallest_range, 1)});
 }
+
+// Most lines of a report are shorter than this.
+constexpr std::size_t usual_line_bytes = 64;
 
 // The list's records seen through their addresses (LLSitemsAddresses), in list
 // order.
@@ -802,13 +809,11 @@ void count_range(SharedRange& range) {
 
 void format_range(SharedRange& range) {
     count_range(range);
-    // Most lines of a report are shorter than this: the bytes rarely move.
-    constexpr std::size_t usual_line = 64;
     const Sections& sections = *range.sections;
     const ListItems& records = *range.records;
     try {
         for (std::size_t s = 0; s < sections.count; ++s) {
-            range.bytes[s].reserve(range.listed[s] * usual_line);
+            range.bytes[s].reserve(range.listed[s] * usual_line_bytes);
         }
         constexpr std::size_t lookahead = 8;
         for (std::size_t i = range.begin; i < range.end; ++i) {
@@ -848,6 +853,27 @@ void start_range(SharedRange& range, const ReportSharing& sharing, HelperJobs& h
     }
 }
 
+// A long report written into a pipe goes out faster when the pipe can hold most
+// of it: the reader (a pager, a script) does not have to wake this process for
+// every few kilobytes it takes. Where the system has no such setting, or does
+// not let the pipe grow so far, the pipe stays as it is.
+void make_room_in_pipe(std::size_t bytes) {
+#if defined(F_SETPIPE_SZ)
+    // What the system lets an unprivileged process ask for unless set otherwise.
+    constexpr std::size_t largest_pipe = std::size_t{1} << 20;
+    struct stat status {};
+    if (fstat(STDOUT_FILENO, &status) != 0 || !S_ISFIFO(status.st_mode)) {
+        return;
+    }
+    const int room = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+    if (room >= 0 && static_cast<std::size_t>(room) < bytes) {
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(std::min(bytes, largest_pipe)));
+    }
+#else
+    static_cast<void>(bytes);
+#endif
+}
+
 // Whether the sections can share their formatting: plain text, the same days
 // for each (none ran out of memory making them), each with its labels.
 bool shareable(const ShownDays* shown, std::size_t count) {
@@ -877,6 +903,7 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
         return false;
     }
     const ListItems records(block, listed);
+    make_room_in_pipe(listed * usual_line_bytes);
     const std::size_t count = report_threads(listed, sharing);
     SharedRange ranges[most_report_threads];
     for (std::size_t i = 0; i < count; ++i) {

@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -457,4 +462,58 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
         reset_events();
     }
     unsetenv("COLUMNS");
+}
+
+namespace {
+
+// What `action` writes to standard output through a pipe that a thread reads
+// as it fills, and the pipe's room once the action is over.
+struct ThroughPipe {
+    std::string bytes;
+    int room = 0;
+};
+
+ThroughPipe through_pipe(const std::function<void()>& action) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    ThroughPipe got;
+    std::thread reader([&got, from = ends[0]] {
+        char buffer[8192];
+        for (ssize_t n; (n = read(from, buffer, sizeof buffer)) > 0;) {
+            got.bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    });
+    action();
+    std::fflush(stdout);
+#if defined(F_GETPIPE_SZ)
+    got.room = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+#endif
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    reader.join();
+    close(ends[0]);
+    return got;
+}
+
+} // namespace
+
+// A long report into a pipe makes the pipe hold more of it, and its bytes are
+// those it writes to a file.
+TEST_F(LibraryReport, LongReportIntoAPipeWidensThePipe) {
+    for (int i = 0; i < 6000; ++i) {
+        const std::string text = "event number " + std::to_string(i);
+        add(1900 + i % 100, i % 2 == 0 ? event_birthday : event_anniversary, text.c_str());
+    }
+    ASSERT_EQ(library_sort(), 1);
+    const std::int32_t kinds[] = {event_birthday, event_anniversary};
+    const auto show_all = [&kinds] { library_show_sections(kinds, std::size(kinds)); };
+    const ThroughPipe piped = through_pipe(show_all);
+    EXPECT_EQ(piped.bytes, tevo_test::capture_stdout(show_all));
+#if defined(F_GETPIPE_SZ)
+    EXPECT_GE(piped.room, 256 * 1024);
+#endif
 }
