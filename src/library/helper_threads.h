@@ -10,6 +10,7 @@
 // program state; it may use any memory its caller keeps alive until `wait`.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 // At most this many helpers run at once, beside the program's thread.
@@ -35,5 +36,5 @@ class HelperJobs {
 
   private:
     friend class HelperPool;
-    std::size_t running_ = 0; // guarded by the pool's lock
+    std::atomic<std::size_t> running_{0};
 };

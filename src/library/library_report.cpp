@@ -128,6 +128,8 @@ class ListItems {
     const EventRecord& operator[](std::size_t i) const {
         return *static_cast<const EventRecord*>(addresses_[i]);
     }
+    // Asks the place that holds the address of record i into the cache.
+    void prefetch_address(std::size_t i) const { __builtin_prefetch(addresses_ + i); }
     void write(std::size_t i, const EventRecord& record) const {
         std::memcpy(addresses_[i], &record, sizeof record);
     }
@@ -313,10 +315,14 @@ void find_tied_runs(const std::vector<SortKey>& keys, std::uint32_t begin, std::
 template <class Position>
 void take_prefixes(std::vector<SortKey>& keys, std::size_t count, Position position,
                    const ListItems& records, std::size_t depth) {
-    // The records and their texts lie scattered: each record is asked into the
-    // cache (__builtin_prefetch) some keys ahead, and its text when it is there.
-    constexpr std::size_t record_ahead = 16, text_ahead = 8;
+    // The records and their texts lie scattered: the address of each record is
+    // asked into the cache (__builtin_prefetch) some keys ahead, the record when
+    // its address is there, and its text when the record is.
+    constexpr std::size_t address_ahead = 32, record_ahead = 16, text_ahead = 8;
     for (std::size_t t = 0; t < count; ++t) {
+        if (t + address_ahead < count) {
+            records.prefetch_address(keys[position(t + address_ahead)].index);
+        }
         if (t + record_ahead < count) {
             prefetch_record(records[keys[position(t + record_ahead)].index]);
         }
@@ -389,8 +395,11 @@ void sort_slice(SortSlice& slice) {
     order_tied_texts(keys, begin, end, records);
     // The records are read in a scattered order: each is asked into the cache a
     // few records before it is copied.
-    constexpr std::size_t lookahead = 16;
+    constexpr std::size_t address_ahead = 32, lookahead = 16;
     for (std::uint32_t k = begin; k < end; ++k) {
+        if (k + address_ahead < end) {
+            records.prefetch_address(keys[k + address_ahead].index);
+        }
         if (k + lookahead < end) {
             prefetch_record(records[keys[k + lookahead].index]);
         }
