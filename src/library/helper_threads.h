@@ -10,6 +10,7 @@
 // program state; it may use any memory its caller keeps alive until `wait`.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
@@ -37,4 +38,21 @@ class HelperJobs {
   private:
     friend class HelperPool;
     std::atomic<std::size_t> running_{0};
+};
+
+// The parts of a shared piece of work, numbered from 0, each claimed once and in
+// order by whichever thread is free to do one, the caller's among them.
+class PartClaims {
+  public:
+    explicit PartClaims(std::size_t count) : count_(count) {}
+    std::size_t count() const { return count_; }
+    // The first part not claimed before, now claimed; count() when all are.
+    std::size_t claim() { return std::min(next_.fetch_add(1, std::memory_order_relaxed), count_); }
+    bool claimed(std::size_t part) const { return next_.load(std::memory_order_relaxed) > part; }
+    // Claims every part not claimed yet, for none to do.
+    void close() { next_.fetch_add(count_, std::memory_order_relaxed); }
+
+  private:
+    const std::size_t count_;
+    std::atomic<std::size_t> next_{0};
 };

@@ -565,24 +565,6 @@ struct Stretch {
 constexpr std::size_t stretches_per_thread = 8;
 constexpr std::size_t most_stretches = most_scan_threads * stretches_per_thread;
 
-// The claims on the stretches of a file: each is claimed once, in order.
-class StretchClaims {
-  public:
-    explicit StretchClaims(std::size_t count) : count_(count) {}
-    std::size_t count() const { return count_; }
-    // The first stretch not claimed before, now claimed; count() when all are.
-    std::size_t claim() { return std::min(next_.fetch_add(1, std::memory_order_relaxed), count_); }
-    bool claimed(std::size_t stretch) const {
-        return next_.load(std::memory_order_relaxed) > stretch;
-    }
-    // Claims every stretch not claimed yet, for none to scan.
-    void close() { next_.fetch_add(count_, std::memory_order_relaxed); }
-
-  private:
-    const std::size_t count_;
-    std::atomic<std::size_t> next_{0};
-};
-
 // Finds and reads the lines of `stretch` of `file` that count, with `pass`,
 // which has a block. It touches nothing but the stretch and the pass and reads
 // nothing but its arguments and the file.
@@ -609,7 +591,7 @@ struct ScanJob {
     KindsKept kinds;
     int file;
     Stretch* stretches;
-    StretchClaims& claims;
+    PartClaims& claims;
 };
 
 // What a helper does: scans the stretches it claims until none is left. A
@@ -662,7 +644,7 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t th
     for (std::size_t i = 1; i < count; ++i) {
         stretches[i].begin = stretches[i - 1].end = size / count * i;
     }
-    StretchClaims claims(count);
+    PartClaims claims(count);
     // The reader's own thread scans too, alone if no helper can be had.
     ScanJob job{days_, kinds_, file, stretches, claims};
     HelperJobs helpers;

@@ -792,8 +792,8 @@ struct Sections {
 };
 
 // A stretch [begin, end) of the list's records and the bytes of the events of
-// each section in it; complete when they were all made, by a helper or by the
-// calling thread. A helper's range is `formatted` once it is done with it.
+// each section in it; complete when they were all made. It is `formatted` once
+// the thread that claimed it is done with it.
 struct SharedRange {
     const ListItems* records = nullptr;
     std::size_t begin = 0;
@@ -802,7 +802,6 @@ struct SharedRange {
     RangeBytes bytes[most_report_sections];
     const Sections* sections = nullptr;
     bool complete = false;
-    bool on_helper = false;
     std::atomic<bool> formatted{false};
 };
 
@@ -841,26 +840,33 @@ void format_range(SharedRange& range) {
     }
 }
 
-void format_range_on_helper(void* range) {
-    auto& shared = *static_cast<SharedRange*>(range);
-    format_range(shared);
-    shared.formatted.store(true, std::memory_order_release);
-    shared.formatted.notify_one();
+void format_and_tell(SharedRange& range) {
+    format_range(range);
+    range.formatted.store(true, std::memory_order_release);
+    range.formatted.notify_one();
 }
 
-static_assert(most_report_threads - 1 <= most_helper_threads,
-              "a shared report has a helper for each range but the calling thread's");
+// The ranges of a report and the claims on them.
+struct ReportJob {
+    SharedRange* ranges;
+    PartClaims& claims;
+};
 
-// Hands a range that holds enough events to be worth it to a helper; a range
-// without one (too few events, no helper to be had) is left to the calling
-// thread, and only counted here.
-void start_range(SharedRange& range, const ReportSharing& sharing, HelperJobs& helpers) {
-    range.on_helper = range.end - range.begin >= sharing.smallest_range &&
-                      helpers.run(format_range_on_helper, &range);
-    if (!range.on_helper) {
-        count_range(range);
+// What a helper does: formats the ranges it claims until none is left.
+void format_claimed(void* argument) {
+    const ReportJob& job = *static_cast<const ReportJob*>(argument);
+    for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
+        format_and_tell(job.ranges[i]);
     }
 }
+
+// A report is cut into this many ranges for each thread that formats it, each
+// claimed by the first thread free to format it, so that the calling thread
+// writes the first ranges while the helpers format later ones.
+constexpr std::size_t ranges_per_thread = 4;
+constexpr std::size_t most_report_ranges = most_report_threads * ranges_per_thread;
+static_assert(most_report_threads - 1 <= most_helper_threads,
+              "a shared report has a helper for each thread but the calling one");
 
 // A long report written into a pipe goes out faster when the pipe can hold most
 // of it: the reader (a pager, a script) does not have to wake this process for
@@ -896,12 +902,11 @@ bool shareable(const ShownDays* shown, std::size_t count) {
 }
 
 // Prints the plain-text sections, headings and all, with their formatting
-// shared among threads: the list is cut into stretches of as many events, each
-// formatted for every section at once by a helper, the last by the calling
-// thread while the others run. False, with nothing printed, when the list is
-// too small to share, a thread could not format its stretch without touching
-// the program state (each event would count a lost day label) or there was no
-// memory to list the events.
+// shared among threads: the list is cut into ranges of as many events, each
+// formatted for every section at once by the first thread free to, and the
+// calling thread writes the ranges in order as they are done, formatting those
+// no helper took yet. False, with nothing printed, when the list is too small
+// to share or there was no memory to list the events.
 bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportOutput& out) {
     if (report_threads(static_cast<std::size_t>(std::max(events, 0)), sharing) < 2) {
         return false;
@@ -913,35 +918,53 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
     }
     const ListItems records(block, listed);
     make_room_in_pipe(listed * usual_line_bytes);
-    const std::size_t count = report_threads(listed, sharing);
-    SharedRange ranges[most_report_threads];
+    const std::size_t threads = report_threads(listed, sharing);
+    const std::size_t count =
+        std::clamp<std::size_t>(listed / std::max<std::size_t>(sharing.smallest_range, 1), threads,
+                                threads * ranges_per_thread);
+    SharedRange ranges[most_report_ranges];
     for (std::size_t i = 0; i < count; ++i) {
         ranges[i].records = &records;
         ranges[i].begin = listed / count * i;
-        // The last stretch takes the events past an even share.
+        // The last range takes the events past an even share.
         ranges[i].end = i + 1 < count ? listed / count * (i + 1) : listed;
         ranges[i].sections = &sections;
     }
+    PartClaims claims(count);
+    ReportJob job{ranges, claims};
     // Waits for the helpers before the ranges they format are gone.
     HelperJobs helpers;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        start_range(ranges[i], sharing, helpers);
+    for (std::size_t started = 1; started < threads && helpers.run(format_claimed, &job);) {
+        ++started;
     }
-    format_range(ranges[count - 1]);
-    // The bytes of a range are written as soon as it is formatted, while the
-    // helpers format later ones.
-    std::size_t joined = 0; // [0, count]
-    auto join_to = [&](std::size_t end) {
-        for (; joined < end; ++joined) {
-            if (ranges[joined].on_helper) {
-                ranges[joined].formatted.wait(false, std::memory_order_acquire);
+    // Until another thread claims range i, the calling thread formats the ranges
+    // it claims for later, or range i itself.
+    auto wait_for = [&](std::size_t i) {
+        bool own = false;
+        while (!own && !claims.claimed(i)) {
+            const std::size_t claimed = claims.claim(); // [i, count]
+            own = claimed == i;
+            if (claimed < count) {
+                format_and_tell(ranges[claimed]);
             }
         }
+        ranges[i].formatted.wait(false, std::memory_order_acquire);
     };
-    // Formatted here, where a text is wrapped in place and a loss counted: once
-    // no thread reads the texts any more.
+    // Once a range could not be formatted for want of memory, the helpers stop,
+    // and the ranges not formatted are counted and shown here, where a text is
+    // wrapped in place and a loss counted: no other thread reads the texts.
+    bool shared = true;
+    auto stop_sharing = [&] {
+        claims.close();
+        helpers.wait();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!ranges[i].formatted.load(std::memory_order_relaxed)) {
+                count_range(ranges[i]);
+            }
+        }
+        shared = false;
+    };
     auto show_here = [&](std::size_t section, const SharedRange& range) {
-        join_to(count);
         for (std::size_t i = range.begin; i < range.end; ++i) {
             if (records[i].kind == sections.kinds[section]) {
                 show_event(records[i], *sections.shown, sections.width, out);
@@ -952,22 +975,28 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
     for (std::size_t s = 0; s < sections.count; ++s) {
         bool heading_printed = false;
         for (std::size_t i = 0; i < count; ++i) {
-            join_to(i + 1);
-            const SharedRange& shared = ranges[i];
-            if (shared.listed[s] == 0) {
+            if (shared) {
+                wait_for(i);
+                if (!ranges[i].complete) {
+                    stop_sharing();
+                }
+            }
+            const SharedRange& range = ranges[i];
+            if (range.listed[s] == 0) {
                 continue;
             }
             if (!heading_printed) {
                 add_heading(out, sections.kinds[s]);
                 heading_printed = true;
             }
-            if (shared.complete) {
-                out.add(shared.bytes[s].bytes().data(), shared.bytes[s].bytes().size());
+            if (range.complete) {
+                out.add(range.bytes[s].bytes().data(), range.bytes[s].bytes().size());
             } else {
-                show_here(s, shared);
+                show_here(s, range);
             }
         }
     }
+    claims.close();
     helpers.wait();
     std::free(block);
     return true;
