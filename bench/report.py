@@ -3,12 +3,14 @@
 
 Usage: report.py FOLDER
 
-FOLDER holds hyperfine's JSON files, KEY.ROUND.json, one for each round of a
-measurement (a compared pair of commands, or a single command with one round),
-and the peak memory files memory_big.txt and memory_none.txt (KiB). A ratio's
-value is the median of its rounds' ratios, each of them the first command's
-median time over the second's, taken in the same hyperfine run; the range of
-the rounds' ratios shows how well it repeats. What was not measured (a tool that
+FOLDER holds the timings as JSON files in hyperfine's export format,
+KEY.ROUND.json, one for each round of a measurement (a compared pair of
+commands, timed run for run in turn by bench/interleave.cpp, or a single
+command timed by hyperfine in one round), and the peak memory files
+memory_big.txt and memory_none.txt (KiB). A ratio's value is the median of its
+rounds' ratios, each of them the first command's median time over the
+second's, taken in the same round; the range of the rounds' ratios shows how
+well it repeats. What was not measured (a tool that
 is missing) shows as such. The targets are printed, never enforced: the exit
 status is 0 whatever the ratios.
 """

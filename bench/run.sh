@@ -6,9 +6,9 @@
 #
 # Each ratio is measured in rounds (BENCH_ROUNDS, default 10): a round puts the
 # data files in the page cache the same way (each file dropped from the cache,
-# then read whole in blocks of 1 MiB) and times both commands in one hyperfine
-# run. The ratio printed is the median of the rounds' ratios, with their range:
-# a change of load between rounds weighs on both commands of a round alike.
+# then read whole in blocks of 1 MiB) and times both commands run for run in
+# turn (bench/interleave.cpp), so that a change of load weighs on both alike.
+# The ratio printed is the median of the rounds' ratios, with their range.
 #
 # This is a measurement, not a test: a FAIL is reported, never an error, and
 # the script exits 0 unless it could not measure at all.
@@ -18,7 +18,7 @@
 #
 # Optional environment: BENCH_ROUNDS; BENCH_RUNS (timed runs a round of the
 # commands on the big library, default 5), BENCH_SLOW_RUNS (of the continuation and one-day
-# libraries, default 1), BENCH_JSON=folder (keeps hyperfine's JSON files there).
+# libraries, default 1), BENCH_JSON=folder (keeps the JSON files of the timings there).
 # Missing tools are installed with apt-get, which needs root.
 set -euo pipefail
 
@@ -132,8 +132,8 @@ measure() {
 }
 
 # Times the first command against the second in $rounds rounds, into
-# $json_dir/KEY.ROUND.json: each round warms FILES, then one hyperfine run
-# times both.
+# $json_dir/KEY.ROUND.json: each round warms FILES, then times both commands
+# run for run in turn.
 #   compare KEY RUNS WARMUP "FILES" NAME COMMAND AGAINST_NAME AGAINST_COMMAND
 compare() {
     local key=$1 count=$2 warmup=$3 files=$4 round
@@ -141,10 +141,8 @@ compare() {
     for ((round = 1; round <= rounds; round++)); do
         # shellcheck disable=SC2086 # FILES is a list of plain names
         [ -z "$files" ] || warm $files
-        hyperfine --shell=none --output=pipe --style=basic --runs "$count" --warmup "$warmup" \
-            --export-json "$json_dir/$key.$round.json" \
-            --command-name "$5" "$6" --command-name "$7" "$8" >&2 || {
-            warn "hyperfine could not time $5 against $7: the ratio stays unmeasured"
+        "$interleave" "$count" "$warmup" "$json_dir/$key.$round.json" "$5" "$6" "$7" "$8" || {
+            warn "could not time $5 against $7: the ratio stays unmeasured"
             rm -f "$json_dir/$key".*.json
             return 0
         }
@@ -190,12 +188,12 @@ peak_memory() {
 }
 
 main() {
-    local tools=(hyperfine:hyperfine /usr/bin/time:time python3:python3
+    local tools=(hyperfine:hyperfine /usr/bin/time:time python3:python3 g++:g++
         gcal:gcal remind:remind "calendar:calendar,bsdmainutils" "cal:ncal,bsdmainutils")
-    [ -z "${TEVO:-}" ] && tools+=(cmake:cmake g++:g++ make:make)
+    [ -z "${TEVO:-}" ] && tools+=(cmake:cmake make:make)
     install_missing "${tools[@]}"
     local tool
-    for tool in hyperfine /usr/bin/time python3; do
+    for tool in hyperfine /usr/bin/time python3 g++; do
         command -v "$tool" >/dev/null 2>&1 || die "$tool is needed and could not be installed"
     done
 
@@ -207,6 +205,8 @@ main() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-bench.XXXXXX")
     trap 'rm -rf "$work"' EXIT
     json_dir="$work/json"
+    interleave="$work/interleave"
+    g++ -O2 -o "$interleave" "$bench_dir/interleave.cpp" || die "could not build the timer"
     local lib="$work/lib" empty="$work/empty"
     mkdir -p "$json_dir" "$empty"
 
