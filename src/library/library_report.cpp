@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -164,56 +165,79 @@ std::vector<std::uint32_t> group_ranks(const ListItems& records, std::size_t cou
     return ranks;
 }
 
-// The keys of the records placed by group, a counting sort in linear time: the
-// records of a group last in the list first, and where each group's keys begin
-// (one slot more, the end of the last). The prefixes are left to take. Throws
-// std::bad_alloc.
+// The groups of the records, numbered in the report's order, and where each
+// group's keys begin among the keys placed by group (one slot more, the end of
+// the last): a counting sort in linear time, whose keys each slice of the sort
+// places itself. The keys are left unwritten until then. Throws std::bad_alloc.
 struct GroupedKeys {
-    std::vector<SortKey> keys;
+    const ListItems* records = nullptr;
+    bool by_day = false;
+    // Numbered by a formula, day * years + (year - lowest), when the table of
+    // them is small beside the records; else ranked.
+    bool numbered = true;
+    std::int64_t years = 0;
+    std::int32_t lowest = 0;
+    std::vector<std::uint32_t> ranks;
     std::vector<std::uint32_t> starts;
+    std::unique_ptr<SortKey[]> keys;
+
+    std::uint32_t group_of(std::size_t i) const {
+        const EventRecord& record = (*records)[i];
+        const std::int64_t day = by_day ? record.day_offset : 0;
+        return numbered ? static_cast<std::uint32_t>(day * years + (record.year - lowest))
+                        : ranks[i];
+    }
 };
 
 GroupedKeys grouped_keys(const ListItems& records) {
     const std::size_t count = records.size();
-    const bool by_day = mopts.days_ahead > 0;
+    GroupedKeys grouped;
+    grouped.records = &records;
+    grouped.by_day = mopts.days_ahead > 0;
     std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
     for (std::size_t i = 0; i < count; ++i) {
         lowest = std::min(lowest, records[i].year);
         highest = std::max(highest, records[i].year);
-        last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
+        last_day = std::max(last_day, grouped.by_day ? records[i].day_offset : 0);
     }
-    // The groups are numbered by a formula when the table of them is small
-    // beside the records (the reader's years, [-999, 9999], and days); else they
-    // are ranked, and there are no more groups than records.
+    // The reader's years, [-999, 9999], and days make a small table.
     constexpr std::int64_t small_table = 1 << 16;
-    const std::int64_t years = std::int64_t{highest} - lowest + 1;
-    const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * years;
-    const bool numbered =
-        numbered_groups <= std::max(small_table, static_cast<std::int64_t>(count));
-    std::vector<std::uint32_t> ranks;
-    if (!numbered) {
-        ranks = group_ranks(records, count, by_day);
+    grouped.lowest = lowest;
+    grouped.years = std::int64_t{highest} - lowest + 1;
+    const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * grouped.years;
+    grouped.numbered = numbered_groups <= std::max(small_table, static_cast<std::int64_t>(count));
+    if (!grouped.numbered) {
+        // No more groups than records.
+        grouped.ranks = group_ranks(records, count, grouped.by_day);
     }
-    auto group_of = [&](std::size_t i) {
-        const std::int64_t day = by_day ? records[i].day_offset : 0;
-        return numbered ? static_cast<std::uint32_t>(day * years + (records[i].year - lowest))
-                        : ranks[i];
-    };
-    const std::size_t groups = numbered ? static_cast<std::size_t>(numbered_groups) : count;
-    GroupedKeys grouped{std::vector<SortKey>(count), std::vector<std::uint32_t>(groups + 1, 0)};
+    const std::size_t groups = grouped.numbered ? static_cast<std::size_t>(numbered_groups) : count;
+    grouped.starts.assign(groups + 1, 0);
     std::vector<std::uint32_t>& starts = grouped.starts;
     for (std::size_t i = 0; i < count; ++i) {
-        ++starts[group_of(i) + 1];
+        ++starts[grouped.group_of(i) + 1];
     }
     for (std::size_t g = 1; g < starts.size(); ++g) {
         starts[g] += starts[g - 1];
     }
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    for (std::size_t i = count; i-- > 0;) {
-        const std::uint32_t group = group_of(i);
-        grouped.keys[next[group]++] = {0, group, static_cast<std::uint32_t>(i)};
-    }
+    // Not value-initialised: each slice's thread writes, and so maps, its own.
+    grouped.keys.reset(new SortKey[count]);
     return grouped;
+}
+
+// Places the keys of groups [first, end) by group: the records of a group last
+// in the list first. Throws std::bad_alloc.
+void place_keys(GroupedKeys& grouped, std::size_t first, std::size_t end) {
+    if (first == end) {
+        return;
+    }
+    std::vector<std::uint32_t> next(grouped.starts.begin() + static_cast<std::ptrdiff_t>(first),
+                                    grouped.starts.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = grouped.records->size(); i-- > 0;) {
+        const std::uint32_t group = grouped.group_of(i);
+        if (group >= first && group < end) {
+            grouped.keys[next[group - first]++] = {0, group, static_cast<std::uint32_t>(i)};
+        }
+    }
 }
 
 // Sorts the keys of one group stably by prefix: by insertion when there are few,
@@ -275,7 +299,7 @@ void sort_groups_by_prefix(GroupedKeys& grouped, std::size_t first, std::size_t 
     }
     std::vector<SortKey> spare(largest);
     for (std::size_t g = first; g < end; ++g) {
-        sort_group_by_prefix(grouped.keys.data() + starts[g], spare.data(),
+        sort_group_by_prefix(grouped.keys.get() + starts[g], spare.data(),
                              starts[g + 1] - starts[g]);
     }
 }
@@ -294,7 +318,7 @@ struct TiedRun {
 };
 
 // Appends the tied runs of keys[begin, end), which are sorted by group and prefix.
-void find_tied_runs(const std::vector<SortKey>& keys, std::uint32_t begin, std::uint32_t end,
+void find_tied_runs(const SortKey* keys, std::uint32_t begin, std::uint32_t end,
                     std::vector<TiedRun>& runs) {
     for (std::uint32_t run = begin; run != end;) {
         const SortKey& first = keys[run];
@@ -313,8 +337,8 @@ void find_tied_runs(const std::vector<SortKey>& keys, std::uint32_t begin, std::
 // Gives the keys at `count` positions, position(0) to position(count - 1), the
 // prefixes of their texts from byte `depth` on.
 template <class Position>
-void take_prefixes(std::vector<SortKey>& keys, std::size_t count, Position position,
-                   const ListItems& records, std::size_t depth) {
+void take_prefixes(SortKey* keys, std::size_t count, Position position, const ListItems& records,
+                   std::size_t depth) {
     // The records and their texts lie scattered: the address of each record is
     // asked into the cache (__builtin_prefetch) some keys ahead, the record when
     // its address is there, and its text when the record is.
@@ -335,8 +359,8 @@ void take_prefixes(std::vector<SortKey>& keys, std::size_t count, Position posit
 }
 
 // Gives the keys of `runs` the prefixes of their texts from byte `depth` on.
-void take_prefixes_from(std::vector<SortKey>& keys, const std::vector<TiedRun>& runs,
-                        const ListItems& records, std::size_t depth) {
+void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const ListItems& records,
+                        std::size_t depth) {
     std::vector<std::uint32_t> tied;
     for (const TiedRun& run : runs) {
         for (std::uint32_t k = run.begin; k != run.end; ++k) {
@@ -350,7 +374,7 @@ void take_prefixes_from(std::vector<SortKey>& keys, const std::vector<TiedRun>& 
 // Orders the keys of [begin, end) equal in group and prefix by the rest of their
 // texts, eight bytes at a time, all runs of one depth together; equal texts keep
 // the order of their keys, later in the list first. Throws std::bad_alloc.
-void order_tied_texts(std::vector<SortKey>& keys, std::uint32_t begin, std::uint32_t end,
+void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
                       const ListItems& records) {
     std::vector<TiedRun> runs, deeper;
     find_tied_runs(keys, begin, end, runs);
@@ -358,10 +382,9 @@ void order_tied_texts(std::vector<SortKey>& keys, std::uint32_t begin, std::uint
         take_prefixes_from(keys, runs, records, depth);
         deeper.clear();
         for (const TiedRun& run : runs) {
-            std::sort(keys.begin() + run.begin, keys.begin() + run.end,
-                      [](const SortKey& x, const SortKey& y) {
-                          return x.prefix != y.prefix ? x.prefix < y.prefix : x.index > y.index;
-                      });
+            std::sort(keys + run.begin, keys + run.end, [](const SortKey& x, const SortKey& y) {
+                return x.prefix != y.prefix ? x.prefix < y.prefix : x.index > y.index;
+            });
             find_tied_runs(keys, run.begin, run.end, deeper);
         }
         runs.swap(deeper);
@@ -385,10 +408,11 @@ struct SortSlice {
 // Sorts a slice: event_order's order, with the texts compared eight folded
 // bytes at a time. Throws std::bad_alloc.
 void sort_slice(SortSlice& slice) {
-    std::vector<SortKey>& keys = slice.grouped->keys;
+    SortKey* const keys = slice.grouped->keys.get();
     const ListItems& records = *slice.records;
     const std::uint32_t begin = slice.grouped->starts[slice.first];
     const std::uint32_t end = slice.grouped->starts[slice.end];
+    place_keys(*slice.grouped, slice.first, slice.end);
     take_prefixes(
         keys, end - begin, [begin](std::size_t t) { return begin + t; }, records, 0);
     sort_groups_by_prefix(*slice.grouped, slice.first, slice.end);
