@@ -120,7 +120,7 @@ std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
 // Most lines of a report are shorter than this.
 constexpr std::size_t usual_line_bytes = 64;
 
-// The list's records seen through their addresses (LLSitemsAddresses), in list
+// The list's records seen through their addresses (LLSitemsIndex), in list
 // order.
 class ListItems {
   public:
@@ -619,9 +619,9 @@ int events_compare(const void* a, const void* b) {
 // record of the sorted list that does not sort before it: records equal in year
 // and text thus come out in the reverse of their list order.
 int library_sort(const ReportSharing& sharing) {
-    void** block = nullptr;
+    void* const* index = nullptr;
     std::size_t count = 0;
-    if (LLSitemsAddresses(ListEvents, block, count) != 0) {
+    if (LLSitemsIndex(ListEvents, index, count) != 0) {
         report_no_memory_for_sort();
         return 0;
     }
@@ -629,7 +629,7 @@ int library_sort(const ReportSharing& sharing) {
         std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
         return 0;
     }
-    const ListItems records(block, count);
+    const ListItems records(index, count);
     // Left unwritten until the slices' threads copy the sorted records to it,
     // so that each of them takes its own part's pages.
     auto* sorted = static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord)));
@@ -647,7 +647,6 @@ int library_sort(const ReportSharing& sharing) {
         }
     }
     std::free(sorted);
-    std::free(block);
     if (!done) {
         report_no_memory_for_sort();
     }
@@ -935,12 +934,12 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
     if (report_threads(static_cast<std::size_t>(std::max(events, 0)), sharing) < 2) {
         return false;
     }
-    void** block = nullptr;
+    void* const* index = nullptr;
     std::size_t listed = 0;
-    if (LLSitemsAddresses(ListEvents, block, listed) != 0) {
+    if (LLSitemsIndex(ListEvents, index, listed) != 0) {
         return false;
     }
-    const ListItems records(block, listed);
+    const ListItems records(index, listed);
     make_room_in_pipe(listed * usual_line_bytes);
     const std::size_t threads = report_threads(listed, sharing);
     const std::size_t count =
@@ -1022,7 +1021,6 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
     }
     claims.close();
     helpers.wait();
-    std::free(block);
     return true;
 }
 

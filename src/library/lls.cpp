@@ -100,6 +100,13 @@ void keep_node(ListRecord& record, ListNode* node) {
     mark_unused(node, node_bytes(record));
 }
 
+// The nodes change: the addresses kept of them are no longer those of the list.
+void forget_index(ListRecord& record) {
+    std::free(record.Index);
+    record.Index = nullptr;
+    record.IndexCount = 0;
+}
+
 bool valid_handle(std::int32_t List) {
     return static_cast<std::uint32_t>(List) < ListCount;
 }
@@ -108,7 +115,7 @@ bool valid_handle(std::int32_t List) {
 std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
     ListRecord& record = ListControl[List];
     if (ItemSize == free_record) {
-        record = ListRecord{nullptr, nullptr, free_record, nullptr, {}, nullptr};
+        record = ListRecord{nullptr, nullptr, free_record, nullptr, {}, nullptr, nullptr, 0};
         return 0;
     }
     auto* head = static_cast<ListNode*>(allocate(sizeof(ListNode)));
@@ -116,7 +123,7 @@ std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
         return -1;
     }
     *head = ListNode{nullptr, nullptr};
-    record = ListRecord{head, head, ItemSize, head, {}, nullptr};
+    record = ListRecord{head, head, ItemSize, head, {}, nullptr, nullptr, 0};
     return 0;
 }
 
@@ -249,6 +256,7 @@ std::int32_t LLScreate(std::int32_t ItemSize) {
 std::int32_t LLSdelete(std::int32_t List) {
     LLS_REQUIRE(valid_handle(List), handle_text);
     std::free(ListControl[List].Head);
+    forget_index(ListControl[List]);
     ListControl[List].Nodes.release();
     ListInit(static_cast<std::uint32_t>(List), free_record);
     return 0;
@@ -289,6 +297,7 @@ std::int32_t LLSnodePlaceFrom(std::int32_t List, LLSPlace Place, const void* Sou
     if (node == nullptr) {
         return -1;
     }
+    forget_index(record);
     const std::size_t copied = std::min(SourceSize, item_size);
     std::memcpy(item_of(node), Source, copied);
     std::memset(item_of(node) + copied, 0, item_size - copied);
@@ -319,6 +328,7 @@ void LLSnodeDelete(std::int32_t List) {
     if (removed == nullptr) {
         return;
     }
+    forget_index(record);
     record.Current->Next = removed->Next;
     if (removed->Next != nullptr) {
         removed->Next->Prev = record.Current;
@@ -420,27 +430,31 @@ std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source) {
     return record.ItemSize;
 }
 
-std::int32_t LLSitemsAddresses(std::int32_t List, void**& block, std::size_t& count) {
+std::int32_t LLSitemsIndex(std::int32_t List, void* const*& index, std::size_t& count) {
     LLS_REQUIRE(valid_handle(List), handle_text);
-    const ListRecord& record = ListControl[List];
-    std::size_t items = 0;
-    for (const ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
-        ++items;
+    ListRecord& record = ListControl[List];
+    if (record.Index == nullptr) {
+        std::size_t items = 0;
+        for (const ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
+            ++items;
+        }
+        if (items == 0) {
+            index = nullptr;
+            count = 0;
+            return 0;
+        }
+        auto* addresses = static_cast<void**>(allocate(items * sizeof(void*)));
+        if (addresses == nullptr) {
+            return -1;
+        }
+        void** out = addresses;
+        for (ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
+            *out++ = item_of(node);
+        }
+        record.Index = addresses;
+        record.IndexCount = items;
     }
-    if (items == 0) {
-        block = nullptr;
-        count = 0;
-        return 0;
-    }
-    auto* addresses = static_cast<void**>(allocate(items * sizeof(void*)));
-    if (addresses == nullptr) {
-        return -1;
-    }
-    void** out = addresses;
-    for (ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
-        *out++ = item_of(node);
-    }
-    block = addresses;
-    count = items;
+    index = record.Index;
+    count = record.IndexCount;
     return 0;
 }

@@ -27,7 +27,7 @@
 // "Assertion failed: <condition>, file lls.cpp, line <n>" to standard error and
 // aborts the process. Checked: the counts of LLSsystemInit and LLScreate, and the
 // handle ("(unsigned) List < ListCount") of LLSdelete, the insertions,
-// LLSnodeDelete, LLSnodeFind, LLSitemsAddresses and the LLSnodePtr2... moves, before
+// LLSnodeDelete, LLSnodeFind, LLSitemsIndex and the LLSnodePtr2... moves, before
 // anything else.
 // Unchecked, the caller's duty: LLSnodeDataTo, LLSnodeInt, LLSnodeLong, LLSnodePtr
 // and LLSnodeFptr need a valid handle and a current node; every operation other
@@ -81,6 +81,10 @@ struct ListRecord {
     // nodes deleted since.
     BlockChain Nodes;
     ListNode* Spare;
+    // The addresses of the items in list order, kept until the nodes change
+    // (null when none are kept), and how many.
+    void** Index;
+    std::size_t IndexCount;
 };
 
 // The control table, null until the store is initialised, and its length. Visible
@@ -176,14 +180,16 @@ std::int32_t LLSnodeDataTo(std::int32_t List, void* Destination);
 // LLSnodeDataTo: a valid handle and a current node.
 std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source);
 
-// Puts the addresses of the items, first to last, into one new block of `count`
-// pointers (std::malloc; the caller releases it with std::free) and sets `block`
-// and `count`: 0, or -1 with both unchanged when memory runs out. An empty list
-// gives a null block and a count of 0 and allocates nothing. The current node
-// stays. An address holds its item's ItemSize bytes, which may be read and
-// written through it, until the list next changes: so a sort can reorder the
-// items without a node being allocated or freed.
-std::int32_t LLSitemsAddresses(std::int32_t List, void**& block, std::size_t& count);
+// Sets `index` to the addresses of the items, first to last, and `count` to
+// their number: 0, or -1 with both unchanged when memory runs out. The store
+// keeps the block of addresses, and gives the same one again, until the list
+// next gains or loses a node or is deleted, when it frees it: so the sort and
+// the report that follows it walk the list once. An empty list gives a null
+// index and a count of 0 and allocates nothing. The current node stays. An
+// address holds its item's ItemSize bytes, which may be read and written
+// through it as long as the index lasts: so a sort can reorder the items
+// without a node being allocated or freed.
+std::int32_t LLSitemsIndex(std::int32_t List, void* const*& index, std::size_t& count);
 
 // Test seam. Before each allocation, and before each node it places, the store
 // asks the gate, when one is set; a gate returning false makes that allocation or

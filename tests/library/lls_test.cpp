@@ -457,9 +457,10 @@ TEST_F(ListStore, FailedCreationTakesNoRecord) {
     }
 }
 
-// The addresses of all items in one block, and the items written through them:
-// what a sort needs to reorder a list without allocating or freeing a node.
-TEST_F(ListStore, ItemAddressesReadAndWriteTheItemsInPlace) {
+// The addresses of all items, kept by the store until the nodes change, and the
+// items written through them: what a sort needs to reorder a list without
+// allocating or freeing a node, and the report after it to walk it no more.
+TEST_F(ListStore, ItemIndexReadsAndWritesTheItemsInPlaceUntilTheNodesChange) {
     for (const std::vector<Item>& items : {std::vector<Item>{}, {7}, {5, 6, 7, 8}}) {
         SCOPED_TRACE(::testing::Message() << items.size() << " items");
         const std::int32_t list = list_of(items, items.size() / 2);
@@ -467,41 +468,59 @@ TEST_F(ListStore, ItemAddressesReadAndWriteTheItemsInPlace) {
         for (std::size_t step = 0; step < items.size() / 2; ++step) {
             LLSnodePtr2Next(list);
         }
-        void** block = reinterpret_cast<void**>(&block);
+        void* untouched[1] = {};
+        void* const* index = untouched;
         std::size_t count = 99;
-        ASSERT_EQ(LLSitemsAddresses(list, block, count), 0);
+        {
+            // Failing would leave both outputs as they are.
+            const AllocationBudget budget(0);
+            EXPECT_EQ(LLSitemsIndex(list, index, count), items.empty() ? 0 : -1);
+            if (!items.empty()) {
+                EXPECT_EQ(index, untouched);
+                EXPECT_EQ(count, 99u);
+            }
+        }
+        ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
         ASSERT_EQ(count, items.size());
         if (items.empty()) {
-            EXPECT_EQ(block, nullptr);
+            EXPECT_EQ(index, nullptr);
             continue;
         }
         std::vector<Item> read;
         for (std::size_t i = 0; i < count; ++i) {
             Item item = 0;
-            std::memcpy(&item, block[i], sizeof item);
+            std::memcpy(&item, index[i], sizeof item);
             read.push_back(item);
         }
         EXPECT_EQ(read, items);
         EXPECT_EQ(read_list(list), before) << "the current node stays";
-        {
-            // Failing now would leave both outputs as they are.
-            const AllocationBudget budget(0);
-            void** untouched = block;
-            std::size_t same = 99;
-            EXPECT_EQ(LLSitemsAddresses(list, untouched, same), -1);
-            EXPECT_EQ(untouched, block);
-            EXPECT_EQ(same, 99u);
-        }
-        // Reversed through the addresses, nothing allocated: the nodes stay.
         std::vector<Item> expected(items.rbegin(), items.rend());
         {
+            // Asked again, and written through, nothing allocated: the same index.
             const AllocationBudget budget(0);
+            void* const* again = nullptr;
+            std::size_t same = 0;
+            ASSERT_EQ(LLSitemsIndex(list, again, same), 0);
+            EXPECT_EQ(again, index);
+            EXPECT_EQ(same, count);
             for (std::size_t i = 0; i < count; ++i) {
-                std::memcpy(block[i], &expected[i], sizeof(Item));
+                std::memcpy(index[i], &expected[i], sizeof(Item));
             }
         }
-        std::free(block);
         EXPECT_EQ(read_list(list).items, expected);
+        // A node more, then one less: each time the index is made anew.
+        const Item added = 42;
+        ASSERT_EQ(LLSnodeAppendFrom(list, &added), 0);
+        ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
+        ASSERT_EQ(count, items.size() + 1);
+        Item last = 0;
+        std::memcpy(&last, index[count - 1], sizeof last);
+        EXPECT_EQ(last, added);
+        LLSnodePtr2Last(list);
+        LLSnodeDelete(list);
+        ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
+        EXPECT_EQ(count, items.size());
+        LLSdelete(list);
     }
 }
 
