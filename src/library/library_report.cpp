@@ -179,6 +179,9 @@ struct GroupedKeys {
     std::int32_t lowest = 0;
     std::vector<std::uint32_t> ranks;
     std::vector<std::uint32_t> starts;
+    // The group of each record, in list order, read by the slices' threads in
+    // place of the scattered records.
+    std::unique_ptr<std::uint32_t[]> groups;
     std::unique_ptr<SortKey[]> keys;
 
     std::uint32_t group_of(std::size_t i) const {
@@ -213,8 +216,11 @@ GroupedKeys grouped_keys(const ListItems& records) {
     const std::size_t groups = grouped.numbered ? static_cast<std::size_t>(numbered_groups) : count;
     grouped.starts.assign(groups + 1, 0);
     std::vector<std::uint32_t>& starts = grouped.starts;
+    grouped.groups.reset(new std::uint32_t[count]);
     for (std::size_t i = 0; i < count; ++i) {
-        ++starts[grouped.group_of(i) + 1];
+        const std::uint32_t group = grouped.group_of(i);
+        grouped.groups[i] = group;
+        ++starts[group + 1];
     }
     for (std::size_t g = 1; g < starts.size(); ++g) {
         starts[g] += starts[g - 1];
@@ -233,7 +239,7 @@ void place_keys(GroupedKeys& grouped, std::size_t first, std::size_t end) {
     std::vector<std::uint32_t> next(grouped.starts.begin() + static_cast<std::ptrdiff_t>(first),
                                     grouped.starts.begin() + static_cast<std::ptrdiff_t>(end));
     for (std::size_t i = grouped.records->size(); i-- > 0;) {
-        const std::uint32_t group = grouped.group_of(i);
+        const std::uint32_t group = grouped.groups[i];
         if (group >= first && group < end) {
             grouped.keys[next[group - first]++] = {0, group, static_cast<std::uint32_t>(i)};
         }
