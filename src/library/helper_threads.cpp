@@ -6,10 +6,11 @@
 #include <system_error>
 #include <thread>
 
-// The helpers and the jobs they run. A helper sleeps on its own state and is
-// woken by it alone, so that handing out a job costs the caller one wake-up and
-// no wait for a lock a helper holds; the lock only keeps two callers from
-// taking the same free helper.
+// The helpers and the jobs they run. A helper sleeps on its own state, so that
+// handing out a job takes no lock a helper holds; the lock only keeps two
+// callers from taking the same free helper. Waking a sleeping thread costs its
+// waker tens of microseconds on some machines: the caller wakes the first
+// helper of a batch and each woken helper wakes two more.
 class HelperPool {
   public:
     HelperPool() = default;
@@ -29,29 +30,40 @@ class HelperPool {
         }
     }
 
-    bool run(HelperJobs& jobs, HelperJobs::Job job, void* argument) {
+    std::size_t run_on(HelperJobs& jobs, std::size_t count, HelperJobs::Job job, void* argument) {
         std::lock_guard<std::mutex> hold(lock_);
-        Helper* helper = free_helper();
-        if (helper == nullptr) {
-            return false;
+        // The free helpers that sleep, in the order they wake one another: the
+        // one at place p wakes those at 2p + 1 and 2p + 2.
+        Helper* sleeping[most_helper_threads];
+        std::size_t asleep = 0, taken = 0;
+        for (std::size_t i = 0; i < started_ && taken < count; ++i) {
+            Helper& helper = helpers_[i];
+            if (helper.state.load(std::memory_order_acquire) == free) {
+                helper.work = {job, argument, &jobs};
+                sleeping[asleep++] = &helper;
+                ++taken;
+            }
         }
-        helper->work = {job, argument, &jobs};
-        jobs.running_.fetch_add(1, std::memory_order_relaxed);
-        if (helper->thread.joinable()) {
-            helper->state.store(busy, std::memory_order_release);
-            helper->state.notify_one();
-            return true;
+        for (std::size_t p = 0; p < asleep; ++p) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::size_t next = 2 * p + 1 + k;
+                sleeping[p]->wakes[k] = next < asleep ? sleeping[next] : nullptr;
+            }
         }
-        helper->state.store(busy, std::memory_order_release);
-        try {
-            helper->thread = std::thread(&HelperPool::serve, this, helper);
-        } catch (const std::system_error&) {
-            return unstarted(jobs, *helper);
-        } catch (const std::bad_alloc&) {
-            return unstarted(jobs, *helper);
+        jobs.running_.fetch_add(taken, std::memory_order_relaxed);
+        for (std::size_t p = 0; p < asleep; ++p) {
+            sleeping[p]->state.store(busy, std::memory_order_release);
         }
-        ++started_;
-        return true;
+        if (asleep > 0) {
+            sleeping[0]->state.notify_one();
+        }
+        for (; taken < count && started_ < most_helper_threads; ++taken) {
+            if (!start(jobs, helpers_[started_], {job, argument, &jobs})) {
+                break;
+            }
+            ++started_;
+        }
+        return taken;
     }
 
     void wait(HelperJobs& jobs) {
@@ -80,20 +92,21 @@ class HelperPool {
         // takes the helper writes `work`, before it makes the helper busy.
         std::atomic<int> state{free};
         Work work;
+        // The helpers it wakes once woken itself, set with `work`.
+        Helper* wakes[2] = {nullptr, nullptr};
     };
 
-    // A helper that is free, or one not started yet; null when all are busy.
-    // Called under the lock.
-    Helper* free_helper() {
-        for (std::size_t i = 0; i < started_; ++i) {
-            if (helpers_[i].state.load(std::memory_order_acquire) == free) {
-                return &helpers_[i];
-            }
+    // Starts the thread of a helper not started yet, with `work` for a job.
+    bool start(HelperJobs& jobs, Helper& helper, const Work& work) {
+        helper.work = work;
+        helper.state.store(busy, std::memory_order_release);
+        jobs.running_.fetch_add(1, std::memory_order_relaxed);
+        try {
+            helper.thread = std::thread(&HelperPool::serve, this, &helper);
+            return true;
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
         }
-        return started_ < most_helper_threads ? &helpers_[started_] : nullptr;
-    }
-
-    bool unstarted(HelperJobs& jobs, Helper& helper) {
         jobs.running_.fetch_sub(1, std::memory_order_relaxed);
         helper.state.store(free, std::memory_order_relaxed);
         return false;
@@ -106,6 +119,12 @@ class HelperPool {
                 return;
             }
             const Work work = helper->work;
+            for (Helper*& woken : helper->wakes) {
+                if (woken != nullptr) {
+                    woken->state.notify_one();
+                    woken = nullptr;
+                }
+            }
             work.job(work.argument);
             // Free before the job counts as done, so that a caller who saw its
             // jobs done finds the helper free for the next one. The jobs are not
@@ -134,8 +153,8 @@ HelperPool& helper_pool() {
 
 } // namespace
 
-bool HelperJobs::run(Job job, void* argument) {
-    return helper_pool().run(*this, job, argument);
+std::size_t HelperJobs::run_on(std::size_t count, Job job, void* argument) {
+    return helper_pool().run_on(*this, count, job, argument);
 }
 
 void HelperJobs::wait() {

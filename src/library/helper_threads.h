@@ -28,11 +28,15 @@ class HelperJobs {
     HelperJobs(const HelperJobs&) = delete;
     HelperJobs& operator=(const HelperJobs&) = delete;
 
-    // Starts job(argument) on a free helper, started for it if none is free:
-    // true; false, with the job not run, when all helpers are busy or none could
-    // be started (no thread or no memory to be had). Never throws.
-    bool run(Job job, void* argument);
-    // Returns once every job `run` started has returned.
+    // Starts job(argument) on up to `count` helpers at once, free ones first,
+    // then ones started for it: how many, fewer when the others are busy or no
+    // thread or memory could be had for them. A job that shares out its work
+    // among the threads that run it (PartClaims) is run this way: the helpers
+    // woken wake one another, two each, so that the caller wakes one, not all,
+    // and the last starts after a few wake-ups, not after one for each. Never
+    // throws.
+    std::size_t run_on(std::size_t count, Job job, void* argument);
+    // Returns once every job `run_on` started has returned.
     void wait();
 
   private:

@@ -648,9 +648,7 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t th
     // The reader's own thread scans too, alone if no helper can be had.
     ScanJob job{days_, kinds_, file, stretches, claims};
     HelperJobs helpers;
-    for (std::size_t started = 1; started < threads && helpers.run(scan_claimed, &job);) {
-        ++started;
-    }
+    helpers.run_on(threads - 1, scan_claimed, &job);
     for (std::size_t i = 0; i < count && error_ == 0; ++i) {
         // Until another thread claims stretch i, the reader's thread scans the
         // stretches it claims for later, or takes stretch i itself.

@@ -399,7 +399,7 @@ void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
 
 // The groups [first, end) of the keys, sorted into the report's order by one
 // thread, and their records copied in that order to `sorted`: complete when
-// all that was done. A helper's slice is `done` once it is through with it.
+// all that was done.
 struct SortSlice {
     GroupedKeys* grouped = nullptr;
     const ListItems* records = nullptr;
@@ -407,8 +407,6 @@ struct SortSlice {
     std::size_t first = 0;
     std::size_t end = 0;
     bool complete = false;
-    bool on_helper = false;
-    std::atomic<bool> done{false};
 };
 
 // Sorts a slice: event_order's order, with the texts compared eight folded
@@ -438,21 +436,28 @@ void sort_slice(SortSlice& slice) {
     slice.complete = true;
 }
 
-void sort_slice_on_helper(void* slice) {
-    auto& shared = *static_cast<SortSlice*>(slice);
-    try {
-        sort_slice(shared);
-    } catch (const std::bad_alloc&) {
-        shared.complete = false;
+// The slices of a sort and the claims on them.
+struct SortJob {
+    SortSlice* slices;
+    PartClaims& claims;
+};
+
+// What a helper does: sorts the slices it claims until none is left; one that
+// runs out of memory is left incomplete, for the calling thread.
+void sort_claimed(void* argument) {
+    const SortJob& job = *static_cast<const SortJob*>(argument);
+    for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
+        try {
+            sort_slice(job.slices[i]);
+        } catch (const std::bad_alloc&) {
+            job.slices[i].complete = false;
+        }
     }
-    shared.done.store(true, std::memory_order_release);
-    shared.done.notify_one();
 }
 
 // Sorts the records into `sorted`, the groups cut into slices of about as many
-// keys, each sorted by a helper but the last, which the calling thread sorts
-// while the others run, as it does any a helper could not. Throws
-// std::bad_alloc.
+// keys, each sorted by the first thread free to: a helper or the calling
+// thread, which also sorts any a helper could not. Throws std::bad_alloc.
 void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharing& sharing) {
     GroupedKeys grouped = grouped_keys(records);
     const std::size_t count = report_threads(records.size(), sharing);
@@ -478,17 +483,17 @@ void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharin
         }
         g = slice.end;
     }
+    PartClaims claims(used);
     {
         // Waits for the helpers before the slices they sort are gone.
         HelperJobs helpers;
-        for (std::size_t i = 0; i + 1 < used; ++i) {
-            slices[i].on_helper = grouped.starts[slices[i].end] - grouped.starts[slices[i].first] >=
-                                      sharing.smallest_range &&
-                                  helpers.run(sort_slice_on_helper, &slices[i]);
+        SortJob job{slices, claims};
+        helpers.run_on(used - 1, sort_claimed, &job);
+        for (std::size_t i = claims.claim(); i < used; i = claims.claim()) {
+            sort_slice(slices[i]);
         }
-        sort_slice(slices[used - 1]);
     }
-    for (std::size_t i = 0; i + 1 < used; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         if (!slices[i].complete) {
             sort_slice(slices[i]);
         }
@@ -963,9 +968,7 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
     ReportJob job{ranges, claims};
     // Waits for the helpers before the ranges they format are gone.
     HelperJobs helpers;
-    for (std::size_t started = 1; started < threads && helpers.run(format_claimed, &job);) {
-        ++started;
-    }
+    helpers.run_on(threads - 1, format_claimed, &job);
     // Until another thread claims range i, the calling thread formats the ranges
     // it claims for later, or range i itself.
     auto wait_for = [&](std::size_t i) {

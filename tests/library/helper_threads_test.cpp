@@ -25,21 +25,20 @@ void held_job(void* argument) {
 }
 
 // Every helper busy: the next job is refused, for its caller to do; once the
-// jobs are waited for, the same helpers take as many again.
+// jobs are waited for, the same helpers take as many again, woken by one
+// another.
 TEST(HelperThreads, BusyHelpersRefuseAJobAndAreReusedOnceFree) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         Gate gate;
         HelperJobs jobs;
-        std::size_t started = 0;
-        while (started < most_helper_threads && jobs.run(held_job, &gate)) {
-            ++started;
-        }
+        // Asked for one more than there are: those there are.
+        const std::size_t started = jobs.run_on(most_helper_threads + 1, held_job, &gate);
         ASSERT_EQ(started, most_helper_threads);
         while (gate.entered.load() != started) {
             std::this_thread::yield();
         }
-        EXPECT_FALSE(jobs.run(held_job, &gate));
+        EXPECT_EQ(jobs.run_on(1, held_job, &gate), 0u);
         gate.open.store(true);
         jobs.wait();
         EXPECT_EQ(gate.done.load(), started);
@@ -51,12 +50,12 @@ TEST(HelperThreads, WaitCoversTheCallersJobsOnly) {
     Gate held, quick;
     quick.open.store(true);
     HelperJobs holding;
-    ASSERT_TRUE(holding.run(held_job, &held));
+    ASSERT_EQ(holding.run_on(1, held_job, &held), 1u);
     {
         HelperJobs others;
-        ASSERT_TRUE(others.run(held_job, &quick));
+        ASSERT_EQ(others.run_on(2, held_job, &quick), 2u);
         others.wait();
-        EXPECT_EQ(quick.done.load(), 1u);
+        EXPECT_EQ(quick.done.load(), 2u);
     }
     EXPECT_EQ(held.done.load(), 0u);
     held.open.store(true);
