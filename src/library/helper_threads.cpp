@@ -16,19 +16,6 @@ class HelperPool {
     HelperPool() = default;
     HelperPool(const HelperPool&) = delete;
     HelperPool& operator=(const HelperPool&) = delete;
-    // At the program's end no job runs: each helper waits for one and is told to
-    // stop instead.
-    ~HelperPool() {
-        for (std::size_t i = 0; i < started_; ++i) {
-            Helper& helper = helpers_[i];
-            for (int state = helper.state.load(); state != free; state = helper.state.load()) {
-                helper.state.wait(state);
-            }
-            helper.state.store(stopping);
-            helper.state.notify_one();
-            helper.thread.join();
-        }
-    }
 
     std::size_t run_on(HelperJobs& jobs, std::size_t count, HelperJobs::Job job, void* argument) {
         std::lock_guard<std::mutex> hold(lock_);
@@ -79,7 +66,6 @@ class HelperPool {
   private:
     static constexpr int free = 0;
     static constexpr int busy = 1;
-    static constexpr int stopping = 2;
 
     struct Work {
         HelperJobs::Job job = nullptr;
@@ -88,7 +74,7 @@ class HelperPool {
     };
     struct Helper {
         std::thread thread;
-        // free, busy (`work` is its job) or stopping; only the caller that
+        // free or busy (`work` is its job); only the caller that
         // takes the helper writes `work`, before it makes the helper busy.
         std::atomic<int> state{free};
         Work work;
@@ -115,9 +101,6 @@ class HelperPool {
     void serve(Helper* helper) {
         for (;;) {
             helper->state.wait(free, std::memory_order_acquire);
-            if (helper->state.load(std::memory_order_acquire) == stopping) {
-                return;
-            }
             const Work work = helper->work;
             for (Helper*& woken : helper->wakes) {
                 if (woken != nullptr) {
@@ -130,7 +113,6 @@ class HelperPool {
             // jobs done finds the helper free for the next one. The jobs are not
             // touched after they are counted done: their caller may end them.
             helper->state.store(free, std::memory_order_release);
-            helper->state.notify_one();
             work.jobs->running_.fetch_sub(1, std::memory_order_release);
             finished_.fetch_add(1, std::memory_order_release);
             finished_.notify_all();
@@ -146,9 +128,14 @@ class HelperPool {
 
 namespace {
 
+// The pool is never destroyed: at the program's end its helpers sleep, waiting
+// for a job, and the process's exit ends them all at once. Telling each to stop
+// and joining it took a millisecond, a sixth of a run on the benchmark's
+// library. Made in place, so that making it needs no memory.
 HelperPool& helper_pool() {
-    static HelperPool pool;
-    return pool;
+    alignas(HelperPool) static unsigned char room[sizeof(HelperPool)];
+    static HelperPool* const pool = new (room) HelperPool;
+    return *pool;
 }
 
 } // namespace
