@@ -197,13 +197,22 @@ main() {
         command -v "$tool" >/dev/null 2>&1 || die "$tool is needed and could not be installed"
     done
 
-    local tevo
+    local tevo timed
     tevo=$(tevo_binary)
-    local q_tevo
-    q_tevo=$(printf '%q' "$tevo")
+    timed=$tevo
 
     work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-bench.XXXXXX")
     trap 'rm -rf "$work"' EXIT
+    # A program is timed as it is installed, copied: the linker's own output
+    # file is held in the page cache in smaller pieces, and starting it takes
+    # more page faults (63 against 55 for the everyday run, 5 to 10 % of it).
+    if [ -z "${TEVO:-}" ]; then
+        install -m 755 "$tevo" "$work/tevo"
+        tevo="$work/tevo"
+        timed="a copy of $timed"
+    fi
+    local q_tevo
+    q_tevo=$(printf '%q' "$tevo")
     json_dir="$work/json"
     interleave="$work/interleave"
     g++ -O2 -o "$interleave" "$bench_dir/interleave.cpp" || die "could not build the timer"
@@ -276,7 +285,7 @@ main() {
     fi
 
     say ""
-    printf 'tevo: %s; %s; %s cores; %s\n\n' "$tevo" "$(hyperfine --version)" "$(nproc)" \
+    printf 'tevo: %s; %s; %s cores; %s\n\n' "$timed" "$(hyperfine --version)" "$(nproc)" \
         "$(date -u '+%Y-%m-%d %H:%M UTC')"
     python3 "$bench_dir/report.py" "$json_dir"
 }
