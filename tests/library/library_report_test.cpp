@@ -5,10 +5,12 @@
 #include "capture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -517,3 +519,92 @@ TEST_F(LibraryReport, LongReportIntoAPipeWidensThePipe) {
     EXPECT_GE(piped.room, 256 * 1024);
 #endif
 }
+
+// Allocations by `operator new` fail on every thread but the one that sets
+// `helpers_lack_memory`, while it is set: the helpers' share of a sort or of a
+// report runs out of memory, and the calling thread must do it instead.
+namespace {
+
+std::atomic<bool> helpers_lack_memory{false};
+std::thread::id memory_owner;
+
+void* allocate_or_throw(std::size_t size) {
+    if (helpers_lack_memory.load() && std::this_thread::get_id() != memory_owner) {
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocate_or_throw(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate_or_throw(size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+// Helpers without memory: the sort and the report come out as one thread makes
+// them, without a loss, the calling thread sorting the slices and formatting the
+// ranges the helpers could not.
+TEST_F(LibraryReport, HelpersWithoutMemoryLeaveTheirWorkToTheCallingThread) {
+    mopts.days_ahead = 3;
+    std::mt19937 random(20031406);
+    std::uniform_int_distribution<int> year(1900, 1910), day(0, 3), length(0, 90);
+    std::vector<EventRecord> records;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        texts.emplace_back(static_cast<std::size_t>(length(random)), "aAb"[i % 3]);
+        EventRecord record{year(random), i % 2 == 0 ? event_birthday : event_anniversary, nullptr};
+        record.day_offset = day(random);
+        records.push_back(record);
+    }
+    const ReportSharing one_thread{SIZE_MAX, 1, 1}, shared{1, 100, 4};
+    const std::int32_t kinds[] = {event_birthday, event_anniversary};
+    const auto sort_and_show = [&](const ReportSharing& sharing, bool lacking) {
+        // The texts are copied for each run, as the calling thread wraps them in
+        // place.
+        reset_events();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EventRecord record = records[i];
+            record.text = text_store_copy(texts[i].c_str(), texts[i].size());
+            LLSnodeAppendFrom(ListEvents, &record);
+            ++events;
+        }
+        memory_owner = std::this_thread::get_id();
+        helpers_lack_memory = lacking;
+        int sorted = 0;
+        const tevo_test::Captured got = tevo_test::capture_output([&] {
+            sorted = library_sort(sharing);
+            library_show_sections(kinds, std::size(kinds), sharing);
+        });
+        helpers_lack_memory = false;
+        EXPECT_EQ(sorted, 1);
+        EXPECT_EQ(got.err, "");
+        return got.out;
+    };
+    setenv("COLUMNS", "40", 1);
+    const std::string expected = sort_and_show(one_thread, false);
+    EXPECT_EQ(sort_and_show(shared, false), expected);
+    EXPECT_EQ(sort_and_show(shared, true), expected);
+    unsetenv("COLUMNS");
+}
+
+} // namespace
