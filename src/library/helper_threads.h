@@ -60,3 +60,19 @@ class PartClaims {
     const std::size_t count_;
     std::atomic<std::size_t> next_{0};
 };
+
+// The parts of a shared piece of work and the claims on them, as a job for
+// HelperJobs::run_on: a thread that runs `run` does the parts it claims with
+// `do_part`, which must not throw, until none is left.
+template <class Part, void (*do_part)(Part&)> struct ClaimedParts {
+    Part* parts;
+    PartClaims& claims;
+
+    static void run(void* job) {
+        const auto& claimed = *static_cast<const ClaimedParts*>(job);
+        for (std::size_t i = claimed.claims.claim(); i < claimed.claims.count();
+             i = claimed.claims.claim()) {
+            do_part(claimed.parts[i]);
+        }
+    }
+};

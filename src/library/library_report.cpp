@@ -436,22 +436,13 @@ void sort_slice(SortSlice& slice) {
     slice.complete = true;
 }
 
-// The slices of a sort and the claims on them.
-struct SortJob {
-    SortSlice* slices;
-    PartClaims& claims;
-};
-
-// What a helper does: sorts the slices it claims until none is left; one that
-// runs out of memory is left incomplete, for the calling thread.
-void sort_claimed(void* argument) {
-    const SortJob& job = *static_cast<const SortJob*>(argument);
-    for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
-        try {
-            sort_slice(job.slices[i]);
-        } catch (const std::bad_alloc&) {
-            job.slices[i].complete = false;
-        }
+// Sorts a slice on a helper: one that runs out of memory is left incomplete,
+// for the calling thread.
+void sort_slice_or_leave_it(SortSlice& slice) {
+    try {
+        sort_slice(slice);
+    } catch (const std::bad_alloc&) {
+        slice.complete = false;
     }
 }
 
@@ -487,8 +478,8 @@ void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharin
     {
         // Waits for the helpers before the slices they sort are gone.
         HelperJobs helpers;
-        SortJob job{slices, claims};
-        helpers.run_on(used - 1, sort_claimed, &job);
+        ClaimedParts<SortSlice, sort_slice_or_leave_it> job{slices, claims};
+        helpers.run_on(used - 1, job.run, &job);
         for (std::size_t i = claims.claim(); i < used; i = claims.claim()) {
             sort_slice(slices[i]);
         }
@@ -880,20 +871,6 @@ void format_and_tell(SharedRange& range) {
     range.formatted.notify_one();
 }
 
-// The ranges of a report and the claims on them.
-struct ReportJob {
-    SharedRange* ranges;
-    PartClaims& claims;
-};
-
-// What a helper does: formats the ranges it claims until none is left.
-void format_claimed(void* argument) {
-    const ReportJob& job = *static_cast<const ReportJob*>(argument);
-    for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
-        format_and_tell(job.ranges[i]);
-    }
-}
-
 // A report is cut into this many ranges for each thread that formats it, each
 // claimed by the first thread free to format it, so that the calling thread
 // writes the first ranges while the helpers format later ones.
@@ -965,10 +942,10 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
         ranges[i].sections = &sections;
     }
     PartClaims claims(count);
-    ReportJob job{ranges, claims};
+    ClaimedParts<SharedRange, format_and_tell> job{ranges, claims};
     // Waits for the helpers before the ranges they format are gone.
     HelperJobs helpers;
-    helpers.run_on(threads - 1, format_claimed, &job);
+    helpers.run_on(threads - 1, job.run, &job);
     // Until another thread claims range i, the calling thread formats the ranges
     // it claims for later, or range i itself.
     auto wait_for = [&](std::size_t i) {

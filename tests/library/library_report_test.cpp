@@ -47,6 +47,19 @@ class LibraryReport : public EventLibraryTest {
     static std::string show(std::int32_t kind) {
         return tevo_test::capture_stdout([kind] { library_show(kind); });
     }
+
+    // A new list of `records` with `texts`, copied into the store again: one
+    // thread wraps the texts in place.
+    static void list_again(const std::vector<EventRecord>& records,
+                           const std::vector<std::string>& texts) {
+        reset_events();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EventRecord record = records[i];
+            record.text = text_store_copy(texts[i].c_str(), texts[i].size());
+            LLSnodeAppendFrom(ListEvents, &record);
+            ++events;
+        }
+    }
 };
 
 // The order of the list store's insertion sort, built the slow way: each record
@@ -436,13 +449,7 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
             texts.emplace_back(record.text);
         }
         const auto show_with = [&sorted, &texts](const ReportSharing& sharing, bool together) {
-            reset_events();
-            for (std::size_t i = 0; i < sorted.size(); ++i) {
-                EventRecord record = sorted[i];
-                record.text = text_store_copy(texts[i].c_str(), texts[i].size());
-                LLSnodeAppendFrom(ListEvents, &record);
-                ++events;
-            }
+            list_again(sorted, texts);
             return tevo_test::capture_stdout([&sharing, together] {
                 if (together) {
                     const std::int32_t kinds[] = {event_anniversary, event_birthday};
@@ -599,15 +606,7 @@ TEST_F(LibraryReport, HelpersWithoutMemoryLeaveTheirWorkToTheCallingThread) {
     const ReportSharing one_thread{SIZE_MAX, 1, 1}, shared{1, 100, 4};
     const std::int32_t kinds[] = {event_birthday, event_anniversary};
     const auto sort_and_show = [&](const ReportSharing& sharing, bool lacking) {
-        // The texts are copied for each run, as the calling thread wraps them in
-        // place.
-        reset_events();
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            EventRecord record = records[i];
-            record.text = text_store_copy(texts[i].c_str(), texts[i].size());
-            LLSnodeAppendFrom(ListEvents, &record);
-            ++events;
-        }
+        list_again(records, texts);
         memory_owner = std::this_thread::get_id();
         helpers_lack_memory = lacking;
         int sorted = 0;
