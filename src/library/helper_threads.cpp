@@ -74,8 +74,8 @@ class HelperPool {
     };
     struct Helper {
         std::thread thread;
-        // free or busy (`work` is its job); only the caller that
-        // takes the helper writes `work`, before it makes the helper busy.
+        // free or busy (`work` is its job); only the caller that takes the
+        // helper writes `work` and `wakes`, before it makes the helper busy.
         std::atomic<int> state{free};
         Work work;
         // The helpers it wakes once woken itself, set with `work`.

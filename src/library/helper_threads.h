@@ -1,10 +1,10 @@
-// Threads that share the program thread's work: the scan of a large library file
-// and the formatting of a long report. A helper is started the first time a job
-// finds none free and is kept until the program ends, so that a run which shares
-// work several times (a file, then each section of the report) starts each
-// thread once: starting one costs about as much as formatting a few hundred
-// events. A helper also keeps its memory arena, whose pages the next job reuses
-// instead of faulting in new ones.
+// Threads that share the program thread's work: the scan of a large library
+// file, the sort of a long list and its report. A helper is started the first
+// time a job finds none free and is kept until the program ends, so that a run
+// which shares work several times (a file, the sort, then the report) starts
+// each thread once: starting one costs about as much as formatting a few
+// hundred events. A helper also keeps its memory arena, whose pages the next
+// job reuses instead of faulting in new ones.
 //
 // A job runs on a helper alone and must not throw, end the program or touch the
 // program state; it may use any memory its caller keeps alive until `wait`.
