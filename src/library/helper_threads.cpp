@@ -140,6 +140,10 @@ HelperPool& helper_pool() {
 
 } // namespace
 
+std::size_t threads_asked(std::size_t asked) {
+    return asked != 0 ? asked : std::thread::hardware_concurrency();
+}
+
 std::size_t HelperJobs::run_on(std::size_t count, Job job, void* argument) {
     return helper_pool().run_on(*this, count, job, argument);
 }

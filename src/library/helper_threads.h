@@ -17,6 +17,10 @@
 // At most this many helpers run at once, beside the program's thread.
 inline constexpr std::size_t most_helper_threads = 7;
 
+// The threads a setting asks to share work among: `asked`, or when it is 0 as
+// many as the machine runs at once.
+std::size_t threads_asked(std::size_t asked);
+
 // The jobs a caller hands to helpers and then waits for; the destructor waits
 // for those still running.
 class HelperJobs {
@@ -53,6 +57,21 @@ class PartClaims {
     // The first part not claimed before, now claimed; count() when all are.
     std::size_t claim() { return std::min(next_.fetch_add(1, std::memory_order_relaxed), count_); }
     bool claimed(std::size_t part) const { return next_.load(std::memory_order_relaxed) > part; }
+    // Until some thread claims `part`, claims the next part and does it with
+    // do_part(index) when it comes after `part`: true when the caller claimed
+    // `part` itself, which is then its to do.
+    template <class Do> bool claim_until(std::size_t part, Do do_part) {
+        while (!claimed(part)) {
+            const std::size_t next = claim(); // [part, count]
+            if (next == part) {
+                return true;
+            }
+            if (next < count_) {
+                do_part(next);
+            }
+        }
+        return false;
+    }
     // Claims every part not claimed yet, for none to do.
     void close() { next_.fetch_add(count_, std::memory_order_relaxed); }
 

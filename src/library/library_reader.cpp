@@ -20,7 +20,6 @@
 #include <iterator>
 #include <new>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #if defined(__SSE2__) && !defined(TEVO_PORTABLE_READER)
@@ -631,10 +630,8 @@ std::size_t LibraryReader::stretch_count(std::size_t size) const {
     if (!own_read_call_ || size < sharing_.smallest_file) {
         return 1;
     }
-    const std::size_t threads =
-        sharing_.threads != 0 ? sharing_.threads : std::thread::hardware_concurrency();
-    return std::min(
-        {threads, most_scan_threads, size / std::max<std::size_t>(sharing_.smallest_stretch, 1)});
+    return std::min({threads_asked(sharing_.threads), most_scan_threads,
+                     size / std::max<std::size_t>(sharing_.smallest_stretch, 1)});
 }
 
 void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t threads) {
@@ -652,15 +649,10 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t th
     for (std::size_t i = 0; i < count && error_ == 0; ++i) {
         // Until another thread claims stretch i, the reader's thread scans the
         // stretches it claims for later, or takes stretch i itself.
-        bool own = false;
-        while (!own && !claims.claimed(i)) {
-            const std::size_t claimed = claims.claim(); // [i, count]
-            own = claimed == i;
-            if (!own && claimed < count) {
-                find_lines(days_, kinds_, file, stretches[claimed], pass_);
-                stretches[claimed].mark_scanned();
-            }
-        }
+        const bool own = claims.claim_until(i, [&](std::size_t later) {
+            find_lines(days_, kinds_, file, stretches[later], pass_);
+            stretches[later].mark_scanned();
+        });
         Stretch& stretch = stretches[i];
         if (!own) {
             stretch.wait_scanned();

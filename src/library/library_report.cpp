@@ -18,7 +18,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -111,10 +110,8 @@ std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
     if (count < sharing.smallest_list) {
         return 1;
     }
-    const std::size_t threads =
-        sharing.threads != 0 ? sharing.threads : std::thread::hardware_concurrency();
-    return std::min(
-        {threads, most_report_threads, count / std::max<std::size_t>(sharing.smallest_range, 1)});
+    return std::min({threads_asked(sharing.threads), most_report_threads,
+                     count / std::max<std::size_t>(sharing.smallest_range, 1)});
 }
 
 // Most lines of a report are shorter than this.
@@ -171,54 +168,43 @@ std::vector<std::uint32_t> group_ranks(const ListItems& records, std::size_t cou
 // places itself. The keys are left unwritten until then. Throws std::bad_alloc.
 struct GroupedKeys {
     const ListItems* records = nullptr;
-    bool by_day = false;
-    // Numbered by a formula, day * years + (year - lowest), when the table of
-    // them is small beside the records; else ranked.
-    bool numbered = true;
-    std::int64_t years = 0;
-    std::int32_t lowest = 0;
-    std::vector<std::uint32_t> ranks;
     std::vector<std::uint32_t> starts;
     // The group of each record, in list order, read by the slices' threads in
     // place of the scattered records.
     std::unique_ptr<std::uint32_t[]> groups;
     std::unique_ptr<SortKey[]> keys;
-
-    std::uint32_t group_of(std::size_t i) const {
-        const EventRecord& record = (*records)[i];
-        const std::int64_t day = by_day ? record.day_offset : 0;
-        return numbered ? static_cast<std::uint32_t>(day * years + (record.year - lowest))
-                        : ranks[i];
-    }
 };
 
 GroupedKeys grouped_keys(const ListItems& records) {
     const std::size_t count = records.size();
-    GroupedKeys grouped;
-    grouped.records = &records;
-    grouped.by_day = mopts.days_ahead > 0;
+    const bool by_day = mopts.days_ahead > 0;
     std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
     for (std::size_t i = 0; i < count; ++i) {
         lowest = std::min(lowest, records[i].year);
         highest = std::max(highest, records[i].year);
-        last_day = std::max(last_day, grouped.by_day ? records[i].day_offset : 0);
+        last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
     }
-    // The reader's years, [-999, 9999], and days make a small table.
+    // The groups are numbered by a formula, day * years + (year - lowest), when
+    // the table of them is small beside the records (the reader's years,
+    // [-999, 9999], and days); else they are ranked, and there are no more
+    // groups than records.
     constexpr std::int64_t small_table = 1 << 16;
-    grouped.lowest = lowest;
-    grouped.years = std::int64_t{highest} - lowest + 1;
-    const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * grouped.years;
-    grouped.numbered = numbered_groups <= std::max(small_table, static_cast<std::int64_t>(count));
-    if (!grouped.numbered) {
-        // No more groups than records.
-        grouped.ranks = group_ranks(records, count, grouped.by_day);
-    }
-    const std::size_t groups = grouped.numbered ? static_cast<std::size_t>(numbered_groups) : count;
-    grouped.starts.assign(groups + 1, 0);
+    const std::int64_t years = std::int64_t{highest} - lowest + 1;
+    const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * years;
+    const bool numbered =
+        numbered_groups <= std::max(small_table, static_cast<std::int64_t>(count));
+    const std::vector<std::uint32_t> ranks =
+        numbered ? std::vector<std::uint32_t>() : group_ranks(records, count, by_day);
+    GroupedKeys grouped;
+    grouped.records = &records;
+    grouped.starts.assign((numbered ? static_cast<std::size_t>(numbered_groups) : count) + 1, 0);
     std::vector<std::uint32_t>& starts = grouped.starts;
     grouped.groups.reset(new std::uint32_t[count]);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t group = grouped.group_of(i);
+        const std::int64_t day = by_day ? records[i].day_offset : 0;
+        const std::uint32_t group =
+            numbered ? static_cast<std::uint32_t>(day * years + (records[i].year - lowest))
+                     : ranks[i];
         grouped.groups[i] = group;
         ++starts[group + 1];
     }
@@ -402,7 +388,6 @@ void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
 // all that was done.
 struct SortSlice {
     GroupedKeys* grouped = nullptr;
-    const ListItems* records = nullptr;
     EventRecord* sorted = nullptr;
     std::size_t first = 0;
     std::size_t end = 0;
@@ -413,7 +398,7 @@ struct SortSlice {
 // bytes at a time. Throws std::bad_alloc.
 void sort_slice(SortSlice& slice) {
     SortKey* const keys = slice.grouped->keys.get();
-    const ListItems& records = *slice.records;
+    const ListItems& records = *slice.grouped->records;
     const std::uint32_t begin = slice.grouped->starts[slice.first];
     const std::uint32_t end = slice.grouped->starts[slice.end];
     place_keys(*slice.grouped, slice.first, slice.end);
@@ -458,7 +443,6 @@ void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharin
     for (std::size_t g = 0; used < count; ++used) {
         SortSlice& slice = slices[used];
         slice.grouped = &grouped;
-        slice.records = &records;
         slice.sorted = sorted;
         slice.first = g;
         slice.end = groups;
@@ -490,6 +474,7 @@ void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharin
         }
     }
 }
+
 // The report's bytes on their way to standard output, gathered so that a section
 // costs a few writes instead of several for each event. Whatever else writes to
 // standard output while it holds bytes flushes it first.
@@ -949,13 +934,8 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
     // Until another thread claims range i, the calling thread formats the ranges
     // it claims for later, or range i itself.
     auto wait_for = [&](std::size_t i) {
-        bool own = false;
-        while (!own && !claims.claimed(i)) {
-            const std::size_t claimed = claims.claim(); // [i, count]
-            own = claimed == i;
-            if (claimed < count) {
-                format_and_tell(ranges[claimed]);
-            }
+        if (claims.claim_until(i, [&](std::size_t later) { format_and_tell(ranges[later]); })) {
+            format_and_tell(ranges[i]);
         }
         ranges[i].formatted.wait(false, std::memory_order_acquire);
     };
@@ -1005,8 +985,6 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
             }
         }
     }
-    claims.close();
-    helpers.wait();
     return true;
 }
 

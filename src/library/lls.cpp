@@ -101,10 +101,13 @@ void keep_node(ListRecord& record, ListNode* node) {
 }
 
 // The nodes change: the addresses kept of them are no longer those of the list.
+// Called by every insertion: most lists never have an index.
 void forget_index(ListRecord& record) {
-    std::free(record.Index);
-    record.Index = nullptr;
-    record.IndexCount = 0;
+    if (record.Index != nullptr) {
+        std::free(record.Index);
+        record.Index = nullptr;
+        record.IndexCount = 0;
+    }
 }
 
 bool valid_handle(std::int32_t List) {
