@@ -24,8 +24,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <new>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -234,6 +238,21 @@ Query take_request() {
     return query;
 }
 
+// A run is short, and what the library stage frees it mostly asks for again:
+// the reader's blocks, then the sort's and the report's buffers. By default the
+// C library hands a large block back to the system when it is freed, and the
+// next one is mapped anew, page by page; unmapping it must also reach every
+// processor that ran a helper thread. Where the C library can be told to, it
+// keeps what is freed for the next request. The peak of memory stays what it is.
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+    // The largest threshold the C library takes: 32 MiB on a 64-bit system.
+    constexpr int largest_mapped_threshold = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, largest_mapped_threshold);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+}
+
 // From here on no lack of memory ends the run: the event library and the
 // reports say what they lost, and the report is printed to its end. Without a
 // handler, a request that may fail (the sort's optional buffer, asked for with
@@ -241,6 +260,7 @@ Query take_request() {
 // std::bad_alloc, which the event library and the reports catch.
 void begin_library_stage() {
     std::set_new_handler(nullptr);
+    keep_freed_memory();
 }
 
 // The run itself; main adds what ends it when memory runs out.
