@@ -109,13 +109,12 @@ inline constexpr ReportSharing default_report_sharing{4096, 1024, 0};
 // The deciding difference of the latest `events_compare`.
 extern std::int32_t CompareResult;
 // `a` is the record being placed, `b` a record of the list (both EventRecord).
-// 1 when `b` sorts before `a`: an earlier year, or the same year and a text that
-// comes first with the letters A to Z folded to lower case; else 0.
+// 1 when `b` sorts before `a` by year and text (`event_order`,
+// library/event_order.h); else 0.
 int events_compare(const void* a, const void* b);
-// Puts the records of `ListEvents` in order, in the list's own nodes (none is
-// allocated or freed): ascending by `events_compare`, records equal in year and
-// text in the reverse of their order in the list; with `mopts.days_ahead`, by
-// `day_offset` first. 1 when sorted, 0 when the list was left as it was (no
+// Puts the records of `ListEvents` in the report's order (library/event_order.h),
+// in the list's own nodes (none is allocated or freed); with `mopts.days_ahead`,
+// by `day_offset` first. 1 when sorted, 0 when the list was left as it was (no
 // memory, or an empty list; both reported).
 int library_sort(const ReportSharing& sharing = default_report_sharing);
 // Prints the section of the events of `kind` with its heading; nothing when

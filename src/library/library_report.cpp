@@ -1,4 +1,5 @@
 #include "library/event_notes.h"
+#include "library/event_order.h"
 #include "library/helper_threads.h"
 #include "library/html.h"
 #include "library/library.h"
@@ -46,20 +47,6 @@ constexpr SectionHeading section_headings[] = {
 constexpr std::int32_t indent_with_year = 8;
 constexpr std::int32_t indent_without_year = 2;
 
-// A byte of a text, folded, as the unsigned value the order compares.
-int folded(const char* p) {
-    return static_cast<unsigned char>(ascii_lower(*p));
-}
-
-// Negative when `first` comes before `second` with A to Z folded to a to z.
-std::int32_t compare_folded(const char* first, const char* second) {
-    while (*first != '\0' && folded(first) == folded(second)) {
-        ++first;
-        ++second;
-    }
-    return folded(first) - folded(second);
-}
-
 // Reports a sort that ran out of memory; the events are then shown, all of them,
 // in reading order.
 void report_no_memory_for_sort() {
@@ -68,41 +55,15 @@ void report_no_memory_for_sort() {
     std::fputs("warning: unable to initilize linked list for sorting (memory error)\n", stderr);
 }
 
-// The report's order: negative when `first` comes before `second`, by year,
-// then by text with A to Z folded to a to z; 0 when both are equal. The years lie
-// in [-999, 9999].
-std::int32_t event_order(const EventRecord& first, const EventRecord& second) {
-    const std::int32_t years = first.year - second.year;
-    return years != 0 ? years : compare_folded(first.text, second.text);
-}
-
-// What the sort moves for a record: the rank of its group (its day, when several
-// are shown, then its year), eight bytes of its text folded as `folded` folds
-// them, as one number that orders as those bytes do (zero bytes past the text's
-// end), and its place in the list.
+// What the sort moves for a record, in the report's order (library/event_order.h):
+// the rank of its group (its day, when several are shown, then its year), a
+// word of its text (the first, then deeper ones while keys tie), and its place
+// in the list.
 struct SortKey {
     std::uint64_t prefix;
     std::uint32_t group;
     std::uint32_t index;
 };
-
-constexpr std::size_t prefix_bytes = sizeof(std::uint64_t);
-constexpr unsigned bits_in_byte = 8;
-
-std::uint64_t folded_prefix(const char* text) {
-    std::uint64_t prefix = 0;
-    unsigned shift = (prefix_bytes - 1) * bits_in_byte;
-    for (std::size_t i = 0; i < prefix_bytes && text[i] != '\0'; ++i, shift -= bits_in_byte) {
-        prefix |= std::uint64_t{static_cast<unsigned char>(folded(text + i))} << shift;
-    }
-    return prefix;
-}
-
-// Whether the text of a prefix goes on past it: its last byte is not past the end.
-bool goes_on(std::uint64_t prefix) {
-    constexpr std::uint64_t last_byte = 0xFF;
-    return (prefix & last_byte) != 0;
-}
 
 // The threads that share a sort or a report of `count` events: one for a short
 // list, else as many as the settings and the events allow.
@@ -216,8 +177,9 @@ GroupedKeys grouped_keys(const ListItems& records) {
     return grouped;
 }
 
-// Places the keys of groups [first, end) by group: the records of a group last
-// in the list first. Throws std::bad_alloc.
+// Places the keys of groups [first, end) by group, each group's in the order of
+// their places (placed_before), which the stable sorts after it keep for equal
+// texts. Throws std::bad_alloc.
 void place_keys(GroupedKeys& grouped, std::size_t first, std::size_t end) {
     if (first == end) {
         return;
@@ -251,18 +213,19 @@ void sort_group_by_prefix(SortKey* keys, SortKey* spare, std::size_t count) {
     }
     constexpr std::size_t digit_values = 256;
     using Counts = std::array<std::uint32_t, digit_values>;
-    std::array<Counts, prefix_bytes> counts{};
+    constexpr unsigned digit_bits = 8;
+    std::array<Counts, text_word_bytes> counts{};
     auto digit = [](const SortKey& key, std::size_t d) {
-        return static_cast<unsigned>(key.prefix >> (d * bits_in_byte)) & (digit_values - 1);
+        return static_cast<unsigned>(key.prefix >> (d * digit_bits)) & (digit_values - 1);
     };
     for (std::size_t k = 0; k < count; ++k) {
-        for (std::size_t d = 0; d < prefix_bytes; ++d) {
+        for (std::size_t d = 0; d < text_word_bytes; ++d) {
             ++counts[d][digit(keys[k], d)];
         }
     }
     SortKey* from = keys;
     SortKey* to = spare;
-    for (std::size_t d = 0; d < prefix_bytes; ++d) {
+    for (std::size_t d = 0; d < text_word_bytes; ++d) {
         Counts& at = counts[d];
         if (std::find(at.begin(), at.end(), count) != at.end()) {
             continue;
@@ -346,7 +309,7 @@ void take_prefixes(SortKey* keys, std::size_t count, Position position, const Li
             __builtin_prefetch(records[keys[position(t + text_ahead)].index].text + depth);
         }
         SortKey& key = keys[position(t)];
-        key.prefix = folded_prefix(records[key.index].text + depth);
+        key.prefix = text_word(records[key.index].text, depth);
     }
 }
 
@@ -364,18 +327,18 @@ void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const L
 }
 
 // Orders the keys of [begin, end) equal in group and prefix by the rest of their
-// texts, eight bytes at a time, all runs of one depth together; equal texts keep
-// the order of their keys, later in the list first. Throws std::bad_alloc.
+// texts, a word at a time, all runs of one depth together; equal texts by their
+// places. Throws std::bad_alloc.
 void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
                       const ListItems& records) {
     std::vector<TiedRun> runs, deeper;
     find_tied_runs(keys, begin, end, runs);
-    for (std::size_t depth = prefix_bytes; !runs.empty(); depth += prefix_bytes) {
+    for (std::size_t depth = text_word_bytes; !runs.empty(); depth += text_word_bytes) {
         take_prefixes_from(keys, runs, records, depth);
         deeper.clear();
         for (const TiedRun& run : runs) {
             std::sort(keys + run.begin, keys + run.end, [](const SortKey& x, const SortKey& y) {
-                return x.prefix != y.prefix ? x.prefix < y.prefix : x.index > y.index;
+                return x.prefix != y.prefix ? x.prefix < y.prefix : placed_before(x.index, y.index);
             });
             find_tied_runs(keys, run.begin, run.end, deeper);
         }
@@ -394,8 +357,7 @@ struct SortSlice {
     bool complete = false;
 };
 
-// Sorts a slice: event_order's order, with the texts compared eight folded
-// bytes at a time. Throws std::bad_alloc.
+// Sorts a slice into the report's order. Throws std::bad_alloc.
 void sort_slice(SortSlice& slice) {
     SortKey* const keys = slice.grouped->keys.get();
     const ListItems& records = *slice.grouped->records;
