@@ -63,10 +63,13 @@ void expand_with_glob(const char* pattern) {
 }
 
 // The paths of `folder` whose names match `name_pattern` as glob(3) matches the
-// last part of a pattern (a leading dot only by a dot), each written as `prefix`
-// and the name, sorted as glob sorts (strcoll). Throws std::bad_alloc.
-std::vector<std::string> list_folder(const std::string& folder, const char* name_pattern,
-                                     std::string_view prefix) {
+// last part of a pattern (a leading dot only by a dot) and pass the suffix
+// filter, each written as `prefix` and the name, sorted as glob sorts
+// (strcoll). The filter comes first, as it is cheaper and leaves out most names
+// of a folder such as the current one; a path passes it as its name does, the
+// prefix being empty or ending in a slash. Throws std::bad_alloc.
+std::vector<std::string> list_library_files(const std::string& folder, const char* name_pattern,
+                                            std::string_view prefix) {
     std::vector<std::string> paths;
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
@@ -77,7 +80,8 @@ std::vector<std::string> list_folder(const std::string& folder, const char* name
     }
     try {
         while (const dirent* entry = readdir(listing)) {
-            if (fnmatch(name_pattern, entry->d_name, FNM_PERIOD) == 0) {
+            if (filename_matches(entry->d_name) &&
+                fnmatch(name_pattern, entry->d_name, FNM_PERIOD) == 0) {
                 std::string path(prefix);
                 path += entry->d_name;
                 paths.push_back(std::move(path));
@@ -152,8 +156,8 @@ bool expand_in_folder(const char* pattern) {
                                    : slash == 0 ? std::string("/")
                                                 : prefix.substr(0, prefix.size() - 1);
         for (const std::string& path :
-             list_folder(folder, pattern + (whole.size() - name_part.size()), prefix)) {
-            queue_matching(path.c_str());
+             list_library_files(folder, pattern + (whole.size() - name_part.size()), prefix)) {
+            library_file_queue(path.c_str());
         }
     } catch (const std::bad_alloc&) {
         note_loss(Loss::pattern);

@@ -607,6 +607,37 @@ void scan_claimed(void* argument) {
     }
 }
 
+// What open_if_regular gives for a name that is there but is no regular file.
+constexpr int not_regular = -2;
+
+// Opens `path` for reading when it names a regular file, and fills `status`:
+// the descriptor, `not_regular`, or -1 when it cannot be opened. A FIFO, a
+// device or a folder is never read, and only one reached through a symbolic
+// link (which anybody can plant in a shared folder) could act on being opened:
+// the open follows no link in the last place, and a link is followed only once
+// `stat` has found a regular file behind it. The open does not wait, for a FIFO,
+// nor makes a terminal the controlling one; what was opened is checked again,
+// so that a name changed meanwhile is passed over too. Saves the `stat` of
+// every file that is no link: a fifth of the system calls of a small file.
+int open_if_regular(const char* path, struct stat& status) {
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int file = open(path, flags | O_NOFOLLOW);
+    if (file < 0 && errno == ELOOP) {
+        if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+            return not_regular;
+        }
+        file = open(path, flags);
+    }
+    if (file < 0) {
+        return -1;
+    }
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        return not_regular;
+    }
+    return file;
+}
+
 } // namespace
 
 LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall read_call)
@@ -687,19 +718,13 @@ ReadOutcome LibraryReader::read(const char* path) {
         debug_trace("debug: raw-date(search) %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
     struct stat status {};
-    if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+    const int file = open_if_regular(path, status);
+    if (file == not_regular) {
         return ReadOutcome::skipped;
     }
-    // Not blocking, and checked again once open, so that a name that turned into a
-    // FIFO or a device after the test above is skipped instead of waited on.
-    const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) {
         std::fprintf(stderr, "tevo: unable to open `%s` for reading\n", path);
         return ReadOutcome::failed;
-    }
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(file);
-        return ReadOutcome::skipped;
     }
     const auto size = static_cast<std::size_t>(status.st_size);
     if (!pass_.reserve(size)) {

@@ -3,13 +3,17 @@
 #include "library/library_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -234,6 +238,76 @@ TEST_F(LibraryReader, MissingFileIsReportedAndReadingGoesOn) {
     EXPECT_EQ(tevo_test::capture_stderr(library_file_read_queued),
               "tevo: unable to open `" + missing + "` for reading\n");
     EXPECT_EQ(events, 1);
+}
+
+// What is no regular file is passed over without a word, whether named itself
+// or through a link, and a FIFO without waiting for a writer; a link to a
+// regular file is read, a dangling one is a file that cannot be opened.
+TEST_F(LibraryReader, OnlyRegularFilesAreReadLinkedOrNot) {
+    namespace fs = std::filesystem;
+    const std::string regular = write_file("regular.own", "B01151929 Ada\n");
+    const fs::path fifo = folder / "fifo.own";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder / "folder.own");
+    fs::create_symlink(regular, folder / "to-regular.own");
+    fs::create_symlink(fifo, folder / "to-fifo.own");
+    fs::create_symlink(folder / "folder.own", folder / "to-folder.own");
+    fs::create_symlink(folder / "nowhere", folder / "dangling.own");
+    const struct {
+        const char* name;
+        ReadOutcome outcome;
+        std::int32_t events;
+    } cases[] = {
+        {"regular.own", ReadOutcome::read, 1},    {"to-regular.own", ReadOutcome::read, 1},
+        {"fifo.own", ReadOutcome::skipped, 0},    {"to-fifo.own", ReadOutcome::skipped, 0},
+        {"folder.own", ReadOutcome::skipped, 0},  {"to-folder.own", ReadOutcome::skipped, 0},
+        {"dangling.own", ReadOutcome::failed, 0},
+    };
+    const WantedDays days = WantedDays::selected_day();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events = 0;
+        EventCollector collector;
+        ::LibraryReader reader(days, collector);
+        const std::string path = (folder / c.name).string();
+        ReadOutcome outcome{};
+        const std::string errors =
+            tevo_test::capture_stderr([&] { outcome = reader.read(path.c_str()); });
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(errors, c.outcome == ReadOutcome::failed
+                              ? "tevo: unable to open `" + path + "` for reading\n"
+                              : "");
+    }
+}
+
+// A link leading to no regular file is not even opened: opening a device can
+// act on it. A writer waiting for the FIFO's first reader shows whether the
+// reader opened it (given the time to wait, which it takes at once here).
+TEST_F(LibraryReader, LinkToNoRegularFileIsNotOpened) {
+    namespace fs = std::filesystem;
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = (folder / "to-fifo.own").string();
+    fs::create_symlink(fifo, link);
+    std::atomic<bool> writer_in{false};
+    std::thread writer([&] {
+        const int end = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        writer_in = true;
+        if (end >= 0) {
+            close(end);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const WantedDays days = WantedDays::selected_day();
+    EventCollector collector;
+    ::LibraryReader reader(days, collector);
+    EXPECT_EQ(reader.read(link.c_str()), ReadOutcome::skipped);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(writer_in);
+    const int reading_end = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    close(reading_end);
 }
 
 TEST_F(LibraryReader, UnreadableFileIsReported) {
