@@ -622,7 +622,8 @@ constexpr int not_regular = -2;
 int open_if_regular(const char* path, struct stat& status) {
     constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int file = open(path, flags | O_NOFOLLOW);
-    if (file < 0 && errno == ELOOP) {
+    // POSIX says ELOOP for a link refused so; the BSDs say EMLINK.
+    if (file < 0 && (errno == ELOOP || errno == EMLINK)) {
         if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
             return not_regular;
         }
