@@ -866,17 +866,18 @@ bool shareable(const ShownDays* shown, std::size_t count) {
 // no helper took yet. False, with nothing printed, when the list is too small
 // to share or there was no memory to list the events.
 bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportOutput& out) {
-    if (report_threads(static_cast<std::size_t>(std::max(events, 0)), sharing) < 2) {
-        return false;
-    }
+    // The sort has made the list's index, which the store keeps.
     void* const* index = nullptr;
     std::size_t listed = 0;
     if (LLSitemsIndex(ListEvents, index, listed) != 0) {
         return false;
     }
+    const std::size_t threads = report_threads(listed, sharing);
+    if (threads < 2) {
+        return false;
+    }
     const ListItems records(index, listed);
     make_room_in_pipe(listed * usual_line_bytes);
-    const std::size_t threads = report_threads(listed, sharing);
     const std::size_t count =
         std::clamp<std::size_t>(listed / std::max<std::size_t>(sharing.smallest_range, 1), threads,
                                 threads * ranges_per_thread);
