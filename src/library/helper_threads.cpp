@@ -1,10 +1,48 @@
 #include "library/helper_threads.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+
+namespace {
+
+// How long a helper that has done a job looks for the next before it sleeps. A
+// run hands out its jobs (the scan of a file, the sort, the report) within a
+// millisecond of one another, and a sleeping helper takes 70 to 200 µs to wake
+// on some machines, and its waker tens of microseconds to wake it.
+constexpr std::chrono::microseconds idle_spin{1000};
+
+// Tells the processor that the thread is waiting, so that it yields to the other
+// thread of its core and saves power.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Returns once `state` is no longer `old`: at once while it changes within
+// idle_spin, else after sleeping on it.
+void wait_for_change(const std::atomic<int>& state, int old) {
+    // The clock is read once every so many looks, which cost far less.
+    constexpr int looks_per_reading = 32;
+    const auto until = std::chrono::steady_clock::now() + idle_spin;
+    do {
+        for (int i = 0; i < looks_per_reading; ++i) {
+            if (state.load(std::memory_order_acquire) != old) {
+                return;
+            }
+            spin_pause();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    state.wait(old, std::memory_order_acquire);
+}
+
+} // namespace
 
 // The helpers and the jobs they run. A helper sleeps on its own state, so that
 // handing out a job takes no lock a helper holds; the lock only keeps two
@@ -100,7 +138,7 @@ class HelperPool {
 
     void serve(Helper* helper) {
         for (;;) {
-            helper->state.wait(free, std::memory_order_acquire);
+            wait_for_change(helper->state, free);
             const Work work = helper->work;
             for (Helper*& woken : helper->wakes) {
                 if (woken != nullptr) {

@@ -442,6 +442,14 @@ class FoundLines {
     FoundLines(const FoundLines&) = delete;
     FoundLines& operator=(const FoundLines&) = delete;
 
+    // Makes room for `bytes` more of lines at once, where the room would grow by
+    // doubling; nothing changes when memory runs out.
+    void reserve(std::size_t bytes) {
+        if (used_ + bytes > capacity_) {
+            grow(bytes);
+        }
+    }
+
     // False, keeping nothing of the line, when memory runs out.
     bool add(const CountedLine& counted) {
         const EventLine& event = counted.event;
@@ -534,6 +542,7 @@ class FoundLines {
 struct Stretch {
     std::uint64_t begin = 0;
     std::uint64_t end = no_limit;
+    std::size_t bytes = 0; // how many bytes its lines hold, about
     // What the thread that scanned it found in it: all its lines that count when
     // `complete`, else too little memory to keep them; those before a read error
     // when `error` (errno) is set. Written before `scanned` is set.
@@ -571,6 +580,13 @@ void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stre
                 LinePass& pass) {
     FileFrom source(file, stretch.pass_start());
     pass.start(source, stretch.within_line(), stretch.pass_limit());
+    // A line counts on a wanted day about as often as its date is one of them,
+    // and what is kept of it is its text and a header of about as many bytes as
+    // a short text: room for twice the share of the stretch's bytes seldom has
+    // to grow, which costs a copy and fresh pages each time, and the pages never
+    // written cost nothing. Without memory for it the room grows as lines come.
+    constexpr std::size_t days_a_year = 366;
+    stretch.found.reserve(stretch.bytes / days_a_year * days.size() * 2);
     bool kept = true;
     CountedLine counted;
     take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
@@ -670,8 +686,11 @@ void LibraryReader::read_in_stretches(int file, std::size_t size, std::size_t th
     // No stretch is empty: a smaller file has fewer threads.
     const std::size_t count = std::min(threads * stretches_per_thread, size);
     Stretch stretches[most_stretches];
-    for (std::size_t i = 1; i < count; ++i) {
-        stretches[i].begin = stretches[i - 1].end = size / count * i;
+    for (std::size_t i = 0; i < count; ++i) {
+        stretches[i].bytes = size / count;
+        if (i > 0) {
+            stretches[i].begin = stretches[i - 1].end = size / count * i;
+        }
     }
     PartClaims claims(count);
     // The reader's own thread scans too, alone if no helper can be had.

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 std::int32_t CompareResult = 0;
@@ -383,6 +386,15 @@ void sort_slice(SortSlice& slice) {
     slice.complete = true;
 }
 
+// Gives the list's records of a sorted slice their sorted order.
+void copy_back(SortSlice& slice) {
+    const ListItems& records = *slice.grouped->records;
+    const std::uint32_t end = slice.grouped->starts[slice.end];
+    for (std::uint32_t k = slice.grouped->starts[slice.first]; k < end; ++k) {
+        records.write(k, slice.sorted[k]);
+    }
+}
+
 // Sorts a slice on a helper: one that runs out of memory is left incomplete,
 // for the calling thread.
 void sort_slice_or_leave_it(SortSlice& slice) {
@@ -435,6 +447,71 @@ void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharin
             sort_slice(slices[i]);
         }
     }
+    // Once no slice reads them, the list's records take their sorted order, a
+    // slice's on the first thread free to copy it.
+    PartClaims copies(used);
+    HelperJobs helpers;
+    ClaimedParts<SortSlice, copy_back> job{slices, copies};
+    helpers.run_on(used - 1, job.run, &job);
+    for (std::size_t i = copies.claim(); i < used; i = copies.claim()) {
+        copy_back(slices[i]);
+    }
+}
+
+// Where the system can lend a pipe the pages of a text instead of copying it
+// into the pipe (vmsplice): the pipe's reader copies the bytes out, and the
+// report's thread goes on meanwhile. Copying a long report into a pipe costs
+// the writer about as much as its reader. A lent text must never be written
+// nor freed while the process lives, since the pipe reads its pages until its
+// reader has taken them: it is kept here.
+#if defined(__linux__)
+constexpr bool pipes_borrow = true;
+#else
+constexpr bool pipes_borrow = false;
+#endif
+
+// Takes the bytes of `text` (leaving it empty) and keeps them, where they lie,
+// for the rest of the process; null, leaving `text` as it was, when memory runs
+// out keeping it.
+const std::string* keep_for_pipe(std::string& text) {
+    // Made once and never destroyed: a destructor at the exit would free texts
+    // whose pages a pipe may still be reading. A deque that grows moves none of
+    // what it holds.
+    static auto* const kept = new (std::nothrow) std::deque<std::string>;
+    if (kept == nullptr) {
+        return nullptr;
+    }
+    try {
+        kept->emplace_back();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    kept->back().swap(text);
+    return &kept->back();
+}
+
+// Lends standard output, a pipe, the `size` bytes at `bytes`, which must never
+// change again: how many it took, fewer than all when the call failed (its
+// reader is gone, say), for a write to take the rest or fail as writes do.
+std::size_t lend_to_pipe(const char* bytes, std::size_t size) {
+    std::size_t lent = 0;
+#if defined(__linux__)
+    while (lent < size) {
+        iovec piece{const_cast<char*>(bytes) + lent, size - lent};
+        const ssize_t taken = vmsplice(STDOUT_FILENO, &piece, 1, 0);
+        if (taken < 0 && errno == EINTR) {
+            continue;
+        }
+        if (taken <= 0) {
+            break;
+        }
+        lent += static_cast<std::size_t>(taken);
+    }
+#else
+    static_cast<void>(bytes);
+    static_cast<void>(size);
+#endif
+    return lent;
 }
 
 // The report's bytes on their way to standard output, gathered so that a section
@@ -471,6 +548,24 @@ class ReportOutput {
         std::fwrite(bytes_, 1, used_, stdout);
         used_ = 0;
     }
+    // Adds the bytes of `text`, taking them: lent to standard output when it is
+    // a pipe that can borrow them (`to_pipe`), else copied. A text the gathered
+    // bytes could hold is cheaper to copy, as each lent piece takes a place of
+    // its own in the pipe.
+    void add_taken(std::string& text, bool to_pipe) {
+        const std::string* kept = nullptr;
+        if (to_pipe && text.size() > capacity) {
+            kept = keep_for_pipe(text);
+        }
+        if (kept == nullptr) {
+            add(text.data(), text.size());
+            return;
+        }
+        flush();
+        std::fflush(stdout);
+        const std::size_t lent = lend_to_pipe(kept->data(), kept->size());
+        std::fwrite(kept->data() + lent, 1, kept->size() - lent, stdout);
+    }
     // The texts are masked and wrapped where they lie.
     static char* writable(char* text) { return text; }
     static void lose_note() { note_loss(Loss::note); }
@@ -499,7 +594,7 @@ class RangeBytes {
     static constexpr bool writes_html = false;
 
     void reserve(std::size_t size) { bytes_.reserve(size); }
-    const std::string& bytes() const { return bytes_; }
+    std::string& bytes() { return bytes_; }
 
   private:
     std::string bytes_;
@@ -589,11 +684,6 @@ int library_sort(const ReportSharing& sharing) {
         }
     } catch (const std::bad_alloc&) {
         done = false;
-    }
-    if (done) {
-        for (std::size_t i = 0; i < count; ++i) {
-            records.write(i, sorted[i]);
-        }
     }
     std::free(sorted);
     if (!done) {
@@ -826,6 +916,12 @@ constexpr std::size_t most_report_ranges = most_report_threads * ranges_per_thre
 static_assert(most_report_threads - 1 <= most_helper_threads,
               "a shared report has a helper for each thread but the calling one");
 
+// Whether standard output is a pipe.
+bool output_is_pipe() {
+    struct stat status {};
+    return fstat(STDOUT_FILENO, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // A long report written into a pipe goes out faster when the pipe can hold most
 // of it: the reader (a pager, a script) does not have to wake this process for
 // every few kilobytes it takes. Where the system has no such setting, or does
@@ -834,10 +930,6 @@ void make_room_in_pipe(std::size_t bytes) {
 #if defined(F_SETPIPE_SZ)
     // What the system lets an unprivileged process ask for unless set otherwise.
     constexpr std::size_t largest_pipe = std::size_t{1} << 20;
-    struct stat status {};
-    if (fstat(STDOUT_FILENO, &status) != 0 || !S_ISFIFO(status.st_mode)) {
-        return;
-    }
     const int room = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
     if (room >= 0 && static_cast<std::size_t>(room) < bytes) {
         fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(std::min(bytes, largest_pipe)));
@@ -847,16 +939,12 @@ void make_room_in_pipe(std::size_t bytes) {
 #endif
 }
 
-// Whether the sections can share their formatting: plain text, the same days
-// for each (none ran out of memory making them), each with its labels.
-bool shareable(const ShownDays* shown, std::size_t count) {
-    for (std::size_t s = 0; s < count; ++s) {
-        const bool lost_labels = shown[s].days.size() > 1 && shown[s].labels.empty();
-        if (lost_labels || shown[s].days.size() != shown[0].days.size()) {
-            return false;
-        }
-    }
-    return !mopts.html;
+// Whether the sections can share their formatting, and with it the days made
+// for the first: plain text, the days made with their labels (no memory ran out
+// making them).
+bool shareable(const ShownDays& shown) {
+    const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
+    return !lost_labels && !mopts.html;
 }
 
 // Prints the plain-text sections, headings and all, with their formatting
@@ -877,7 +965,10 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
         return false;
     }
     const ListItems records(index, listed);
-    make_room_in_pipe(listed * usual_line_bytes);
+    const bool to_pipe = output_is_pipe();
+    if (to_pipe) {
+        make_room_in_pipe(listed * usual_line_bytes);
+    }
     const std::size_t count =
         std::clamp<std::size_t>(listed / std::max<std::size_t>(sharing.smallest_range, 1), threads,
                                 threads * ranges_per_thread);
@@ -942,7 +1033,7 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
                 heading_printed = true;
             }
             if (range.complete) {
-                out.add(range.bytes[s].bytes().data(), range.bytes[s].bytes().size());
+                out.add_taken(ranges[i].bytes[s].bytes(), to_pipe && pipes_borrow);
             } else {
                 show_here(s, range);
             }
@@ -1003,13 +1094,15 @@ void library_show_sections(const std::int32_t* kinds, std::size_t count,
     ReportOutput out;
     // The terminal's width does not change while the sections print.
     const std::int32_t width = get_terminal_width();
-    // Each section makes its days as it would alone, losses and all.
+    // Sections shown one by one each make their days as they would alone,
+    // losses and all.
     ShownDays days[most_report_sections];
-    for (std::size_t s = 0; s < count; ++s) {
-        days[s] = shown_days_and_labels();
-    }
-    if (shareable(days, count) && show_shared({kinds, count, &days[0], width}, sharing, out)) {
+    days[0] = shown_days_and_labels();
+    if (shareable(days[0]) && show_shared({kinds, count, &days[0], width}, sharing, out)) {
         return;
+    }
+    for (std::size_t s = 1; s < count; ++s) {
+        days[s] = shown_days_and_labels();
     }
     for (std::size_t s = 0; s < count; ++s) {
         show_section(kinds[s], days[s], width, out);

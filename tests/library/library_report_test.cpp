@@ -510,6 +510,48 @@ ThroughPipe through_pipe(const std::function<void()>& action) {
 
 } // namespace
 
+// The bytes of a report lent to a pipe stay as they were until the pipe's reader
+// takes them, however the memory they came from is used meanwhile: nobody reads
+// the pipe until two reports, and texts filling freed memory between them, are
+// done.
+TEST_F(LibraryReport, ReportLentToAPipeStaysUntilRead) {
+#if defined(F_SETPIPE_SZ)
+    for (int i = 0; i < 4000; ++i) {
+        const std::string text = "event number " + std::to_string(i) + std::string(40, 'e');
+        add(1900 + i % 100, i % 2 == 0 ? event_birthday : event_anniversary, text.c_str());
+    }
+    ASSERT_EQ(library_sort(), 1);
+    const std::int32_t kinds[] = {event_birthday, event_anniversary};
+    // Each range's bytes of a section are more than the report gathers itself.
+    const ReportSharing in_four_ranges{1, 1000, 4};
+    const auto show_twice = [&kinds, &in_four_ranges] {
+        library_show_sections(kinds, std::size(kinds), in_four_ranges);
+        for (int round = 0; round < 50; ++round) {
+            std::vector<std::string> filler(20, std::string(20 * 1024, '#'));
+        }
+        library_show_sections(kinds, std::size(kinds), in_four_ranges);
+    };
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_GE(fcntl(ends[1], F_SETPIPE_SZ, 1 << 20), 1 << 20);
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    show_twice();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string piped;
+    char buffer[8192];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
+        piped.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    EXPECT_EQ(piped, tevo_test::capture_stdout(show_twice));
+#endif
+}
+
 // A long report into a pipe makes the pipe hold more of it, and its bytes are
 // those it writes to a file.
 TEST_F(LibraryReport, LongReportIntoAPipeWidensThePipe) {
