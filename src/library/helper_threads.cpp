@@ -179,7 +179,10 @@ HelperPool& helper_pool() {
 } // namespace
 
 std::size_t threads_asked(std::size_t asked) {
-    return asked != 0 ? asked : std::thread::hardware_concurrency();
+    // Asked of the system once: it reads a file for it, at 10 to 45 µs a time
+    // on some machines, and a run asks for the scan, the sort and the report.
+    static const std::size_t machine_threads = std::thread::hardware_concurrency();
+    return asked != 0 ? asked : machine_threads;
 }
 
 std::size_t HelperJobs::run_on(std::size_t count, Job job, void* argument) {

@@ -118,7 +118,7 @@ bool valid_handle(std::int32_t List) {
 std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
     ListRecord& record = ListControl[List];
     if (ItemSize == free_record) {
-        record = ListRecord{nullptr, nullptr, free_record, nullptr, {}, nullptr, nullptr, 0};
+        record = ListRecord{nullptr, nullptr, free_record, nullptr, {}, nullptr, nullptr, 0, 0};
         return 0;
     }
     auto* head = static_cast<ListNode*>(allocate(sizeof(ListNode)));
@@ -126,7 +126,7 @@ std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
         return -1;
     }
     *head = ListNode{nullptr, nullptr};
-    record = ListRecord{head, head, ItemSize, head, {}, nullptr, nullptr, 0};
+    record = ListRecord{head, head, ItemSize, head, {}, nullptr, nullptr, 0, 0};
     return 0;
 }
 
@@ -305,6 +305,7 @@ std::int32_t LLSnodePlaceFrom(std::int32_t List, LLSPlace Place, const void* Sou
     std::memcpy(item_of(node), Source, copied);
     std::memset(item_of(node) + copied, 0, item_size - copied);
     placers[static_cast<std::size_t>(Place)](record, node);
+    ++record.Items;
     return 0;
 }
 
@@ -332,6 +333,7 @@ void LLSnodeDelete(std::int32_t List) {
         return;
     }
     forget_index(record);
+    --record.Items;
     record.Current->Next = removed->Next;
     if (removed->Next != nullptr) {
         removed->Next->Prev = record.Current;
@@ -437,10 +439,7 @@ std::int32_t LLSitemsIndex(std::int32_t List, void* const*& index, std::size_t& 
     LLS_REQUIRE(valid_handle(List), handle_text);
     ListRecord& record = ListControl[List];
     if (record.Index == nullptr) {
-        std::size_t items = 0;
-        for (const ListNode* node = record.Head->Next; node != nullptr; node = node->Next) {
-            ++items;
-        }
+        const std::size_t items = record.Items;
         if (items == 0) {
             index = nullptr;
             count = 0;

@@ -13,8 +13,8 @@
 //
 // Speed. Beside the links the lists are seen through, every node keeps a hidden
 // back link `Prev` (null in the head node) and every record a `Tail`, its last
-// node (the head node when empty). Thus LLSnodeAppendFrom, LLSnodePtr2Last,
-// LLSnodePtr2Prev and the deletion of the last item take constant time, as do the
+// node (the head node when empty), and `Items`, how many items it holds. Thus LLSnodeAppendFrom,
+// LLSnodePtr2Last, LLSnodePtr2Prev and the deletion of the last item take constant time, as do the
 // other insertions, the deletions, and the moves to the first and next item;
 // which node is current after each operation is exactly as if the links were
 // walked. LLScheck alone walks, since it must not trust the links it checks.
@@ -85,6 +85,8 @@ struct ListRecord {
     // (null when none are kept), and how many.
     void** Index;
     std::size_t IndexCount;
+    // How many items the list holds, so that an index is made in one walk.
+    std::size_t Items;
 };
 
 // The control table, null until the store is initialised, and its length. Visible

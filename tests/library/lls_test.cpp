@@ -574,6 +574,11 @@ TEST_F(ListStore, DeletedNodesAreUsedAgainAndListsKeepTheirOwnNodes) {
                       static_cast<std::ptrdiff_t>(m.item_size - sizeof(Item)));
         }
         EXPECT_EQ(values, m.items);
+        // The index holds as many items as the appends and deletions left.
+        void* const* index = nullptr;
+        std::size_t count = 0;
+        ASSERT_EQ(LLSitemsIndex(m.list, index, count), 0);
+        EXPECT_EQ(count, m.items.size());
     }
 }
 
