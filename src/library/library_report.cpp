@@ -129,14 +129,13 @@ std::vector<std::uint32_t> group_ranks(const ListItems& records, std::size_t cou
 // The groups of the records, numbered in the report's order, and where each
 // group's keys begin among the keys placed by group (one slot more, the end of
 // the last): a counting sort in linear time, whose keys each slice of the sort
-// places itself. The keys are left unwritten until then. Throws std::bad_alloc.
+// places itself. Throws std::bad_alloc.
 struct GroupedKeys {
     const ListItems* records = nullptr;
     std::vector<std::uint32_t> starts;
     // The group of each record, in list order, read by the slices' threads in
     // place of the scattered records.
     std::unique_ptr<std::uint32_t[]> groups;
-    std::unique_ptr<SortKey[]> keys;
 };
 
 GroupedKeys grouped_keys(const ListItems& records) {
@@ -175,24 +174,27 @@ GroupedKeys grouped_keys(const ListItems& records) {
     for (std::size_t g = 1; g < starts.size(); ++g) {
         starts[g] += starts[g - 1];
     }
-    // Not value-initialised: each slice's thread writes, and so maps, its own.
-    grouped.keys.reset(new SortKey[count]);
     return grouped;
 }
 
-// Places the keys of groups [first, end) by group, each group's in the order of
-// their places (placed_before), which the stable sorts after it keep for equal
-// texts. Throws std::bad_alloc.
-void place_keys(GroupedKeys& grouped, std::size_t first, std::size_t end) {
+// Places the keys of groups [first, end) by group into `keys`, which holds
+// those groups' keys and no others, each group's in the order of their places
+// (placed_before), which the stable sorts after it keep for equal texts. Throws
+// std::bad_alloc.
+void place_keys(const GroupedKeys& grouped, std::size_t first, std::size_t end, SortKey* keys) {
     if (first == end) {
         return;
     }
     std::vector<std::uint32_t> next(grouped.starts.begin() + static_cast<std::ptrdiff_t>(first),
                                     grouped.starts.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::uint32_t base = grouped.starts[first];
+    for (std::uint32_t& place : next) {
+        place -= base;
+    }
     for (std::size_t i = grouped.records->size(); i-- > 0;) {
         const std::uint32_t group = grouped.groups[i];
         if (group >= first && group < end) {
-            grouped.keys[next[group - first]++] = {0, group, static_cast<std::uint32_t>(i)};
+            keys[next[group - first]++] = {0, group, static_cast<std::uint32_t>(i)};
         }
     }
 }
@@ -247,9 +249,10 @@ void sort_group_by_prefix(SortKey* keys, SortKey* spare, std::size_t count) {
     }
 }
 
-// Sorts the keys of groups [first, end) stably by prefix, with room for the
-// largest group's sort. Throws std::bad_alloc.
-void sort_groups_by_prefix(GroupedKeys& grouped, std::size_t first, std::size_t end) {
+// Sorts the keys of groups [first, end), placed by place_keys, stably by
+// prefix, with room for the largest group's sort. Throws std::bad_alloc.
+void sort_groups_by_prefix(const GroupedKeys& grouped, std::size_t first, std::size_t end,
+                           SortKey* keys) {
     const std::vector<std::uint32_t>& starts = grouped.starts;
     std::uint32_t largest = 0;
     for (std::size_t g = first; g < end; ++g) {
@@ -257,7 +260,7 @@ void sort_groups_by_prefix(GroupedKeys& grouped, std::size_t first, std::size_t 
     }
     std::vector<SortKey> spare(largest);
     for (std::size_t g = first; g < end; ++g) {
-        sort_group_by_prefix(grouped.keys.get() + starts[g], spare.data(),
+        sort_group_by_prefix(keys + (starts[g] - starts[first]), spare.data(),
                              starts[g + 1] - starts[g]);
     }
 }
@@ -349,36 +352,48 @@ void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
     }
 }
 
+// Frees what std::malloc gave.
+struct FreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+
 // The groups [first, end) of the keys, sorted into the report's order by one
 // thread, and their records copied in that order to `sorted`: complete when
 // all that was done.
 struct SortSlice {
-    GroupedKeys* grouped = nullptr;
-    EventRecord* sorted = nullptr;
+    const GroupedKeys* grouped = nullptr;
     std::size_t first = 0;
     std::size_t end = 0;
+    std::unique_ptr<EventRecord[], FreeDeleter> sorted;
     bool complete = false;
 };
 
-// Sorts a slice into the report's order. Throws std::bad_alloc.
+// Sorts a slice into the report's order. Its keys and sorted records are made
+// by the thread that sorts it: from memory that thread freed before (its read
+// block, the slice's keys), whose pages need no fault, when it is a helper
+// whose memory is its own. Throws std::bad_alloc.
 void sort_slice(SortSlice& slice) {
-    SortKey* const keys = slice.grouped->keys.get();
-    const ListItems& records = *slice.grouped->records;
-    const std::uint32_t begin = slice.grouped->starts[slice.first];
-    const std::uint32_t end = slice.grouped->starts[slice.end];
-    place_keys(*slice.grouped, slice.first, slice.end);
+    const GroupedKeys& grouped = *slice.grouped;
+    const ListItems& records = *grouped.records;
+    const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
+    std::unique_ptr<SortKey[]> keys(new SortKey[count]);
+    place_keys(grouped, slice.first, slice.end, keys.get());
     take_prefixes(
-        keys, end - begin, [begin](std::size_t t) { return begin + t; }, records, 0);
-    sort_groups_by_prefix(*slice.grouped, slice.first, slice.end);
-    order_tied_texts(keys, begin, end, records);
+        keys.get(), count, [](std::size_t t) { return t; }, records, 0);
+    sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
+    order_tied_texts(keys.get(), 0, count, records);
+    slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
+    if (slice.sorted == nullptr && count != 0) {
+        throw std::bad_alloc();
+    }
     // The records are read in a scattered order: each is asked into the cache a
     // few records before it is copied.
     constexpr std::size_t address_ahead = 32, lookahead = 16;
-    for (std::uint32_t k = begin; k < end; ++k) {
-        if (k + address_ahead < end) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (k + address_ahead < count) {
             records.prefetch_address(keys[k + address_ahead].index);
         }
-        if (k + lookahead < end) {
+        if (k + lookahead < count) {
             prefetch_record(records[keys[k + lookahead].index]);
         }
         slice.sorted[k] = records[keys[k].index];
@@ -389,9 +404,10 @@ void sort_slice(SortSlice& slice) {
 // Gives the list's records of a sorted slice their sorted order.
 void copy_back(SortSlice& slice) {
     const ListItems& records = *slice.grouped->records;
+    const std::uint32_t begin = slice.grouped->starts[slice.first];
     const std::uint32_t end = slice.grouped->starts[slice.end];
-    for (std::uint32_t k = slice.grouped->starts[slice.first]; k < end; ++k) {
-        records.write(k, slice.sorted[k]);
+    for (std::uint32_t k = begin; k < end; ++k) {
+        records.write(k, slice.sorted[k - begin]);
     }
 }
 
@@ -405,10 +421,11 @@ void sort_slice_or_leave_it(SortSlice& slice) {
     }
 }
 
-// Sorts the records into `sorted`, the groups cut into slices of about as many
-// keys, each sorted by the first thread free to: a helper or the calling
-// thread, which also sorts any a helper could not. Throws std::bad_alloc.
-void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharing& sharing) {
+// Sorts the records in place, the groups cut into slices of about as many keys,
+// each sorted by the first thread free to: a helper or the calling thread,
+// which also sorts any a helper could not. Throws std::bad_alloc, leaving the
+// records as they were.
+void sort_records(const ListItems& records, const ReportSharing& sharing) {
     GroupedKeys grouped = grouped_keys(records);
     const std::size_t count = report_threads(records.size(), sharing);
     SortSlice slices[most_report_threads];
@@ -417,7 +434,6 @@ void sort_into(const ListItems& records, EventRecord* sorted, const ReportSharin
     for (std::size_t g = 0; used < count; ++used) {
         SortSlice& slice = slices[used];
         slice.grouped = &grouped;
-        slice.sorted = sorted;
         slice.first = g;
         slice.end = groups;
         if (used + 1 < count) {
@@ -673,19 +689,12 @@ int library_sort(const ReportSharing& sharing) {
         std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
         return 0;
     }
-    const ListItems records(index, count);
-    // Left unwritten until the slices' threads copy the sorted records to it,
-    // so that each of them takes its own part's pages.
-    auto* sorted = static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord)));
-    bool done = sorted != nullptr;
+    bool done = true;
     try {
-        if (done) {
-            sort_into(records, sorted, sharing);
-        }
+        sort_records(ListItems(index, count), sharing);
     } catch (const std::bad_alloc&) {
         done = false;
     }
-    std::free(sorted);
     if (!done) {
         report_no_memory_for_sort();
     }
