@@ -250,12 +250,6 @@ void keep_freed_memory() {
     constexpr int largest_mapped_threshold = 32 << 20;
     mallopt(M_MMAP_THRESHOLD, largest_mapped_threshold);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    // Each helper thread's memory is a region of its own, made usable piece by
-    // piece as it grows, and every such change stops the page faults of all
-    // threads for a while: a first piece of 8 MiB holds what a helper asks for
-    // in a run. Pages that are not written cost nothing.
-    constexpr int first_room = 8 << 20;
-    mallopt(M_TOP_PAD, first_room);
 #endif
 }
 

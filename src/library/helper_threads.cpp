@@ -6,6 +6,9 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -40,6 +43,20 @@ void wait_for_change(const std::atomic<int>& state, int old) {
         }
     } while (std::chrono::steady_clock::now() < until);
     state.wait(old, std::memory_order_acquire);
+}
+
+// Readies the C library's memory for helpers, before the first starts. Each
+// helper's memory is a region of its own, made usable piece by piece as it
+// grows, and each step changes the process's mappings, which holds up the page
+// faults of every thread: where the C library is glibc, memory is made usable
+// 8 MiB at a time (`M_TOP_PAD`), which holds what a helper asks for in a run,
+// and a large library's run takes 15 such steps instead of 93. Pages never
+// written cost nothing; a run that starts no helper keeps the usual steps.
+void ready_memory_for_helpers() {
+#if defined(__GLIBC__)
+    constexpr int step = 8 << 20;
+    mallopt(M_TOP_PAD, step);
+#endif
 }
 
 } // namespace
@@ -81,6 +98,9 @@ class HelperPool {
         }
         if (asleep > 0) {
             sleeping[0]->state.notify_one();
+        }
+        if (started_ == 0 && taken < count) {
+            ready_memory_for_helpers();
         }
         for (; taken < count && started_ < most_helper_threads; ++taken) {
             if (!start(jobs, helpers_[started_], {job, argument, &jobs})) {
