@@ -97,3 +97,17 @@ template <class Part, void (*do_part)(Part&)> struct ClaimedParts {
         }
     }
 };
+
+// Does each of parts[0, count) once, with do_part on up to count - 1 helpers and
+// with do_here on the calling thread, by whichever is free to; returns once
+// all are done. What do_here throws leaves once the helpers are done.
+template <class Part, void (*do_part)(Part&), void (*do_here)(Part&) = do_part>
+void share_parts(Part* parts, std::size_t count) {
+    PartClaims claims(count);
+    HelperJobs helpers;
+    ClaimedParts<Part, do_part> job{parts, claims};
+    helpers.run_on(count - 1, job.run, &job);
+    for (std::size_t i = claims.claim(); i < count; i = claims.claim()) {
+        do_here(parts[i]);
+    }
+}

@@ -448,16 +448,7 @@ void sort_records(const ListItems& records, const ReportSharing& sharing) {
         }
         g = slice.end;
     }
-    PartClaims claims(used);
-    {
-        // Waits for the helpers before the slices they sort are gone.
-        HelperJobs helpers;
-        ClaimedParts<SortSlice, sort_slice_or_leave_it> job{slices, claims};
-        helpers.run_on(used - 1, job.run, &job);
-        for (std::size_t i = claims.claim(); i < used; i = claims.claim()) {
-            sort_slice(slices[i]);
-        }
-    }
+    share_parts<SortSlice, sort_slice_or_leave_it, sort_slice>(slices, used);
     for (std::size_t i = 0; i < used; ++i) {
         if (!slices[i].complete) {
             sort_slice(slices[i]);
@@ -465,13 +456,7 @@ void sort_records(const ListItems& records, const ReportSharing& sharing) {
     }
     // Once no slice reads them, the list's records take their sorted order, a
     // slice's on the first thread free to copy it.
-    PartClaims copies(used);
-    HelperJobs helpers;
-    ClaimedParts<SortSlice, copy_back> job{slices, copies};
-    helpers.run_on(used - 1, job.run, &job);
-    for (std::size_t i = copies.claim(); i < used; i = copies.claim()) {
-        copy_back(slices[i]);
-    }
+    share_parts<SortSlice, copy_back>(slices, used);
 }
 
 // Where the system can lend a pipe the pages of a text instead of copying it
