@@ -6,6 +6,9 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -29,9 +32,13 @@ inline void spin_pause() {
 }
 
 // Returns once `state` is no longer `old`: at once while it changes within
-// idle_spin, else after sleeping on it.
+// idle_spin, else after sleeping on it. Between looks the thread gives its
+// processor to any other thread that waits for one, so that a machine with
+// fewer processors than threads (a run beside others, tests run side by side)
+// loses no time to the looking.
 void wait_for_change(const std::atomic<int>& state, int old) {
-    // The clock is read once every so many looks, which cost far less.
+    // The clock is read, and the processor offered, once every so many looks,
+    // which cost far less.
     constexpr int looks_per_reading = 32;
     const auto until = std::chrono::steady_clock::now() + idle_spin;
     do {
@@ -41,6 +48,7 @@ void wait_for_change(const std::atomic<int>& state, int old) {
             }
             spin_pause();
         }
+        std::this_thread::yield();
     } while (std::chrono::steady_clock::now() < until);
     state.wait(old, std::memory_order_acquire);
 }
@@ -198,11 +206,29 @@ HelperPool& helper_pool() {
 
 } // namespace
 
+namespace {
+
+// The processors this process may run on: those of its affinity mask where the
+// system has one (`taskset`, a container's processor set), else all the
+// machine's.
+std::size_t usable_processors() {
+#if defined(__linux__)
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) > 0) {
+        return static_cast<std::size_t>(CPU_COUNT(&usable));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+} // namespace
+
 std::size_t threads_asked(std::size_t asked) {
-    // Asked of the system once: it reads a file for it, at 10 to 45 µs a time
-    // on some machines, and a run asks for the scan, the sort and the report.
-    static const std::size_t machine_threads = std::thread::hardware_concurrency();
-    return asked != 0 ? asked : machine_threads;
+    // Asked of the system once: a run asks for the scan, the sort and the
+    // report, and the machine's count alone costs a file read, 10 to 45 µs here.
+    static const std::size_t usable = usable_processors();
+    return asked != 0 ? asked : usable;
 }
 
 std::size_t HelperJobs::run_on(std::size_t count, Job job, void* argument) {

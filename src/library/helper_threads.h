@@ -20,7 +20,8 @@
 inline constexpr std::size_t most_helper_threads = 7;
 
 // The threads a setting asks to share work among: `asked`, or when it is 0 as
-// many as the machine runs at once.
+// many as the processors the process may run on (its affinity, where the
+// system keeps one; else the machine's).
 std::size_t threads_asked(std::size_t asked);
 
 // The jobs a caller hands to helpers and then waits for; the destructor waits
