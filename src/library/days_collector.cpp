@@ -62,6 +62,15 @@ void DaysCollector::append(const EventRecord& event) {
         return;
     }
     ++events;
+    // The days ahead make several days' events, which the sort then sees
+    // through the list's index: asked for once, at the first event, the index
+    // grows with the list as the lines are read instead of costing the sort a
+    // walk of its own. Without memory for it the sort makes it as it would.
+    if (!index_kept_) {
+        void* const* index = nullptr;
+        std::size_t count = 0;
+        index_kept_ = LLSitemsIndex(ListEvents, index, count) == 0;
+    }
 }
 
 void DaysCollector::hand_over_final() {

@@ -56,6 +56,8 @@ class DaysCollector : public EventSink {
     std::deque<EventRecord> events_;
     std::size_t handed_ = 0;
     std::vector<Day> days_;
+    // Whether the list's index was asked for (`append`).
+    bool index_kept_ = false;
 };
 
 // Reads every queued file once for the days of the report (wanted_days_shown),

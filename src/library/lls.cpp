@@ -101,13 +101,33 @@ void keep_node(ListRecord& record, ListNode* node) {
 }
 
 // The nodes change: the addresses kept of them are no longer those of the list.
-// Called by every insertion: most lists never have an index.
+// Called by every insertion but an append: most lists never have an index.
 void forget_index(ListRecord& record) {
     if (record.Index != nullptr) {
         std::free(record.Index);
         record.Index = nullptr;
         record.IndexCount = 0;
+        record.IndexCapacity = 0;
     }
+}
+
+// An appended node's address goes at the end of the index, if one is kept,
+// whose room grows by doubling; without memory for that, the index is freed.
+void extend_index(ListRecord& record, ListNode* node) {
+    if (record.Index == nullptr) {
+        return;
+    }
+    if (record.IndexCount == record.IndexCapacity) {
+        const std::size_t grown = 2 * record.IndexCapacity;
+        auto* room = static_cast<void**>(reallocate(record.Index, grown * sizeof(void*)));
+        if (room == nullptr) {
+            forget_index(record);
+            return;
+        }
+        record.Index = room;
+        record.IndexCapacity = grown;
+    }
+    record.Index[record.IndexCount++] = item_of(node);
 }
 
 bool valid_handle(std::int32_t List) {
@@ -118,7 +138,7 @@ bool valid_handle(std::int32_t List) {
 std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
     ListRecord& record = ListControl[List];
     if (ItemSize == free_record) {
-        record = ListRecord{nullptr, nullptr, free_record, nullptr, {}, nullptr, nullptr, 0, 0};
+        record = ListRecord{nullptr, nullptr, free_record, nullptr, {}, nullptr, nullptr, 0, 0, 0};
         return 0;
     }
     auto* head = static_cast<ListNode*>(allocate(sizeof(ListNode)));
@@ -126,7 +146,7 @@ std::int32_t ListInit(std::uint32_t List, std::int32_t ItemSize) {
         return -1;
     }
     *head = ListNode{nullptr, nullptr};
-    record = ListRecord{head, head, ItemSize, head, {}, nullptr, nullptr, 0, 0};
+    record = ListRecord{head, head, ItemSize, head, {}, nullptr, nullptr, 0, 0, 0};
     return 0;
 }
 
@@ -300,12 +320,17 @@ std::int32_t LLSnodePlaceFrom(std::int32_t List, LLSPlace Place, const void* Sou
     if (node == nullptr) {
         return -1;
     }
-    forget_index(record);
+    if (Place != LLSPlace::append) {
+        forget_index(record);
+    }
     const std::size_t copied = std::min(SourceSize, item_size);
     std::memcpy(item_of(node), Source, copied);
     std::memset(item_of(node) + copied, 0, item_size - copied);
     placers[static_cast<std::size_t>(Place)](record, node);
     ++record.Items;
+    if (Place == LLSPlace::append) {
+        extend_index(record, node);
+    }
     return 0;
 }
 
@@ -455,6 +480,7 @@ std::int32_t LLSitemsIndex(std::int32_t List, void* const*& index, std::size_t& 
         }
         record.Index = addresses;
         record.IndexCount = items;
+        record.IndexCapacity = items;
     }
     index = record.Index;
     count = record.IndexCount;

@@ -82,9 +82,11 @@ struct ListRecord {
     BlockChain Nodes;
     ListNode* Spare;
     // The addresses of the items in list order, kept until the nodes change
-    // (null when none are kept), and how many.
+    // but for an append (null when none are kept), how many, and room for how
+    // many.
     void** Index;
     std::size_t IndexCount;
+    std::size_t IndexCapacity;
     // How many items the list holds, so that an index is made in one walk.
     std::size_t Items;
 };
@@ -186,11 +188,12 @@ std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source);
 // their number: 0, or -1 with both unchanged when memory runs out. The store
 // keeps the block of addresses, and gives the same one again, until the list
 // next gains or loses a node or is deleted, when it frees it: so the sort and
-// the report that follows it walk the list once. An empty list gives a null
-// index and a count of 0 and allocates nothing. The current node stays. An
-// address holds its item's ItemSize bytes, which may be read and written
-// through it as long as the index lasts: so a sort can reorder the items
-// without a node being allocated or freed.
+// the report that follows it walk the list once. An append keeps it instead,
+// the new address at its end (the block may move, and is freed when memory runs
+// out growing it): a list asked for its index early keeps it as it grows. An empty list gives a
+// null index and a count of 0 and allocates nothing. The current node stays. An address holds its
+// item's ItemSize bytes, which may be read and written through it as long as the index lasts: so a
+// sort can reorder the items without a node being allocated or freed.
 std::int32_t LLSitemsIndex(std::int32_t List, void* const*& index, std::size_t& count);
 
 // Test seam. Before each allocation, and before each node it places, the store

@@ -508,14 +508,28 @@ TEST_F(ListStore, ItemIndexReadsAndWritesTheItemsInPlaceUntilTheNodesChange) {
             }
         }
         EXPECT_EQ(read_list(list).items, expected);
-        // A node more, then one less: each time the index is made anew.
-        const Item added = 42;
-        ASSERT_EQ(LLSnodeAppendFrom(list, &added), 0);
-        ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
-        ASSERT_EQ(count, items.size() + 1);
-        Item last = 0;
-        std::memcpy(&last, index[count - 1], sizeof last);
-        EXPECT_EQ(last, added);
+        // Appends keep the index, growing it; one node less makes it anew.
+        std::vector<Item> appended = expected;
+        for (Item added = 42; added < 42 + 20; ++added) {
+            ASSERT_EQ(LLSnodeAppendFrom(list, &added), 0);
+            appended.push_back(added);
+        }
+        {
+            // Kept, not made anew: asking for it allocates nothing.
+            const AllocationBudget budget(0);
+            ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
+        }
+        ASSERT_EQ(count, appended.size());
+        std::vector<Item> through_index(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::memcpy(&through_index[i], index[i], sizeof(Item));
+        }
+        EXPECT_EQ(through_index, appended);
+        EXPECT_EQ(read_list(list).items, appended);
+        for (int extra = 0; extra < 19; ++extra) {
+            LLSnodePtr2Last(list);
+            LLSnodeDelete(list);
+        }
         LLSnodePtr2Last(list);
         LLSnodeDelete(list);
         ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
