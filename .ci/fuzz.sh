@@ -3,7 +3,10 @@
 # (default build-fuzz, relative to the checkout), replays the inputs of past
 # findings in fuzz/regressions/, then fuzzes every target for FUZZ_SECONDS
 # (default 60) on a copy of its seed corpus, FUZZ_JOBS targets at a time
-# (default: one per core). Fails when a target crashes, hangs, runs out of
+# (default: one per core). FUZZ_WALL_SECONDS, when set, is how long the fuzzing
+# takes instead: each target fuzzes for it divided by the rounds the targets
+# take on FUZZ_JOBS cores, and for 15 seconds at least, so that a machine with
+# fewer cores fuzzes each target for less time, not for longer in all. Fails when a target crashes, hangs, runs out of
 # memory or breaks an invariant; the input that did it is kept in
 # <build>/fuzz-run/ and named in the output. The reader reads blocks of
 # FUZZ_READ_BLOCK bytes (default 2048, the smallest; 131072 as tevo ships).
@@ -16,6 +19,11 @@ seconds=${FUZZ_SECONDS:-60}
 read_block=${FUZZ_READ_BLOCK:-2048}
 jobs=${FUZZ_JOBS:-$(nproc)}
 targets=(reader model wrap date switch query)
+if [ -n "${FUZZ_WALL_SECONDS:-}" ]; then
+    rounds=$(((${#targets[@]} + jobs - 1) / jobs))
+    seconds=$((FUZZ_WALL_SECONDS / rounds))
+    [ "$seconds" -ge 15 ] || seconds=15
+fi
 
 probe_fuzzer() {
     local probe
