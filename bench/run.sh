@@ -292,14 +292,16 @@ main() {
     fi
 
     say ""
-    local commit
+    local commit system
     commit=$(git -C "$root_dir" describe --always --dirty 2>/dev/null) || commit="no git commit"
+    system=$(. /etc/os-release 2>/dev/null && printf '%s, ' "${PRETTY_NAME:-}")$(uname -sr)
     {
         printf '# Bench results\n\n'
         printf 'Written by `bench/run.sh` (`make bench`), which replaces this file at every\n'
         printf 'run; what each row measures, and why, is in HACKING.md, "Benchmarks".\n\n'
-        printf 'tevo: %s, source tree at %s; %s; %s cores; %s rounds; %s\n\n' "$timed" \
-            "$commit" "$(hyperfine --version)" "$(nproc)" "$rounds" "$(date -u '+%Y-%m-%d %H:%M UTC')"
+        printf 'tevo: %s, source tree at %s; %s; %s, %s cores; %s rounds; %s\n\n' "$timed" \
+            "$commit" "$(hyperfine --version)" "$system" "$(nproc)" "$rounds" \
+            "$(date -u '+%Y-%m-%d %H:%M UTC')"
         python3 "$bench_dir/report.py" "$json_dir"
     } >"$work/results.md"
     cat "$work/results.md"
