@@ -2,6 +2,7 @@
 
 #include "dates/date_range.h"
 #include "front/build_config.h"
+#include "front/calendar_lines.h"
 #include "front/command_line.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
@@ -65,7 +66,7 @@ int own_argument_count(int argc, char** argv) {
 }
 
 void start_up(int argc, char** argv) {
-    opts = default_options;
+    opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
     if (under_gateway()) {
