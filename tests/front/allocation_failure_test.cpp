@@ -74,6 +74,17 @@ std::string large_library() {
     return lines + "S06141950 the last line\n";
 }
 
+// Enough events of the day that threads share their report, in ranges long
+// enough to be lent to the pipe the report goes to.
+std::string shared_report() {
+    std::string lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines += "S0614" + std::to_string(1000 + i % 1000) + " shared event " + std::to_string(i) +
+                 " with a text long enough to fill its line of the report\n";
+    }
+    return lines;
+}
+
 struct Scenario {
     const char* name;
     std::vector<std::string> args;
@@ -125,6 +136,7 @@ const Scenario scenarios[] = {
      {"-f14062003", "-lib:l*/*.all", "-lib:*/f?.own"},
      {{"lib/history.all", history}, {"lib/f1.own", family}, {"old/f2.own", family}},
      {}},
+    {"shared report", {"-f14062003", "shared.own"}, {{"shared.own", shared_report()}}, {}},
     // The personal folder, whose files are judged before they are read.
     {"personal folder",
      {"-f14062003"},
