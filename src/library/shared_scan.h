@@ -11,6 +11,11 @@
 
 #include <cstddef>
 
+// About how many bytes the lines found in `size` bytes of a file take, when they
+// count on `days` wanted days, with room to spare: what a shared scan keeps of a
+// file at most, beyond what one pass through it keeps.
+std::size_t found_lines_bytes(std::size_t size, std::size_t days);
+
 // Reads the open `file` of `size` bytes (> 0) in stretches, scanned at once by
 // `threads` threads (>= 1, this one among them, the others helpers), and hands
 // every line that counts on one of `days` to `sink` from this thread, in order.

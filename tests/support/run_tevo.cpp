@@ -10,8 +10,10 @@
 #include <fstream>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -168,6 +170,23 @@ RunResult run_tevo(const RunOptions& options) {
         case RunOptions::Stdout::broken_pipe:
             dup2(out_pipe[1], STDOUT_FILENO);
             break;
+        }
+        if (options.address_space_limit > 0) {
+            const rlimit limit{options.address_space_limit, options.address_space_limit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        if (options.one_processor) {
+            cpu_set_t usable;
+            CPU_ZERO(&usable);
+            sched_getaffinity(0, sizeof usable, &usable);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &usable)) {
+                    CPU_ZERO(&usable);
+                    CPU_SET(cpu, &usable);
+                    sched_setaffinity(0, sizeof usable, &usable);
+                    break;
+                }
+            }
         }
         signal(SIGPIPE, SIG_DFL);
         dup2(err_pipe[1], STDERR_FILENO);

@@ -30,6 +30,10 @@ struct RunOptions {
     // A slow reader of standard output: after each read of at most 4 KiB it
     // pauses this long.
     int read_pause_microseconds = 0;
+    // When above 0, the child's limit of address space (RLIMIT_AS), in bytes.
+    unsigned long long address_space_limit = 0;
+    // The child runs on one processor only, the first it may run on.
+    bool one_processor = false;
 };
 
 struct RunResult {
