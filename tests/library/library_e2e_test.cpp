@@ -637,6 +637,11 @@ TEST_F(LibraryStage, DaysAheadAgreeWithTheirOwnDays) {
                                        "B0301    6A Saturday in March\n"
                                        "B0301     First of March\n"
                                        "S03021970 Second of March\n"
+                                       // A continuation gives its event its year
+                                       // and its kind.
+                                       "S03021971Cand its year is the continuation's\n"
+                                       "B12301980 Born on the thirtieth\n"
+                                       "S12301990Cand an anniversary now\n"
                                        "S12311999 Last day\n"
                                        "S0101    3New Year on a Wednesday\n"
                                        "B01022000 Second of January\n");
