@@ -213,7 +213,8 @@ TEST_F(LibraryReader, QueuedFilesAreReadInOrderAndContinuationsCrossFiles) {
     library_file_queue((folder / "old.all").c_str());
     library_file_queue(second.c_str());
     library_file_queue(first.c_str());
-    const auto output = tevo_test::capture_output(library_file_read_queued);
+    const auto output =
+        tevo_test::capture_output([] { library_file_read_queued(ReportDays::selected()); });
     EXPECT_EQ(output.out, "");
     EXPECT_EQ(output.err, "");
     EXPECT_EQ(events_read(),
@@ -223,10 +224,10 @@ TEST_F(LibraryReader, QueuedFilesAreReadInOrderAndContinuationsCrossFiles) {
 
 TEST_F(LibraryReader, EveryCallReadsTheWholeQueueAgain) {
     const std::string file = write_file("family.jun", "B01151929 Ada\n");
-    library_file_read_queued(); // empty queue
+    library_file_read_queued(ReportDays::selected()); // empty queue
     library_file_queue(file.c_str());
-    library_file_read_queued();
-    library_file_read_queued();
+    library_file_read_queued(ReportDays::selected());
+    library_file_read_queued(ReportDays::selected());
     EXPECT_EQ(events, 2);
 }
 
@@ -235,7 +236,7 @@ TEST_F(LibraryReader, MissingFileIsReportedAndReadingGoesOn) {
     const std::string file = write_file("present.own", "B01151929 Ada\n");
     library_file_queue(missing.c_str());
     library_file_queue(file.c_str());
-    EXPECT_EQ(tevo_test::capture_stderr(library_file_read_queued),
+    EXPECT_EQ(tevo_test::capture_stderr([] { library_file_read_queued(ReportDays::selected()); }),
               "tevo: unable to open `" + missing + "` for reading\n");
     EXPECT_EQ(events, 1);
 }

@@ -1,0 +1,54 @@
+#include "library/report_days.h"
+
+#include "dates/cal.h"
+#include "dates/scaldate.h"
+#include "state/state.h"
+
+#include <new>
+
+namespace {
+
+constexpr std::int32_t days_in_week = 7;
+
+EventDay next_day(EventDay day) {
+    day.dow = (day.dow + 1) % days_in_week;
+    if (++day.day <=
+        days_in_month(same_calendar_year(day.year), static_cast<std::uint32_t>(day.month))) {
+        return day;
+    }
+    day.day = 1;
+    if (++day.month <= static_cast<std::int32_t>(months_in_year)) {
+        return day;
+    }
+    day.month = 1;
+    // From 1 BC (-1) the next year is AD 1.
+    day.year = day.year == -1 ? 1 : day.year + 1;
+    return day;
+}
+
+} // namespace
+
+ReportDays::ReportDays(const EventDay& first, std::int32_t ahead) {
+    EventDay day = first;
+    wanted_.add(day);
+    for (std::int32_t i = 0; i < ahead; ++i) {
+        day = next_day(day);
+        wanted_.add(day);
+    }
+    if (!several()) {
+        return;
+    }
+    try {
+        labels_.reserve(wanted_.size());
+        for (std::size_t i = 0; i < wanted_.size(); ++i) {
+            labels_.push_back(day_label(wanted_[i]));
+        }
+    } catch (const std::bad_alloc&) {
+        // Each event is then shown without its day, and counted so.
+        labels_.clear();
+    }
+}
+
+ReportDays ReportDays::selected() {
+    return ReportDays({greg.year, greg.month, greg.day, greg.dow}, mopts.days_ahead);
+}
