@@ -19,9 +19,6 @@ const char* ordinal_suffix(std::int32_t n) {
     return last < 4 ? suffixes[last] : "th";
 }
 
-constexpr std::int32_t february = 2;
-constexpr std::int32_t leap_day = 29;
-
 } // namespace
 
 std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {

@@ -1,7 +1,6 @@
 #include "library/report_days.h"
 
 #include "dates/cal.h"
-#include "dates/scaldate.h"
 #include "state/state.h"
 
 #include <new>
@@ -12,17 +11,7 @@ constexpr std::int32_t days_in_week = 7;
 
 EventDay next_day(EventDay day) {
     day.dow = (day.dow + 1) % days_in_week;
-    if (++day.day <=
-        days_in_month(same_calendar_year(day.year), static_cast<std::uint32_t>(day.month))) {
-        return day;
-    }
-    day.day = 1;
-    if (++day.month <= static_cast<std::int32_t>(months_in_year)) {
-        return day;
-    }
-    day.month = 1;
-    // From 1 BC (-1) the next year is AD 1.
-    day.year = day.year == -1 ? 1 : day.year + 1;
+    gregorian_day_after(day.year, day.month, day.day);
     return day;
 }
 
