@@ -39,7 +39,7 @@ struct CalendarLine {
 using Value = std::optional<std::string>;
 
 // In the order printed, which is not the order of the bits: alphabetical by label,
-// the further lines among the first nine.
+// letter case aside, but for JDN, printed after Julian.
 constexpr CalendarLine calendar_lines[] = {
     {cal_bahai, "Bahá'í", nullptr,
      [](const GregDate& g) -> Value { return bahai_report_text(g.jdn); }},

@@ -131,8 +131,6 @@ void settle_date() {
     }
 }
 
-// Reads the queued files, and the fallback folders when those gave no event, and
-// puts the events in the report's order.
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
 std::vector<std::string> fallback_patterns_or_none() {
@@ -144,6 +142,8 @@ std::vector<std::string> fallback_patterns_or_none() {
     }
 }
 
+// Reads the queued files, and the fallback folders when those gave no event, and
+// puts the events in the report's order.
 void collect_events(const ReportDays& days) {
     library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {

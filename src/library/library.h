@@ -92,11 +92,12 @@ int library_entry_add(char* line, char* text, char weekday);
 
 // How the sort and the plain-text sections of a long list are shared among
 // threads. The sort cuts the list's groups (days and years) into slices of
-// about as many events, each sorted by a thread of its own. The report cuts the
-// list into stretches, each formatted into bytes of its own, and the calling
-// thread writes them in order. The calling thread does the last slice or
-// stretch itself and any a thread could not (too few events, no thread, no
-// memory), so that the order and the bytes are those of one thread.
+// about as many events, each sorted by the first thread free to. The report cuts
+// the list into ranges, a few for each thread, each formatted into bytes of its
+// own by the first thread free to, and the calling thread writes them in order.
+// The calling thread claims slices and ranges as the helpers do, and does any a
+// helper could not (no memory) or no helper took; a short list it does alone.
+// The order and the bytes are those of one thread.
 struct ReportSharing {
     std::size_t smallest_list;  // a shorter list is sorted and formatted by one thread
     std::size_t smallest_range; // a thread sorts or formats at least this many events

@@ -1,8 +1,8 @@
 // The reader of library files as an object: it owns its block, reads each file
 // once for any set of wanted days, and hands every line that counts on one of
-// them to a sink. `library_file_read` and `library_file_read_queued`
-// (library/library.h) are this reader for the selected day, with the sink that
-// fills `ListEvents`.
+// them to a sink. `library_file_read` (library/library.h) is this reader for the
+// selected day, with the sink that fills `ListEvents` (EventCollector);
+// `library_file_read_queued` is it for the report's days (library/report_days.h).
 //
 //   const WantedDays days = WantedDays::selected_day();
 //   EventCollector collector;                // or a sink of one's own

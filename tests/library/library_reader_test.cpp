@@ -1,4 +1,5 @@
 #include "capture.h"
+#include "library/days_collector.h"
 #include "library/event_library_fixture.h"
 #include "library/library_reader.h"
 
@@ -344,7 +345,9 @@ TEST_F(LibraryReader, ManyLinesAreReadOneAtATime) {
 }
 
 // One reading for several days: each line makes an event for every day it
-// counts on, and a continuation joins the event of its own day.
+// counts on, and a continuation joins the last event of each day it counts on,
+// as a reading for that day alone would (Saturday's Ada takes Monday's
+// continuation, which counts on every day).
 TEST_F(LibraryReader, OneReadingServesSeveralDays) {
     // Saturday 1 March 2003, Sunday 29 February 2004, Saturday 14 June 2003 and
     // Monday 14 June 2004.
@@ -359,15 +362,16 @@ TEST_F(LibraryReader, OneReadingServesSeveralDays) {
                                                     "S0614    CMonday's continuation\n"
                                                     "S0229     leap\n"
                                                     "S0301     March\n");
-    EventCollector collector;
+    DaysCollector collector(days.size());
     ::LibraryReader reader(days, collector);
     EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
+    collector.hand_over();
     const struct {
         std::int32_t day_offset;
         bool leap_day_moved;
         Event event;
     } expected[] = {
-        {1, false, {0, B, "Ada Lovelace"}},
+        {1, false, {0, S, "Ada Lovelace Monday's continuation"}},
         {3, false, {0, B, "Ada Lovelace"}},
         {3, false, {0, S, "Mondays only Monday's continuation"}},
         {0, true, {0, S, "leap"}},
