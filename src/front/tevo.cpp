@@ -14,6 +14,8 @@
 #include "library/lls.h"
 #include "library/losses.h"
 #include "library/report_days.h"
+#include "library/report_formats.h"
+#include "library/report_sections.h"
 #include "library/text_store.h"
 #include "library/trace.h"
 #include "state/selected_day.h"
@@ -170,15 +172,10 @@ void library_stage(const ReportDays& days) {
         return;
     }
     std::int32_t kinds[most_report_sections];
-    std::size_t sections = 0;
-    if (option_on(lib_birthdays)) {
-        kinds[sections++] = event_birthday;
-    }
-    if (option_on(lib_events)) {
-        kinds[sections++] = event_anniversary;
-    }
+    const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
-        library_show_sections(days, kinds, sections);
+        library_write_report(days, kinds, sections,
+                             mopts.html ? ReportFormat::html : ReportFormat::text);
     }
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);

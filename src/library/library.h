@@ -37,6 +37,9 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
+    // Read from the almanac installed with tevo rather than the user's own
+    // library; set by nothing yet.
+    bool shipped = false;
 };
 
 // Library files.
