@@ -36,6 +36,7 @@ struct Sections {
     ReportSection of_kind[most_report_sections];
     const ReportDays* days;
     EventWriter* writer;
+    bool text_notes; // the writer's
 
     // The section of an event of `kind`; `count` when none shows it.
     std::size_t of(std::int32_t kind) const {
@@ -46,7 +47,7 @@ struct Sections {
 // The view of `record` for the calling thread: what memory ran out for is
 // counted as a loss.
 void view_here(const EventRecord& record, const Sections& sections, EventView& view) {
-    if (!event_view(record, *sections.days, sections.writer->text_notes(), view)) {
+    if (!event_view(record, *sections.days, sections.text_notes, view)) {
         note_loss(Loss::note);
     }
 }
@@ -273,7 +274,7 @@ void write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t
                   EventWriter& writer, const ReportSharing& sharing) {
     ReportOutput out;
     writer.begin_report(out);
-    Sections sections{kinds, count, {}, &days, &writer};
+    Sections sections{kinds, count, {}, &days, &writer, writer.text_notes()};
     for (std::size_t s = 0; s < count; ++s) {
         sections.of_kind[s] = report_section(kinds[s]);
     }
