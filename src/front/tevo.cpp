@@ -14,6 +14,7 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/report_days.h"
 #include "library/text_store.h"
 #include "library/trace.h"
 #include "state/selected_day.h"
@@ -131,8 +132,6 @@ void settle_date() {
     }
 }
 
-// Reads the queued files, and the fallback folders when those gave no event, and
-// puts the events in the report's order.
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
 std::vector<std::string> fallback_patterns_or_none() {
@@ -144,17 +143,19 @@ std::vector<std::string> fallback_patterns_or_none() {
     }
 }
 
-void collect_events() {
-    library_file_read_queued();
+// Reads the queued files, and the fallback folders when those gave no event, and
+// puts the events in the report's order.
+void collect_events(const ReportDays& days) {
+    library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
         for (const std::string& pattern : fallback_patterns_or_none()) {
             library_file_add(pattern.c_str());
         }
-        library_file_read_queued();
+        library_file_read_queued(days);
     }
     report_losses();
     if (events != 0) {
-        library_sort();
+        library_sort(days);
     }
 }
 
@@ -162,8 +163,8 @@ bool library_stage_on() {
     return option_on(lib_events) || option_on(lib_birthdays);
 }
 
-void library_stage() {
-    collect_events();
+void library_stage(const ReportDays& days) {
+    collect_events(days);
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
@@ -178,7 +179,7 @@ void library_stage() {
         kinds[sections++] = event_anniversary;
     }
     if (sections > 0) {
-        library_show_sections(kinds, sections);
+        library_show_sections(days, kinds, sections);
     }
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);
@@ -285,15 +286,16 @@ int run(int argc, char** argv) {
     page_day(query);
     if (mopts.json) {
         begin_library_stage();
+        const ReportDays days = ReportDays::selected();
         if (library_stage_on()) {
-            collect_events();
+            collect_events(days);
         }
-        json_report();
+        json_report(days);
     } else {
         show_calendars();
         begin_library_stage();
         if (library_stage_on()) {
-            library_stage();
+            library_stage(ReportDays::selected());
         }
         std::printf(mopts.html ? "<p>That's all for today.</p>\n" : "\nThat's all for today.\n");
     }
