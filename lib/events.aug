@@ -55,14 +55,12 @@ S08081588 The English fleet attacks the Spanish Armada off Gravelines
 S08081786 Jacques Balmat and Michel Paccard reach the summit of Mont Blanc
 S08081963 The Great Train Robbery takes place in Buckinghamshire
 S08081967 ASEAN is founded in Bangkok
-S08081974 Richard Nixon announces his resignation
 S08082008 The Olympic Games open in Beijing
 S0809 378 The Goths defeat and kill Emperor Valens at Adrianople
 S08091842 The Webster-Ashburton Treaty settles the border of Maine
 S08091945 An atomic bomb destroys Nagasaki
 S08091965 Singapore leaves Malaysia and becomes independent
 S08091974 Richard Nixon resigns; Gerald Ford becomes President
-S08101519 Magellan's fleet leaves Seville
 S08101792 Parisians storm the Tuileries Palace
 S08101809 Quito proclaims self-government: Ecuador's first cry of independence
 S08101821 Missouri becomes the 24th state of the United States
@@ -107,7 +105,7 @@ S08171945 George Orwell's Animal Farm is published
 S08171960 Gabon becomes independent
 S08171978 Double Eagle II completes the first balloon crossing of the Atlantic
 S08181868 In an eclipse Pierre Janssen sees the spectral line later named helium
-S08181920 Tennessee ratifies the amendment giving American women the vote
+S08181920 The 19th Amendment, giving American women the vote, is ratified
 S08181958 Nabokov's Lolita is published in the United States
 S08181969 Jimi Hendrix closes the Woodstock festival
 S0819  14 Emperor Augustus dies at Nola
@@ -137,7 +135,7 @@ S08231966 Lunar Orbiter 1 takes the first picture of Earth from lunar orbit
 S08231989 Two million people join hands across the Baltic states: the Baltic Way
 S0824 410 The Visigoths under Alaric sack Rome
 S08241572 The St Bartholomew's Day massacre of Huguenots begins in Paris
-S08241814 British troops burn Washington, D.C.
+S08241814 British troops burn the White House and the Capitol in Washington
 S08241968 France explodes its first hydrogen bomb
 S08241991 Ukraine declares its independence
 S08242006 Astronomers reclassify Pluto as a dwarf planet
@@ -151,7 +149,6 @@ S08261071 The Seljuks defeat the Byzantines at the Battle of Manzikert
 S08261278 Rudolf of Habsburg defeats Ottokar II of Bohemia on the Marchfeld
 S08261346 English longbowmen defeat the French at the Battle of Crécy
 S08261789 France adopts the Declaration of the Rights of Man and of the Citizen
-S08261920 The amendment giving American women the vote is certified
 S08271859 Edwin Drake strikes oil at Titusville, Pennsylvania
 S08271883 The volcano Krakatoa explodes
 S08271896 The Anglo-Zanzibar War, the shortest war on record, is fought
