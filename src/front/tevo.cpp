@@ -134,7 +134,7 @@ void settle_date() {
 
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
-std::vector<std::string> fallback_patterns_or_none() {
+std::vector<FallbackPattern> fallback_patterns_or_none() {
     try {
         return fallback_patterns();
     } catch (const std::bad_alloc&) {
@@ -148,8 +148,8 @@ std::vector<std::string> fallback_patterns_or_none() {
 void collect_events(const ReportDays& days) {
     library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
-        for (const std::string& pattern : fallback_patterns_or_none()) {
-            library_file_add(pattern.c_str());
+        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
+            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
         library_file_read_queued(days);
     }
