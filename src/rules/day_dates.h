@@ -24,7 +24,7 @@ class DayDates {
     bool moon_phase_on(std::int32_t sdn, bool full);
 
     // The local day on which the Sun's apparent longitude reaches `degrees` [0, 360)
-    // in Gregorian year `year` [1000, 2800].
+    // in Gregorian year `year` [1000, 2800]; 0 when the C library cannot give it.
     std::int32_t solar_term_day(std::int32_t year, std::int32_t degrees);
 
     // Easter by the Gregorian (`orthodox` false) or Julian computus in Gregorian

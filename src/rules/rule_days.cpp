@@ -135,7 +135,8 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     case RuleForm::easter:
     case RuleForm::orthodox_easter: {
         const std::int32_t year = historical(date.year);
-        return named(dates.easter(year, rule.form == RuleForm::orthodox_easter) == sdn, year, sdn);
+        const std::int32_t easter = dates.easter(year, rule.form == RuleForm::orthodox_easter);
+        return named(easter != 0 && easter == sdn, year, sdn);
     }
     case RuleForm::every_day_of_month: {
         const std::int64_t previous = sdn_from_civil(date.year, date.month, 1) - 1;
