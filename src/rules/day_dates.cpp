@@ -21,8 +21,15 @@ constexpr std::int32_t tm_base_year = 1900;
 constexpr std::int64_t days_per_week = 7;
 constexpr std::int64_t monday_to_sunday = 1;
 
-// The local day of the moment `ut` (a Julian Date), by the C library's local time.
-std::int32_t local_day(double ut) {
+constexpr double minutes_per_day = 1440;
+
+// The day of the moment `ut` (a Julian Date) in `zone`: at a fixed offset, or by
+// the C library's local time.
+std::int32_t local_day(double ut, DayDates::Zone zone) {
+    if (zone.fixed) {
+        return static_cast<std::int32_t>(
+            std::floor(ut + half_day + zone.minutes / minutes_per_day));
+    }
     const auto seconds =
         static_cast<std::time_t>(std::llround((ut - jd_of_1970) * seconds_per_day));
     std::tm local{};
@@ -41,6 +48,9 @@ bool astronomical_year(std::int64_t year) {
 // by its year and computus.
 constexpr std::int64_t key_room = 1000;
 constexpr std::int64_t easter_key = 400;
+// ... and by its zone: 0 for TZ, else its offset in minutes moved to be positive.
+constexpr std::int64_t zone_room = 841;
+constexpr std::int64_t zone_keys = 2 * zone_room;
 
 } // namespace
 
@@ -49,12 +59,8 @@ std::int32_t sunday_weekday(std::int64_t sdn) {
         floor_mod(monday_weekday(sdn) + monday_to_sunday, days_per_week));
 }
 
-DayDates::Day& DayDates::day(std::int32_t sdn) {
-    return days_[sdn];
-}
-
 const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
-    Day& entry = day(sdn);
+    Day& entry = days_[sdn];
     const auto index = static_cast<std::size_t>(calendar);
     const std::uint32_t bit = 1u << index;
     if ((entry.converted & bit) == 0) {
@@ -64,26 +70,38 @@ const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
     return entry.dates[index];
 }
 
-bool DayDates::moon_phase_on(std::int32_t sdn, bool full) {
-    Day& entry = day(sdn);
-    std::int8_t& known = entry.moon[full ? 1 : 0];
-    if (known < 0) {
-        known = 0;
-        if (astronomical_year(civil_from_sdn(sdn).year)) {
-            const MoonPhase phase = full ? MoonPhase::full_moon : MoonPhase::new_moon;
-            const long around = lunation_at(tt_from_ut(sdn - half_day));
-            for (long lunation = around - 1; lunation <= around + 1; ++lunation) {
-                if (local_day(ut_from_tt(moon_phase_moment(lunation, phase))) == sdn) {
-                    known = 1;
-                }
-            }
+namespace {
+
+bool moon_phase_falls(std::int32_t sdn, bool full, DayDates::Zone zone) {
+    if (!astronomical_year(civil_from_sdn(sdn).year)) {
+        return false;
+    }
+    const MoonPhase phase = full ? MoonPhase::full_moon : MoonPhase::new_moon;
+    const long around = lunation_at(tt_from_ut(sdn - half_day));
+    for (long lunation = around - 1; lunation <= around + 1; ++lunation) {
+        if (local_day(ut_from_tt(moon_phase_moment(lunation, phase)), zone) == sdn) {
+            return true;
         }
+    }
+    return false;
+}
+
+} // namespace
+
+bool DayDates::moon_phase_on(std::int32_t sdn, bool full, Zone zone) {
+    if (zone.fixed) {
+        return moon_phase_falls(sdn, full, zone);
+    }
+    std::int8_t& known = days_[sdn].moon[full ? 1 : 0];
+    if (known < 0) {
+        known = moon_phase_falls(sdn, full, zone) ? 1 : 0;
     }
     return known == 1;
 }
 
-std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees) {
-    const std::int64_t key = std::int64_t{year} * key_room + degrees;
+std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Zone zone) {
+    const std::int64_t zone_key = zone.fixed ? zone.minutes + zone_room : 0;
+    const std::int64_t key = (std::int64_t{year} * key_room + degrees) * zone_keys + zone_key;
     const auto kept = moments_.find(key);
     if (kept != moments_.end()) {
         return kept->second;
@@ -96,13 +114,14 @@ std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees) {
         estimate -= tropical_year_days;
     }
     const double moment = solar_longitude_moment(degrees, tt_from_ut(estimate));
-    const std::int32_t local = local_day(ut_from_tt(moment));
+    const std::int32_t local = local_day(ut_from_tt(moment), zone);
     moments_.emplace(key, local);
     return local;
 }
 
 std::int32_t DayDates::easter(std::int32_t year, bool orthodox) {
-    const std::int64_t key = std::int64_t{year} * key_room + easter_key + (orthodox ? 1 : 0);
+    const std::int64_t key =
+        (std::int64_t{year} * key_room + easter_key + (orthodox ? 1 : 0)) * zone_keys;
     const auto kept = moments_.find(key);
     if (kept != moments_.end()) {
         return kept->second;

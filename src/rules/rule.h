@@ -67,11 +67,15 @@ struct Rule {
     std::int32_t month = 0;
     // The day of the month; every_day_of_month: D.
     std::int32_t day = 0;
-    bool leap_month = false;     // Chinese `leap N`
-    std::int32_t weekday = 0;    // weekday forms, 0 Sunday to 6 Saturday
-    std::int32_t nth = 0;        // nth_weekday: 1 to 5, or -1 for the last
-    std::int32_t degrees = 0;    // solar_term: [0, 345], a multiple of 15
-    std::int32_t year = no_year; // the year of the date in its own calendar: gives the age
+    bool leap_month = false;  // Chinese `leap N`
+    std::int32_t weekday = 0; // weekday forms, 0 Sunday to 6 Saturday
+    std::int32_t nth = 0;     // nth_weekday: 1 to 5, or -1 for the last
+    std::int32_t degrees = 0; // solar_term: [0, 345], a multiple of 15
+    // The sky forms: the day at a fixed offset from UT (`utc+8`) instead of the
+    // local day of TZ.
+    bool fixed_zone = false;
+    std::int32_t zone_minutes = 0; // [-840, 840]
+    std::int32_t year = no_year;   // the year of the date in its own calendar: gives the age
     std::int32_t origin_gregorian_year = no_year; // the Gregorian year of that date
     std::int32_t offset = 0;                      // +N / -N days
     std::array<RuleShift, max_rule_shifts> shifts{};

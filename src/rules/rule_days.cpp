@@ -124,6 +124,10 @@ Base weekday_base(const Rule& rule, std::int64_t sdn, const CivilDate& date) {
     }
 }
 
+DayDates::Zone zone_of(const Rule& rule) {
+    return {rule.fixed_zone, rule.zone_minutes};
+}
+
 Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     const CivilDate date = civil_from_sdn(sdn);
     switch (rule.form) {
@@ -149,12 +153,13 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
         if (date.year < first_astronomical_year || date.year > last_astronomical_year) {
             return {};
         }
-        return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees) ==
-                         sdn,
+        return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
+                                          zone_of(rule)) == sdn,
                      0, sdn);
     case RuleForm::new_moon:
     case RuleForm::full_moon:
-        return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon), 0, sdn);
+        return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
+                     sdn);
     default:
         return weekday_base(rule, sdn, date);
     }

@@ -161,7 +161,7 @@ class WhenReader {
             if (sky.name == name) {
                 rule_.form = RuleForm::solar_term;
                 rule_.degrees = sky.number;
-                return true;
+                return zone();
             }
         }
         return named_form(name, first);
@@ -174,7 +174,7 @@ class WhenReader {
         }
         if (name == "newmoon" || name == "fullmoon") {
             rule_.form = name == "newmoon" ? RuleForm::new_moon : RuleForm::full_moon;
-            return true;
+            return zone();
         }
         if (name == "every") {
             return every();
@@ -190,9 +190,36 @@ class WhenReader {
             }
             rule_.form = RuleForm::solar_term;
             rule_.degrees = *value;
-            return true;
+            return zone();
         }
         return fail(quoted(word) + " is not a date");
+    }
+
+    // The optional `utc+H`, `utc-H`, `utc+H:MM` after a sky form.
+    bool zone() {
+        const std::string_view word = peek();
+        constexpr std::string_view utc = "utc";
+        if (word.size() <= utc.size() + 1 ||
+            fold_name(word.substr(0, utc.size())).value_or(FoldedName{{}, 0}).view() != utc ||
+            (word[utc.size()] != '+' && word[utc.size()] != '-')) {
+            return true;
+        }
+        ++next_;
+        const std::string_view offset = word.substr(utc.size() + 1);
+        const std::size_t colon = offset.find(':');
+        constexpr std::int32_t most_hours = 14;
+        constexpr std::int32_t minutes_per_hour = 60;
+        const auto hours = decimal_number(offset.substr(0, colon), most_hours);
+        const auto minutes = colon == std::string_view::npos
+                                 ? std::optional<std::int32_t>(0)
+                                 : decimal_number(offset.substr(colon + 1), minutes_per_hour - 1);
+        const std::int32_t total = hours && minutes ? *hours * minutes_per_hour + *minutes : -1;
+        if (total < 0 || total > most_hours * minutes_per_hour) {
+            return fail(quoted(word) + " is not an offset from UT of up to 14 hours");
+        }
+        rule_.fixed_zone = true;
+        rule_.zone_minutes = word[utc.size()] == '-' ? -total : total;
+        return true;
     }
 
     // MM-DD or YYYY-MM-DD; `month_day_only` refuses the year.

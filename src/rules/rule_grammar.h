@@ -16,7 +16,9 @@
 //                                           NTH: 1st 2nd 3rd 4th 5th last
 //   every D                                 day D of every month
 //   march-equinox | june-solstice | september-equinox | december-solstice |
-//   solar-term DEG | new-moon | full-moon   on the local date
+//   solar-term DEG | new-moon | full-moon   on the local date in TZ, or with
+//                                           `utc+H[:MM]` / `utc-H[:MM]` after it
+//                                           on the date at that offset from UT
 // followed by the modifiers, in this order: +N or -N days; any number of
 // `if WD +N` / `if WD -N`; `since YYYY`; `until YYYY`.
 #pragma once

@@ -80,7 +80,8 @@ const KnownDays known_days[] = {
     {"sun after 11-26", 2024, {"12-01"}},
     {"sun after 11-26", 2023, {"12-03"}},
     {"sat before 12-25", 2021, {"12-18"}},
-    {"every 31", 2023,
+    {"every 31",
+     2023,
      {"01-31", "03-01", "03-31", "05-01", "05-31", "07-01", "07-31", "08-31", "10-01", "10-31",
       "12-01", "12-31"}},
     {"07-04 if sat -1 if sun +1", 2020, {"07-03"}},
@@ -99,6 +100,9 @@ const KnownDays known_days[] = {
     {"december-solstice", 2024, {"12-21"}},
     {"solar-term 15", 2024, {"04-04"}},
     {"solar-term 285", 2024, {"01-05"}},
+    {"solar-term 285 utc+8", 2024, {"01-06"}},
+    {"solar-term 15 UTC+8", 2024, {"04-04"}},
+    {"solar-term 15 utc-7:30", 2024, {"04-03"}},
 };
 
 TEST(RuleDays, FallOnTheKnownDays) {
@@ -140,16 +144,17 @@ TEST(RuleDays, TheSkyFallsOnTheLocalDay) {
 TEST(RuleDays, CountTheAgeInTheRulesOwnYears) {
     DayDates dates;
     // 15 Nisan 5740 was 1 April 1980; 15 Nisan 5753 is 6 April 1993.
-    const RuleMatch hebrew = rule_on_day(rule_of("hebrew 15 nisan 5740"), sdn_of(1993, 4, 6), dates);
+    const RuleMatch hebrew =
+        rule_on_day(rule_of("hebrew 15 nisan 5740"), sdn_of(1993, 4, 6), dates);
     EXPECT_TRUE(hebrew.falls);
     EXPECT_EQ(hebrew.age, 13);
-    const RuleMatch kept =
-        rule_on_day(rule_of("hebrew of 1980-04-01"), sdn_of(1993, 4, 6), dates);
+    const RuleMatch kept = rule_on_day(rule_of("hebrew of 1980-04-01"), sdn_of(1993, 4, 6), dates);
     EXPECT_TRUE(kept.falls);
     EXPECT_EQ(kept.age, 13);
     const RuleMatch gregorian = rule_on_day(rule_of("1929-06-14"), sdn_of(2003, 6, 14), dates);
     EXPECT_EQ(gregorian.age, 74);
-    const RuleMatch since = rule_on_day(rule_of("2nd sun may since 1914"), sdn_of(2024, 5, 12), dates);
+    const RuleMatch since =
+        rule_on_day(rule_of("2nd sun may since 1914"), sdn_of(2024, 5, 12), dates);
     EXPECT_TRUE(since.falls);
     EXPECT_EQ(since.age, 110);
     EXPECT_EQ(rule_on_day(rule_of("easter"), sdn_of(2024, 3, 31), dates).age, no_age);

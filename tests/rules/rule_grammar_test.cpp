@@ -125,6 +125,8 @@ TEST(RuleGrammar, KeepsTheOriginsGregorianYear) {
     EXPECT_EQ(read_rule("=B 1929-06-14: x").rule.origin_gregorian_year, 1929);
     EXPECT_EQ(read_rule("=B chinese of 2023-03-22: x").rule.leap_month, true);
     EXPECT_EQ(read_rule("=S solar-term 285: x").rule.degrees, 285);
+    EXPECT_EQ(read_rule("=S full-moon utc-9:30: x").rule.zone_minutes, -570);
+    EXPECT_TRUE(read_rule("=S full-moon utc-9:30: x").rule.fixed_zone);
     EXPECT_EQ(read_rule("=S 3rd mon: x").rule.nth, 3);
     EXPECT_EQ(read_rule("=S last mon: x").rule.nth, -1);
 }
@@ -173,6 +175,9 @@ const BadLine bad_lines[] = {
     {"=B chinese of 0999-01-01: x", "`0999-01-01` is outside the Chinese calendar's range"},
     {"=B solar-term 20: x", "`20` is not a multiple of 15 degrees from 0 to 345"},
     {"=B solar-term 360: x", "`360` is not a multiple of 15 degrees from 0 to 345"},
+    {"=B solar-term 15 utc+15: x", "`utc+15` is not an offset from UT of up to 14 hours"},
+    {"=B new-moon utc+1:60: x", "`utc+1:60` is not an offset from UT of up to 14 hours"},
+    {"=B new-moon utc+: x", "`utc+` is not understood here"},
     {"=B 06-14 +1000: x", "`+1000` is not understood here"},
     {"=B 06-14 if sat: x", "a word is missing after `sat`"},
     {"=B 06-14 if sat 1: x", "`1` is not a move of +1 to +9 or -1 to -9 days"},
