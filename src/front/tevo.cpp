@@ -2,6 +2,7 @@
 
 #include "dates/date_range.h"
 #include "front/build_config.h"
+#include "front/calendar_lines.h"
 #include "front/command_line.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
@@ -60,15 +61,15 @@ bool under_gateway() {
 
 // The arguments the program takes: under a gateway not those a server made of a
 // search-string query, which come from the request.
-int own_argument_count(int argc) {
+int own_argument_count(int argc, char** argv) {
     if (!under_gateway()) {
         return argc;
     }
-    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1);
+    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1, argv + 1);
 }
 
 void start_up(int argc, char** argv) {
-    opts = default_options;
+    opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
     if (under_gateway()) {
@@ -135,7 +136,7 @@ void settle_date() {
 
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
-std::vector<std::string> fallback_patterns_or_none() {
+std::vector<FallbackPattern> fallback_patterns_or_none() {
     try {
         return fallback_patterns();
     } catch (const std::bad_alloc&) {
@@ -149,8 +150,8 @@ std::vector<std::string> fallback_patterns_or_none() {
 void collect_events(const ReportDays& days) {
     library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
-        for (const std::string& pattern : fallback_patterns_or_none()) {
-            library_file_add(pattern.c_str());
+        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
+            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
         library_file_read_queued(days);
     }
@@ -263,7 +264,7 @@ void begin_library_stage() {
 
 // The run itself; main adds what ends it when memory runs out.
 int run(int argc, char** argv) {
-    argc = own_argument_count(argc);
+    argc = own_argument_count(argc, argv);
     start_up(argc, argv);
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {

@@ -45,12 +45,20 @@ struct EventRecord {
 // Library files.
 //
 // Expands `pattern` as the platform's pathname expansion glob(3) does (sorted, no
-// flags) and queues every resulting path that passes `filename_matches`, exactly
-// as expanded. A pattern that matches nothing queues nothing, silently. Reads no
-// file. A pattern whose wildcards are all in its last component (the fallback
-// folders' among them) is expanded by a listing of its folder instead of by
-// glob(3); only the others call it.
+// flags), by the program's own listing of folders (library/path_pattern.h), and
+// queues every resulting path that passes `filename_matches`, exactly as
+// expanded. A pattern that matches nothing queues nothing, silently. Reads no
+// file.
 void library_file_add(const char* pattern);
+// The same for a pattern of the site or the personal library folder, of whose
+// paths only those are queued that lead to a regular file (a link's target) that
+// belongs to root or to the user running the program (the effective user), is
+// no larger than `largest_folder_file`, and that neither others than its owner
+// may write to nor its folder, the folder of the name and that of the file it
+// leads to, each belonging to root or the user. Each path passed over gets a
+// warning naming it and saying why.
+inline constexpr long long largest_folder_file = 64LL << 20;
+void library_folder_add(const char* pattern);
 // 1 when `name` ends, in any letter case, in ".own", ".all" or ".jan" to ".dec"
 // (the star of each suffix pattern runs across folder separators and leading
 // dots); else 0.
