@@ -95,9 +95,9 @@ TEST_F(EventWriterTest, HtmlDaysAhead) {
 }
 
 // The sections switched on, in the order printed.
-TEST(ReportSections, ShownKindsFollowTheSwitches) {
+TEST_F(EventWriterTest, ShownKindsFollowTheSwitches) {
     const std::uint32_t kept = opts;
-    opts = default_options;
+    opts = every_section_and_calendar;
     std::int32_t kinds[most_report_sections];
     ASSERT_EQ(shown_kinds(kinds), std::size_t{3});
     EXPECT_EQ(kinds[0], event_reminder);
