@@ -14,6 +14,7 @@ S08011981 MTV begins broadcasting music videos
 S0802-216 Hannibal destroys a Roman army at the Battle of Cannae
 S08021939 Einstein signs a letter to Roosevelt about the atomic bomb
 S08021990 Iraq invades Kuwait
+S08021997 The musician Fela Kuti dies in Lagos
 S08031492 Christopher Columbus sets sail from Palos de la Frontera
 S08031936 Jesse Owens wins the 100 metres at the Berlin Olympics
 S08031958 The submarine USS Nautilus passes under the North Pole
@@ -39,6 +40,7 @@ S08061945 An atomic bomb destroys Hiroshima
 S08061962 Jamaica becomes independent
 S08061965 President Johnson signs the Voting Rights Act
 S08061991 Tim Berners-Lee publicly announces the World Wide Web project
+S08071941 Rabindranath Tagore dies in Calcutta
 S08071942 US Marines land on Guadalcanal
 S08071947 Thor Heyerdahl's raft Kon-Tiki reaches Polynesia
 S08071959 Explorer 6 is launched; it takes the first photos of Earth from orbit
@@ -122,7 +124,6 @@ S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field
 S08221851 The yacht America wins the trophy later named the America's Cup
 S08221864 The first Geneva Convention is signed
 S08221910 Japan and Korea sign the treaty of annexation
-S08231305 William Wallace is executed in London
 S08231939 Germany and the Soviet Union sign the Molotov-Ribbentrop Pact
 S08231942 German bombing of Stalingrad begins the battle for the city
 S08231966 Lunar Orbiter 1 takes the first picture of Earth from lunar orbit
@@ -162,6 +163,7 @@ S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
 S08301967 Thurgood Marshall is confirmed, the first Black Supreme Court justice
 S08301984 The space shuttle Discovery makes its first flight
 S08301999 East Timor votes for independence
+S08302006 The writer Naguib Mahfouz dies in Cairo
 S08311957 Malaya becomes independent
 S08311962 Trinidad and Tobago becomes independent
 S08311980 The Gdańsk Agreement allows the free trade union Solidarity
