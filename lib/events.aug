@@ -20,7 +20,6 @@ S08031936 Jesse Owens wins the 100 metres at the Berlin Olympics
 S08031958 The submarine USS Nautilus passes under the North Pole
 S08031960 Niger becomes independent
 S08032004 The MESSENGER probe is launched towards Mercury
-S08041789 The National Assembly abolishes feudal privileges in France
 S08041914 Britain declares war on Germany
 S08041944 Anne Frank and her family are arrested in Amsterdam
 S08041983 Thomas Sankara comes to power in Upper Volta, now Burkina Faso
@@ -40,6 +39,7 @@ S08061945 An atomic bomb destroys Hiroshima
 S08061962 Jamaica becomes independent
 S08061965 President Johnson signs the Voting Rights Act
 S08061991 Tim Berners-Lee publicly announces the World Wide Web project
+S08062001 The novelist Jorge Amado dies in Salvador, Bahia
 S08071941 Rabindranath Tagore dies in Calcutta
 S08071942 US Marines land on Guadalcanal
 S08071947 Thor Heyerdahl's raft Kon-Tiki reaches Polynesia
