@@ -235,6 +235,11 @@ Query take_request() {
     if (query.ages) {
         mopts.ages = 1;
     }
+    // The request's format wins over the script's.
+    if (query.format_given) {
+        mopts.json = query.format == Format::json ? 1 : 0;
+        mopts.html = mopts.json ? 0 : 1;
+    }
     return query;
 }
 
