@@ -2,6 +2,7 @@
 
 #include "dates/date_range.h"
 #include "front/build_config.h"
+#include "front/calendar_lines.h"
 #include "front/command_line.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
@@ -57,15 +58,15 @@ bool under_gateway() {
 
 // The arguments the program takes: under a gateway not those a server made of a
 // search-string query, which come from the request.
-int own_argument_count(int argc) {
+int own_argument_count(int argc, char** argv) {
     if (!under_gateway()) {
         return argc;
     }
-    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1);
+    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1, argv + 1);
 }
 
 void start_up(int argc, char** argv) {
-    opts = default_options;
+    opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
     if (under_gateway()) {
@@ -270,7 +271,7 @@ void begin_library_stage() {
 
 // The run itself; main adds what ends it when memory runs out.
 int run(int argc, char** argv) {
-    argc = own_argument_count(argc);
+    argc = own_argument_count(argc, argv);
     start_up(argc, argv);
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {
