@@ -252,6 +252,28 @@ std::int32_t last_day_of_month(std::int32_t year, std::int32_t month) {
 
 } // namespace
 
+namespace {
+
+// The format of the first pair of key "format" with a known value in `query`,
+// whatever the other pairs are, into `into`; nothing when there is none.
+void take_asked_format(const std::string& query, Query& into) {
+    for (std::size_t start = 0; start <= query.size();) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string pair = query.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        std::string key;
+        std::string value;
+        if (equals != std::string::npos && percent_decode(pair.substr(0, equals), key) &&
+            key == "format" && percent_decode(pair.substr(equals + 1), value) &&
+            take_format(value, into).empty()) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 QueryParse parse_query(const char* text) {
     QueryParse result;
     if (text == nullptr) {
@@ -277,6 +299,8 @@ QueryParse parse_query(const char* text) {
         const std::size_t end = query.find('&', start);
         result.problem = take_pair(query.substr(start, end - start), seen, result.query);
         if (!result.problem.empty()) {
+            result.query = {};
+            take_asked_format(query, result.query);
             return result;
         }
         if (end == std::string::npos) {

@@ -46,6 +46,8 @@ struct Query {
 
 struct QueryParse {
     bool ok = false;
+    // When not `ok`, only the format of a good format pair among the others, so
+    // that the refusal is written in it.
     Query query;
     std::string problem; // what was wrong when not `ok`; may quote the query
 };

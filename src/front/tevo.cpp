@@ -217,10 +217,19 @@ void exitfunc() {
 
 namespace {
 
+// The request's format wins over the script's.
+void take_format(const Query& query) {
+    mopts.json = query.format == Format::json ? 1 : 0;
+    mopts.html = mopts.json ? 0 : 1;
+}
+
 // What the request's query string asks for, after the arguments: the request
 // chooses the day. A query the page does not take ends the run.
 Query take_request() {
     QueryParse parse = parse_query(std::getenv("QUERY_STRING"));
+    if (parse.query.format_given) {
+        take_format(parse.query);
+    }
     if (!parse.ok) {
         page_bad_request(parse.problem);
     }
@@ -235,11 +244,6 @@ Query take_request() {
     }
     if (query.ages) {
         mopts.ages = 1;
-    }
-    // The request's format wins over the script's.
-    if (query.format_given) {
-        mopts.json = query.format == Format::json ? 1 : 0;
-        mopts.html = mopts.json ? 0 : 1;
     }
     return query;
 }

@@ -374,6 +374,10 @@ TEST(PageJson, FormatInTheQuery) {
     RunResult result = page({"-f14062003", "-l", "-c", "+cgr"}, "date=2004-02-29&format=json");
     EXPECT_EQ(page_header(result.out), "Content-Type: application/json; charset=utf-8\n");
     EXPECT_NE(result.out.find("\n\n{\"date\": \"2004-02-29\""), std::string::npos) << result.out;
+    result = page({"-l"}, "date=2003-02-29&format=json");
+    EXPECT_EQ(result.out, "Status: 400 Bad Request\n"
+                          "Content-Type: application/json; charset=utf-8\n\n"
+                          "{\"error\": \"There is no day 2003-02-29 in the calendar\"}\n");
     result = page({"+j", "-f14062003", "-l", "-c", "+cgr"}, "format=html");
     EXPECT_EQ(page_header(result.out), tevo_test::html_header);
     EXPECT_EQ(page_main(result.out), gregorian_row("Saturday, June 14, AD 2003") + closing);

@@ -72,6 +72,30 @@ TEST(QueryString, FormatChoosesTheBody) {
     }
 }
 
+// A refused query still says which format its refusal is written in.
+TEST(QueryString, RefusalKeepsTheFormat) {
+    const struct {
+        const char* text;
+        bool given;
+    } cases[] = {
+        {"date=2003-02-29&format=json", true},
+        {"format=json&ahead=x", true},
+        {"fo%72mat=json&&", true},
+        {"format=pdf&format=json", true},
+        {"date=x", false},
+        {"format=pdf&day=1", false},
+        {"format&day=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QueryParse parse = parse_query(c.text);
+        EXPECT_FALSE(parse.ok);
+        EXPECT_EQ(parse.query.format_given, c.given);
+        EXPECT_EQ(parse.query.format, c.given ? Format::json : Format::html);
+        EXPECT_FALSE(parse.query.dated);
+    }
+}
+
 TEST(QueryString, RefusesEverythingElseAndSaysWhy) {
     const std::string too_long = "date=2003-06-14&" + std::string(longest_query, 'x');
     const struct {
