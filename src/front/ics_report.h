@@ -35,3 +35,15 @@ std::string ics_text(const char* text);
 // most 75 octets a line, each further line begun with a blank, never inside a
 // UTF-8 sequence; every line ended by CR LF.
 std::string ics_folded(const std::string& line);
+
+// The UID of the event of `kind`, `year` (0 for none) and `text` on the day
+// `year_shown`-`month`-`day`: "YYYYMMDD-<16 hexadecimal digits>@tevo".
+std::string ics_uid(std::int32_t year_shown, std::int32_t month, std::int32_t day,
+                    std::int32_t kind, std::int32_t year, const char* text);
+
+// Writes the feed to standard output from `greg`, the event switches and the
+// sorted `ListEvents`: one VEVENT for each event of the days shown, birthdays
+// first as in the text report; an event whose UID the feed already holds (the
+// same event from a second file) is written once. The days shown must lie in
+// the years ics_first_year to ics_last_year.
+void ics_report();

@@ -1,9 +1,9 @@
 #include "front/page.h"
 
+#include "front/fingerprint.h"
 #include "front/json_report.h"
 #include "front/report.h"
 #include "library/html.h"
-#include "library/lls.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -302,12 +301,30 @@ void put_validators() {
     std::fprintf(page.real, "ETag: %s\nCache-Control: public, max-age=%lld\n", v.etag, v.max_age);
 }
 
+// A feed's errors are plain text: a calendar program shows no more.
+void put_feed_page(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::report:
+    case Outcome::screen:
+    case Outcome::usage_error:
+        put_held();
+        break;
+    default:
+        put(page.message[0] == '\n' ? page.message + 1 : page.message);
+        put("\n");
+        break;
+    }
+}
+
 const char* content_type(Outcome outcome) {
-    if (!mopts.json) {
+    if (!mopts.json && !mopts.ics) {
         return "text/html; charset=utf-8";
     }
     const bool screen = outcome == Outcome::screen || outcome == Outcome::usage_error;
-    return screen ? "text/plain; charset=utf-8" : "application/json; charset=utf-8";
+    if (screen || (mopts.ics && outcome != Outcome::report)) {
+        return "text/plain; charset=utf-8";
+    }
+    return mopts.ics ? "text/calendar; charset=utf-8" : "application/json; charset=utf-8";
 }
 
 // Runs at exit: the whole page, from what the run left.
@@ -351,7 +368,9 @@ void write_page() {
         put("\n");
     }
     const bool body = !page.head && !(validated && page.validators.not_modified);
-    if (body && mopts.json) {
+    if (body && mopts.ics) {
+        put_feed_page(outcome);
+    } else if (body && mopts.json) {
         put_json_page(outcome);
     } else if (body) {
         put_html_page(outcome, status);
@@ -418,27 +437,6 @@ const char* drain_body() {
                                  : nullptr;
 }
 
-// A cache's validators, taken from what the report was made of: the switches,
-// the day and every library file's identity, size and time.
-class Fingerprint {
-  public:
-    template <typename Value> void add(const Value& value) { add_bytes(&value, sizeof value); }
-    void add_text(const char* text) { add_bytes(text, std::strlen(text) + 1); }
-    std::uint64_t value() const { return hash_; }
-
-  private:
-    // FNV-1a, 64 bits.
-    static constexpr std::uint64_t offset_basis = 0xcbf29ce484222325;
-    static constexpr std::uint64_t prime = 0x100000001b3;
-    void add_bytes(const void* bytes, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(bytes);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ = (hash_ ^ p[i]) * prime;
-        }
-    }
-    std::uint64_t hash_ = offset_basis;
-};
-
 constexpr long long seconds_a_day = 24 * 60 * 60;
 
 // Local midnight at the start of the day of `now`, `days` (0 or 1) on.
@@ -495,7 +493,8 @@ bool http_date(const char* text, std::time_t& time) {
     return time != static_cast<std::time_t>(-1);
 }
 
-// The validators of a report made, and whether the request's own copy holds.
+// The validators of a report made, from the switches, the day and the library
+// files, and whether the request's own copy holds.
 void settle_validators() {
     Validators& v = page.validators;
     Fingerprint fingerprint;
@@ -505,19 +504,7 @@ void settle_validators() {
     fingerprint.add(greg.month);
     fingerprint.add(greg.day);
     fingerprint.add(page.dated);
-    std::time_t newest = 0;
-    LLSnodeForEach<char*>(ListLibraries, [&](const char* name) {
-        struct stat status {};
-        fingerprint.add_text(name);
-        if (stat(name, &status) == 0) {
-            fingerprint.add(status.st_dev);
-            fingerprint.add(status.st_ino);
-            fingerprint.add(status.st_size);
-            fingerprint.add(status.st_mtim.tv_sec);
-            fingerprint.add(status.st_mtim.tv_nsec);
-            newest = std::max(newest, status.st_mtim.tv_sec);
-        }
-    });
+    const std::time_t newest = add_library_files(fingerprint);
     std::snprintf(v.etag, sizeof v.etag, "\"%016llx\"",
                   static_cast<unsigned long long>(fingerprint.value()));
     const std::time_t now = std::time(nullptr);

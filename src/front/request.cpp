@@ -179,6 +179,7 @@ struct FormatName {
 constexpr FormatName format_names[] = {
     {"html", Format::html},
     {"json", Format::json},
+    {"ics", Format::ics},
 };
 
 std::string take_format(const std::string& value, Query& query) {

@@ -10,7 +10,8 @@
 //   ahead=N          the events of N more days, 0 to most_days_ahead, no leading zero
 //   ages             how many years each event is on its day; no value, or an
 //                    empty one ("ages=", as a form's box sends it)
-//   format=F         the body: html (the page), json (the JSON report)
+//   format=F         the body: html (the page), json (the JSON report), ics
+//                    (the iCalendar feed)
 // Nothing else is taken: an unknown key, a key given twice, a value that is
 // missing, malformed or out of range, an empty pair (but one after a last "&",
 // which is no pair), a bad percent escape and a query longer than
@@ -32,6 +33,7 @@ struct QueryDate {
 enum class Format {
     html,
     json,
+    ics,
 };
 
 struct Query {

@@ -1,7 +1,14 @@
-// The iCalendar feed's text: its values escaped, its lines folded.
+// The iCalendar feed: its values escaped, its lines folded, its events named
+// alike in every feed.
 #include "front/ics_report.h"
 
+#include "run_tevo.h"
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -68,6 +75,89 @@ TEST(IcsFolding, FoldsAtTheSeventyFifthOctet) {
     const std::string long_line(75 + 74 + 1, 'x');
     EXPECT_EQ(ics_folded(long_line),
               std::string(75, 'x') + "\r\n " + std::string(74, 'x') + "\r\n x\r\n");
+}
+
+} // namespace
+
+namespace {
+
+using tevo_test::run_tevo;
+using tevo_test::RunOptions;
+
+// The UIDs of the events of `date` in the feed of `arguments`, in order.
+std::vector<std::string> uids_of(const std::vector<std::string>& arguments, const std::string& date,
+                                 const std::string& folder) {
+    RunOptions options;
+    options.args = arguments;
+    options.args.push_back("+ics");
+    options.cwd = folder;
+    const std::string out = run_tevo(options).out;
+    std::vector<std::string> uids;
+    for (std::size_t at = out.find("UID:" + date); at != std::string::npos;
+         at = out.find("UID:" + date, at + 1)) {
+        uids.push_back(out.substr(at + 4, out.find("\r\n", at) - at - 4));
+    }
+    return uids;
+}
+
+// The same event keeps its UID whichever day the feed begins on, and in every
+// run; each event of a day has one of its own.
+TEST(IcsFeed, UidsStayWithTheirEvent) {
+    tevo_test::TempFolder folder;
+    tevo_test::write_file(folder.path() + "/a.own",
+                          "B06141929 Otto\nB06141930 Otto\nS0614     Otto\nB0614     Otto\n"
+                          "B06151929 Otto\n");
+    const auto day = uids_of({"-f14062003", "a.own"}, "20030614", folder.path());
+    ASSERT_EQ(day.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(day.begin(), day.end()).size(), 4u);
+    EXPECT_EQ(uids_of({"-f14062003", "a.own"}, "20030614", folder.path()), day);
+    EXPECT_EQ(uids_of({"-f10062003", "+a7", "a.own"}, "20030614", folder.path()), day);
+    EXPECT_EQ(uids_of({"-f14062003", "+y", "a.own"}, "20030614", folder.path()), day);
+    const auto next_year = uids_of({"-f14062004", "a.own"}, "20040614", folder.path());
+    ASSERT_EQ(next_year.size(), 4u);
+    EXPECT_NE(next_year[0].substr(8), "") << next_year[0];
+    EXPECT_EQ(next_year[0].substr(8), day[0].substr(8)); // the same event, a year on
+}
+
+// The same line in two files is one event of the feed.
+TEST(IcsFeed, SameEventOnce) {
+    tevo_test::TempFolder folder;
+    tevo_test::write_file(folder.path() + "/a.own", "B06141929 Otto\n");
+    tevo_test::write_file(folder.path() + "/b.own", "B06141929 Otto\n");
+    EXPECT_EQ(uids_of({"-f14062003", "a.own", "b.own"}, "20030614", folder.path()).size(), 1u);
+}
+
+TEST(IcsFeed, YearsOutsideTheFeedAreRefused) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-f3112-01"}, {"-f31129999", "+a1"}, {"-f1503-44"}}) {
+        RunOptions options;
+        options.args = args;
+        options.args.insert(options.args.end(), {"-l", "+ics"});
+        const auto result = run_tevo(options);
+        EXPECT_EQ(result.status, 1) << args[0];
+        EXPECT_EQ(result.out, "") << args[0];
+        EXPECT_EQ(result.err, "tevo: An iCalendar feed shows the years 1 to 9999 only\n");
+    }
+}
+
+// Of "+j" and "+ics" the last decides.
+TEST(IcsFeed, LastDocumentSwitchDecides) {
+    const struct {
+        std::vector<std::string> args;
+        const char* begins;
+    } cases[] = {
+        {{"+ics"}, "BEGIN:VCALENDAR\r\n"}, {{"+j", "+ics"}, "BEGIN:VCALENDAR\r\n"},
+        {{"+ics", "+j"}, "{\"date\""},     {{"+ics", "-ics"}, "Gregorian"},
+        {{"+j", "-ics"}, "{\"date\""},     {{"+ICS"}, "BEGIN:VCALENDAR\r\n"},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.args = {"-f14062003", "-l", "-c", "+cgr"};
+        options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+        const auto result = run_tevo(options);
+        EXPECT_TRUE(result.out.starts_with(c.begins)) << c.args.back() << ": " << result.out;
+        EXPECT_EQ(result.status, 0);
+    }
 }
 
 } // namespace

@@ -472,3 +472,45 @@ TEST(PageCache, ConditionalAndHeadRequests) {
 }
 
 } // namespace
+
+namespace {
+
+// The feed under a gateway: its own content type, its errors in plain text.
+TEST(PageFeed, CalendarAndRefusals) {
+    tevo_test::TempFolder folder;
+    tevo_test::write_file(folder.path() + "/a.own", "B06141929 Otto, the eldest\n");
+    RunResult result = page_with({"a.own"}, "date=2003-06-14&format=ics", {}, folder.path());
+    EXPECT_EQ(page_header(result.out), "Content-Type: text/calendar; charset=utf-8\n");
+    EXPECT_NE(tevo_test::page_cache_headers(result.out), "");
+    EXPECT_NE(result.out.find("\n\nBEGIN:VCALENDAR\r\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("DTSTART;VALUE=DATE:20030614\r\nDTEND;VALUE=DATE:20030615\r\n"
+                              "SUMMARY:Otto\\, the eldest\r\nCATEGORIES:birthday\r\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(result.out.ends_with("END:VCALENDAR\r\n"));
+    EXPECT_EQ(result.status, 0);
+    const struct {
+        const char* query;
+        const char* message;
+    } refusals[] = {
+        {"date=2003-02-29&format=ics", "There is no day 2003-02-29 in the calendar\n"},
+        {"date=0000-12-31&format=ics", "An iCalendar feed shows the years 1 to 9999 only\n"},
+        {"date=9999-12-31&ahead=1&format=ics",
+         "An iCalendar feed shows the years 1 to 9999 only\n"},
+    };
+    for (const auto& c : refusals) {
+        result = page_with({"a.own"}, c.query, {}, folder.path());
+        EXPECT_EQ(result.out, "Status: 400 Bad Request\n"
+                              "Content-Type: text/plain; charset=utf-8\n\n" +
+                                  std::string(c.message))
+            << c.query;
+        EXPECT_EQ(result.status, 1);
+    }
+    result = page_with({"+ics", "-f29022003"}, "", {}, folder.path());
+    EXPECT_TRUE(result.out.starts_with("Status: 500 Internal Server Error\n"
+                                       "Content-Type: text/plain; charset=utf-8\n\n"
+                                       "invalid date:\n day=29\n"))
+        << result.out;
+}
+
+} // namespace
