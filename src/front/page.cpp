@@ -7,6 +7,7 @@
 #include "state/state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@ enum class Outcome {
 constexpr std::size_t title_room = 128;
 constexpr std::size_t link_room = 128;
 constexpr std::size_t message_room = 2048;
+constexpr std::size_t address_room = 512;
 
 struct Link {
     bool shown = false;
@@ -56,6 +58,10 @@ struct PageState {
     int exit_status = EXIT_FAILURE;
     char day[title_room] = {}; // "Saturday, June 14, AD 2003"
     Link previous, today, next, week;
+    Link feed; // the feed of the page's days
+    // The feed of the days from today, for a calendar program to subscribe to:
+    // the whole address, "webcal://host/path?..." when the server names both.
+    char subscribe[address_room] = {};
     bool dated = false; // the request chose the day
     // The form that goes to a day: the selected day as a date field takes it
     // (empty outside the years 1 to 9999), and the pairs it keeps.
@@ -148,7 +154,7 @@ constexpr char icon[] =
     "%3Crect x='1' y='2' width='14' height='13' rx='2' fill='%230b57b0'/%3E"
     "%3Crect x='3' y='6' width='10' height='7' fill='%23fff'/%3E%3C/svg%3E";
 
-void put_head(const char* title, const char* description) {
+void put_head(const char* title, const char* description, const Link* feed = nullptr) {
     put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<meta name=\"color-scheme\" content=\"light dark\">\n<title>");
@@ -157,7 +163,14 @@ void put_head(const char* title, const char* description) {
     put_text(description);
     put("\">\n<link rel=\"icon\" href=\"");
     put(icon);
-    put("\">\n<style>\n");
+    put("\">\n");
+    if (feed != nullptr && feed->shown) {
+        put("<link rel=\"alternate\" type=\"text/calendar\" title=\"These events as a "
+            "calendar feed\" href=\"?");
+        put_text(feed->query);
+        put("\">\n");
+    }
+    put("<style>\n");
     put(page_stylesheet());
     put("</style>\n</head>\n<body>\n");
 }
@@ -206,7 +219,7 @@ void put_report(const Status& status) {
     char description[title_room + sizeof "The calendars, birthdays and anniversaries of ."];
     std::snprintf(description, sizeof description,
                   "The calendars, birthdays and anniversaries of %s.", page.day);
-    put_head(title, description);
+    put_head(title, description, &page.feed);
     put("<header>\n<h1>");
     put_text(page.day);
     put("</h1>\n<nav aria-label=\"Days\">\n");
@@ -216,6 +229,11 @@ void put_report(const Status& status) {
     put_link(page.week, nullptr, "The week ahead");
     put("</nav>\n");
     put_day_form();
+    if (page.subscribe[0] != '\0') {
+        put("<p class=\"feed\"><a href=\"");
+        put_text(page.subscribe);
+        put("\">Subscribe</a> to the events of the next 30 days in a calendar program</p>\n");
+    }
     put("</header>\n<main>\n");
     if (status.code != ok.code) {
         put("<p class=\"error\" role=\"alert\">This report is incomplete: the server could not "
@@ -504,6 +522,7 @@ void settle_validators() {
     fingerprint.add(greg.month);
     fingerprint.add(greg.day);
     fingerprint.add(page.dated);
+    fingerprint.add_text(page.subscribe);
     const std::time_t newest = add_library_files(fingerprint);
     std::snprintf(v.etag, sizeof v.etag, "\"%016llx\"",
                   static_cast<unsigned long long>(fingerprint.value()));
@@ -531,6 +550,39 @@ void settle_validators() {
 // A request that only reads: the one kind whose answer a cache keeps.
 bool reading_request(const char* method) {
     return method == nullptr || std::strcmp(method, "GET") == 0 || std::strcmp(method, "HEAD") == 0;
+}
+
+// The days after today a subscription shows.
+constexpr std::int32_t subscribed_days = 30;
+
+std::string with_format(const std::string& query, const char* format) {
+    return query + (query.empty() ? "" : "&") + "format=" + format;
+}
+
+// Whether each character of `text` is a letter, a digit or one of `others`.
+bool made_of(const char* text, const char* others) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c) && std::strchr(others, c) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The address of the feed of `query` at the server's host and the script's path,
+// as webcal: names it; the query alone, relative to the page, when the server
+// gives no host or path of the plain form an address takes.
+std::string subscription_address(const std::string& query) {
+    const char* host = std::getenv("HTTP_HOST");
+    const char* script = std::getenv("SCRIPT_NAME");
+    constexpr std::size_t longest_part = 200;
+    if (host == nullptr || script == nullptr || host[0] == '\0' || script[0] != '/' ||
+        std::strlen(host) > longest_part || std::strlen(script) > longest_part ||
+        !made_of(host, ".-:[]") || !made_of(script, "/._-~")) {
+        return "?" + query;
+    }
+    return std::string("webcal://") + host + script + "?" + query;
 }
 
 } // namespace
@@ -578,6 +630,17 @@ void page_day(const Query& query) {
     page.week.shown = true;
     keep(page.week.query, link_room,
          (query.dated ? query_text(week, day) : query_text_undated(week)).c_str());
+    Query feed = query;
+    feed.format = Format::ics;
+    page.feed.shown = true;
+    keep(page.feed.query, link_room,
+         with_format((query.dated ? query_text(feed, day) : query_text_undated(feed)), "ics")
+             .c_str());
+    Query coming = query;
+    coming.ahead_given = true;
+    coming.ahead = subscribed_days;
+    keep(page.subscribe, sizeof page.subscribe,
+         subscription_address(with_format(query_text_undated(coming), "ics")).c_str());
     page.dated = query.dated;
     constexpr std::int32_t last_four_digit_year = 9999;
     if (greg.year >= 1 && greg.year <= last_four_digit_year) {

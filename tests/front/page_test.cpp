@@ -514,3 +514,46 @@ TEST(PageFeed, CalendarAndRefusals) {
 }
 
 } // namespace
+
+namespace {
+
+// The page links its own feed, and offers the feed of the days from today at the
+// server's address, when the server gives one of the plain form.
+TEST(PageFeed, PageLinksItsFeeds) {
+    const std::vector<std::string> args = {"-f14062003", "-l"};
+    std::string out = page(args, "date=2003-06-14&ahead=2&ages").out;
+    EXPECT_NE(out.find("<link rel=\"alternate\" type=\"text/calendar\" title=\"These events as "
+                       "a calendar feed\" href=\"?date=2003-06-14&amp;ahead=2&amp;ages&amp;"
+                       "format=ics\">\n"),
+              std::string::npos)
+        << out;
+    const struct {
+        const char* host;
+        const char* script;
+        std::string address;
+    } cases[] = {
+        {"example.org", "/cgi-bin/tevo.cgi",
+         "webcal://example.org/cgi-bin/tevo.cgi?ahead=30&amp;ages&amp;format=ics"},
+        {"[::1]:8080", "/t.cgi", "webcal://[::1]:8080/t.cgi?ahead=30&amp;ages&amp;format=ics"},
+        {"evil.org\"><script>", "/t.cgi", "?ahead=30&amp;ages&amp;format=ics"},
+        {"example.org", "/a b.cgi", "?ahead=30&amp;ages&amp;format=ics"},
+        {"example.org", "t.cgi", "?ahead=30&amp;ages&amp;format=ics"},
+        {"", "/t.cgi", "?ahead=30&amp;ages&amp;format=ics"},
+    };
+    for (const auto& c : cases) {
+        out = page_with(args, "ages", {{"HTTP_HOST", c.host}, {"SCRIPT_NAME", c.script}}).out;
+        EXPECT_NE(out.find("<p class=\"feed\"><a href=\"" + c.address + "\">Subscribe</a>"),
+                  std::string::npos)
+            << c.host << c.script << out;
+    }
+    // The address is part of the page, and of its validators.
+    const auto etag = [&](const char* host) {
+        return header_value(
+            page_with(args, "date=2003-06-14", {{"HTTP_HOST", host}, {"SCRIPT_NAME", "/t.cgi"}})
+                .out,
+            "ETag");
+    };
+    EXPECT_NE(etag("a.example"), etag("b.example"));
+}
+
+} // namespace

@@ -89,10 +89,20 @@ esac
 content_type=$(grep -i '^content-type:' "$work/headers")
 [ "$content_type" = "Content-Type: text/html; charset=utf-8" ] ||
     fail "content type header: $content_type"
-cmp -s "$fixtures/page.html" "$artifacts/page.html" || {
+# The subscription's address names the server, which page.html calls HOST.
+sed "s#webcal://127.0.0.1:$port/#webcal://HOST/#" "$artifacts/page.html" >"$work/page.html"
+cmp -s "$fixtures/page.html" "$work/page.html" || {
     fail "the page differs from page.html:"
-    diff -u "$fixtures/page.html" "$artifacts/page.html"
+    diff -u "$fixtures/page.html" "$work/page.html"
 }
+# The feed it subscribes to, and the one it links, are calendars.
+for feed in "$(sed -n 's#.*<a href="webcal://\([^"]*\)">Subscribe</a>.*#http://\1#p' \
+    "$artifacts/page.html" | sed 's/&amp;/\&/g')" "$url?date=2003-06-14&format=ics"; do
+    "$curl" -sS --max-time 30 -D "$work/feed-headers" -o "$work/feed" "$feed" || fail "no $feed"
+    tr -d '\r' <"$work/feed-headers" | grep -qx 'Content-Type: text/calendar; charset=utf-8' ||
+        fail "$feed: not a calendar"
+    head -n 1 "$work/feed" | grep -q '^BEGIN:VCALENDAR' || fail "$feed: no calendar"
+done
 
 # The page as a reader sees it: the browser's document, its tags dropped and
 # its entities read, one line for each line of text and each table row, with a
