@@ -128,7 +128,7 @@ bool is_iso_date(const std::string& text) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
+        const bool digit = is_digit(text[i]);
         if (iso_form[i] == 'd' ? !digit : text[i] != iso_form[i]) {
             return false;
         }
@@ -175,7 +175,7 @@ void days_ahead_switch(const std::string& argument, bool sign) {
     }
     std::int32_t days = 0; // [0, most_days_ahead + 1]
     std::size_t i = 2;
-    for (; i < argument.size() && argument[i] >= '0' && argument[i] <= '9'; ++i) {
+    for (; i < argument.size() && is_digit(argument[i]); ++i) {
         days = std::min(days * 10 + (argument[i] - '0'), most_days_ahead + 1);
     }
     if (i == 2) {

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <new>
 #include <set>
-#include <vector>
 
 namespace {
 
@@ -135,16 +134,7 @@ std::string event_lines(const EventRecord& record, const EventDay& day, const st
            ics_folded("TRANSP:TRANSPARENT") + ics_folded("END:VEVENT");
 }
 
-std::vector<EventDay> days_or_none() {
-    try {
-        return shown_days();
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-}
-
-void print_events(const std::string& stamp) {
-    const std::vector<EventDay> days = days_or_none();
+void print_events(const ReportDays& days, const std::string& stamp) {
     std::set<std::string> uids;
     for (const auto& [section, kind] :
          {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
@@ -176,13 +166,13 @@ void print_events(const std::string& stamp) {
 
 } // namespace
 
-void ics_report() {
+void ics_report(const ReportDays& days) {
     Fingerprint unused;
     const std::string stamp = stamp_value(add_library_files(unused));
     std::fputs("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tevo//tevo calendar feed//EN\r\n"
                "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:tevo\r\n",
                stdout);
-    print_events(stamp);
+    print_events(days, stamp);
     std::fputs("END:VCALENDAR\r\n", stdout);
     report_losses();
 }

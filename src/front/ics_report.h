@@ -19,6 +19,8 @@
 // covers days of the years 1 to 9999.
 #pragma once
 
+#include "library/report_days.h"
+
 #include <cstdint>
 #include <string>
 
@@ -41,9 +43,9 @@ std::string ics_folded(const std::string& line);
 std::string ics_uid(std::int32_t year_shown, std::int32_t month, std::int32_t day,
                     std::int32_t kind, std::int32_t year, const char* text);
 
-// Writes the feed to standard output from `greg`, the event switches and the
-// sorted `ListEvents`: one VEVENT for each event of the days shown, birthdays
+// Writes the feed to standard output from the event switches and the sorted
+// `ListEvents`: one VEVENT for each event, dated by its day of `days`, birthdays
 // first as in the text report; an event whose UID the feed already holds (the
-// same event from a second file) is written once. The days shown must lie in
-// the years ics_first_year to ics_last_year.
-void ics_report();
+// same event from a second file) is written once. The days must lie in the
+// years ics_first_year to ics_last_year.
+void ics_report(const ReportDays& days);

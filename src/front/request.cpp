@@ -2,6 +2,7 @@
 
 #include "dates/cal.h"
 #include "dates/date_range.h"
+#include "dates/scaldate.h"
 #include "front/json_report.h"
 #include "library/text.h"
 #include "state/state.h"
@@ -10,13 +11,8 @@
 
 namespace {
 
-constexpr std::int32_t months_in_year = 12;
 constexpr std::int32_t longest_month = 31;
 constexpr std::size_t most_year_digits = 7; // as many as a supported year has
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 constexpr int hex_base = 16;
 constexpr int first_hex_letter = 10; // the value of "a"
@@ -133,8 +129,8 @@ std::string take_date(const std::string& value, Query& query) {
     }
     // The astronomical year 0 is 1 BC.
     const std::int32_t historical = year <= 0 ? year - 1 : year;
-    if (month < 1 || month > months_in_year || day < 1 || day > longest_month ||
-        iso_date(historical, month, day) != value) {
+    if (month < 1 || month > static_cast<std::int32_t>(months_in_year) || day < 1 ||
+        day > longest_month || iso_date(historical, month, day) != value) {
         return "The date `" + value + "` is malformed: " + date_form;
     }
     if (!gregorian_check_date(historical, month, day)) {
@@ -243,14 +239,6 @@ std::string take_pair(const std::string& pair, bool (&seen)[std::size(query_keys
     return "The key `" + key + "` is unknown: the page takes date, ahead, ages and format";
 }
 
-std::int32_t last_day_of_month(std::int32_t year, std::int32_t month) {
-    std::int32_t day = longest_month;
-    while (!gregorian_check_date(year, month, day)) {
-        --day;
-    }
-    return day;
-}
-
 } // namespace
 
 namespace {
@@ -336,25 +324,13 @@ std::string query_text(const Query& query, const QueryDate& date) {
 
 bool previous_day(const QueryDate& date, QueryDate& before) {
     before = date;
-    if (--before.day == 0) {
-        if (--before.month == 0) {
-            before.month = months_in_year;
-            before.year = date.year == 1 ? -1 : date.year - 1; // no year 0
-        }
-        before.day = last_day_of_month(before.year, before.month);
-    }
+    gregorian_day_before(before.year, before.month, before.day);
     return date_supported(before.year, before.month, before.day);
 }
 
 bool next_day(const QueryDate& date, QueryDate& after) {
     after = date;
-    if (!gregorian_check_date(after.year, after.month, ++after.day)) {
-        after.day = 1;
-        if (++after.month > months_in_year) {
-            after.month = 1;
-            after.year = date.year == -1 ? 1 : date.year + 1; // no year 0
-        }
-    }
+    gregorian_day_after(after.year, after.month, after.day);
     return date_supported(after.year, after.month, after.day);
 }
 

@@ -12,10 +12,10 @@
 #include "front/request.h"
 #include "front/screens.h"
 #include "front/time_zone.h"
-#include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/report_days.h"
 #include "library/text_store.h"
 #include "library/trace.h"
 #include "state/selected_day.h"
@@ -135,11 +135,9 @@ void settle_date() {
     }
 }
 
-// Reads the queued files, and the fallback folders when those gave no event, and
-// puts the events in the report's order.
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
-std::vector<std::string> fallback_patterns_or_none() {
+std::vector<FallbackPattern> fallback_patterns_or_none() {
     try {
         return fallback_patterns();
     } catch (const std::bad_alloc&) {
@@ -148,17 +146,19 @@ std::vector<std::string> fallback_patterns_or_none() {
     }
 }
 
-void collect_events() {
-    library_file_read_queued();
+// Reads the queued files, and the fallback folders when those gave no event, and
+// puts the events in the report's order.
+void collect_events(const ReportDays& days) {
+    library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
-        for (const std::string& pattern : fallback_patterns_or_none()) {
-            library_file_add(pattern.c_str());
+        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
+            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
-        library_file_read_queued();
+        library_file_read_queued(days);
     }
     report_losses();
     if (events != 0) {
-        library_sort();
+        library_sort(days);
     }
 }
 
@@ -166,8 +166,8 @@ bool library_stage_on() {
     return option_on(lib_events) || option_on(lib_birthdays);
 }
 
-void library_stage() {
-    collect_events();
+void library_stage(const ReportDays& days) {
+    collect_events(days);
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
@@ -182,7 +182,7 @@ void library_stage() {
         kinds[sections++] = event_anniversary;
     }
     if (sections > 0) {
-        library_show_sections(kinds, sections);
+        library_show_sections(days, kinds, sections);
     }
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);
@@ -230,9 +230,8 @@ void take_format(const Query& query) {
 
 // An iCalendar date has four digits: a feed of other years is refused, by the
 // request's fault under a gateway.
-void check_feed_years() {
-    const std::vector<EventDay> days = shown_days();
-    if (days.front().year >= ics_first_year && days.back().year <= ics_last_year) {
+void check_feed_years(const ReportDays& days) {
+    if (days[0].year >= ics_first_year && days[days.size() - 1].year <= ics_last_year) {
         return;
     }
     const std::string problem = "An iCalendar feed shows the years " +
@@ -314,23 +313,24 @@ int run(int argc, char** argv) {
     settle_date();
     page_day(query);
     if (mopts.json || mopts.ics) {
-        if (mopts.ics) {
-            check_feed_years();
-        }
         begin_library_stage();
+        const ReportDays days = ReportDays::selected();
+        if (mopts.ics) {
+            check_feed_years(days);
+        }
         if (library_stage_on()) {
-            collect_events();
+            collect_events(days);
         }
         if (mopts.ics) {
-            ics_report();
+            ics_report(days);
         } else {
-            json_report();
+            json_report(days);
         }
     } else {
         show_calendars();
         begin_library_stage();
         if (library_stage_on()) {
-            library_stage();
+            library_stage(ReportDays::selected());
         }
         std::printf(mopts.html ? "<p>That's all for today.</p>\n" : "\nThat's all for today.\n");
     }

@@ -61,17 +61,6 @@ void show_event_text(char* text, std::int32_t width, std::int32_t indent, Out& o
 
 namespace {
 
-// The days the report covers; none when memory ran out listing them, and the
-// events are then shown without their days and notes.
-std::vector<EventDay> days_or_none() {
-    try {
-        return shown_days();
-    } catch (const std::bad_alloc&) {
-        note_loss(Loss::note);
-        return {};
-    }
-}
-
 // What is shown of an event beside its text: the day in front (null when there
 // is none or memory ran out making it) and the notes after it (empty when there
 // are none or memory ran out building them).
@@ -81,21 +70,20 @@ struct EventExtras {
 };
 
 template <class Out>
-EventExtras event_extras(const EventRecord& record, const ShownDays& shown, Out& out) {
+EventExtras event_extras(const EventRecord& record, const ReportDays& days, Out& out) {
     const auto offset = static_cast<std::size_t>(record.day_offset);
-    if (offset >= shown.days.size()) {
+    if (offset >= days.size()) {
         return {};
     }
-    const bool several_days = shown.days.size() > 1;
-    if (several_days && shown.labels.empty()) {
+    if (days.labels_lost()) {
         out.lose_note();
         return {};
     }
-    EventExtras extras{several_days ? &shown.labels[offset] : nullptr, {}};
+    EventExtras extras{days.label(offset), {}};
     // Only a moved leap day and the ages make notes.
     if (record.leap_day_moved || mopts.ages) {
         try {
-            extras.notes = event_notes(record, shown.days[offset]);
+            extras.notes = event_notes(record, days[offset]);
         } catch (const std::bad_alloc&) {
             out.lose_note();
             return {};
@@ -129,26 +117,11 @@ template <class Out> void add_year(Out& out, std::int32_t year) {
 
 } // namespace
 
-ShownDays shown_days_and_labels() {
-    ShownDays shown{days_or_none(), {}};
-    if (shown.days.size() > 1) {
-        try {
-            for (const EventDay& day : shown.days) {
-                shown.labels.push_back(day_label(day));
-            }
-        } catch (const std::bad_alloc&) {
-            // Each event is then shown without its day, and counted so.
-            shown.labels.clear();
-        }
-    }
-    return shown;
-}
-
 template <class Out>
-void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t width, Out& out) {
-    const EventExtras extras = event_extras(record, shown, out);
+void show_event(const EventRecord& record, const ReportDays& days, std::int32_t width, Out& out) {
+    const EventExtras extras = event_extras(record, days, out);
     std::int32_t indent = record.year != 0 ? indent_with_year : indent_without_year;
-    if (shown.days.size() > 1) {
+    if (days.several()) {
         // Without its label (no memory for it) the column stays where it is.
         if (Out::writes_html && mopts.html) {
             if constexpr (Out::writes_html) {
@@ -179,6 +152,6 @@ void show_event(const EventRecord& record, const ShownDays& shown, std::int32_t 
     show_event_text(record.text, width, indent, out);
 }
 
-template void show_event(const EventRecord&, const ShownDays&, std::int32_t, ReportOutput&);
-template void show_event(const EventRecord&, const ShownDays&, std::int32_t, RangeBytes&);
+template void show_event(const EventRecord&, const ReportDays&, std::int32_t, ReportOutput&);
+template void show_event(const EventRecord&, const ReportDays&, std::int32_t, RangeBytes&);
 template void show_event_text(char*, std::int32_t, std::int32_t, ReportOutput&);

@@ -3,6 +3,7 @@
 #include "library/library.h"
 #include "library/list_items.h"
 #include "library/lls.h"
+#include "library/report_days.h"
 #include "library/report_output.h"
 #include "state/state.h"
 #include "state/terminal.h"
@@ -56,7 +57,7 @@ void prefetch_text(const char* text) {
 struct Sections {
     const std::int32_t* kinds;
     std::size_t count; // [1, most_report_sections]
-    const ShownDays* shown;
+    const ReportDays* days;
     std::int32_t width;
 
     // The section of an event of `kind`; `count` when none shows it.
@@ -104,7 +105,7 @@ void format_range(SharedRange& range) {
             }
             const std::size_t section = sections.of(records[i].kind);
             if (section < sections.count) {
-                show_event(records[i], *sections.shown, sections.width, range.bytes[section]);
+                show_event(records[i], *sections.days, sections.width, range.bytes[section]);
                 range.bytes[section].add('\n');
             }
         }
@@ -128,12 +129,10 @@ constexpr std::size_t most_report_ranges = most_report_threads * ranges_per_thre
 static_assert(most_report_threads - 1 <= most_helper_threads,
               "a shared report has a helper for each thread but the calling one");
 
-// Whether the sections can share their formatting, and with it the days made
-// for the first: plain text, the days made with their labels (no memory ran out
-// making them).
-bool shareable(const ShownDays& shown) {
-    const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
-    return !lost_labels && !mopts.html;
+// Whether the sections can share their formatting: plain text, the days made
+// with their labels (no memory ran out making them).
+bool shareable(const ReportDays& days) {
+    return !days.labels_lost() && !mopts.html;
 }
 
 // Prints the plain-text sections, headings and all, with their formatting
@@ -199,7 +198,7 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
     auto show_here = [&](std::size_t section, const SharedRange& range) {
         for (std::size_t i = range.begin; i < range.end; ++i) {
             if (records[i].kind == sections.kinds[section]) {
-                show_event(records[i], *sections.shown, sections.width, out);
+                show_event(records[i], *sections.days, sections.width, out);
                 out.add('\n');
             }
         }
@@ -232,7 +231,8 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
 }
 
 // Prints the section of the events of `kind` on the calling thread alone.
-void show_section(std::int32_t kind, const ShownDays& days, std::int32_t width, ReportOutput& out) {
+void show_section(std::int32_t kind, const ReportDays& days, std::int32_t width,
+                  ReportOutput& out) {
     bool heading_printed = false;
     auto print = [&](const EventRecord& record) {
         if (!heading_printed) {
@@ -278,28 +278,21 @@ void show_section(std::int32_t kind, const ShownDays& days, std::int32_t width, 
 
 } // namespace
 
-void library_show_sections(const std::int32_t* kinds, std::size_t count,
+void library_show_sections(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
                            const ReportSharing& sharing) {
     ReportOutput out;
     // The terminal's width does not change while the sections print.
     const std::int32_t width = get_terminal_width();
-    // Sections shown one by one each make their days as they would alone,
-    // losses and all.
-    ShownDays days[most_report_sections];
-    days[0] = shown_days_and_labels();
-    if (shareable(days[0]) && show_shared({kinds, count, &days[0], width}, sharing, out)) {
+    if (shareable(days) && show_shared({kinds, count, &days, width}, sharing, out)) {
         return;
     }
-    for (std::size_t s = 1; s < count; ++s) {
-        days[s] = shown_days_and_labels();
-    }
     for (std::size_t s = 0; s < count; ++s) {
-        show_section(kinds[s], days[s], width, out);
+        show_section(kinds[s], days, width, out);
     }
 }
 
-void library_show(std::int32_t kind, const ReportSharing& sharing) {
-    library_show_sections(&kind, 1, sharing);
+void library_show(const ReportDays& days, std::int32_t kind, const ReportSharing& sharing) {
+    library_show_sections(days, &kind, 1, sharing);
 }
 
 void library_event_show(char* text, std::int32_t indent) {
