@@ -1,5 +1,6 @@
 #include "library/report_output.h"
 
+#include "library/html.h"
 #include "library/waiting_output.h"
 
 #include <algorithm>
@@ -98,4 +99,9 @@ void ReportOutput::add_taken(std::string& text, bool to_pipe) {
     std::fflush(stdout);
     const std::size_t lent = lend_to_pipe(kept->data(), kept->size());
     std::fwrite(kept->data() + lent, 1, kept->size() - lent, stdout);
+}
+
+void ReportOutput::add_html(const char* text) {
+    flush();
+    html_write_text(stdout, text);
 }

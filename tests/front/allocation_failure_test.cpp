@@ -118,10 +118,12 @@ const Scenario scenarios[] = {
      {"-f14062003", "+a1", "+y", "family.own", "-lib:*.all"},
      {{"family.own", family}, {"history.all", history}},
      {}},
+    // Dated by the query, so that the page's freshness time is the same in
+    // every run.
     {"web page",
      {"-f14062003", "-lib:lib/*"},
      {{"lib/history.all", history}},
-     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+     {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"QUERY_STRING", "date=2003-06-14"}}},
     // Wildcards in a folder component: folders listed one after the other.
     {"folder wildcards",
      {"-f14062003", "-lib:l*/*.all", "-lib:*/f?.own"},

@@ -527,8 +527,10 @@ TEST_F(LibraryStage, JsonReport) {
              ", \"age\": null}]}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "family.own"}, {}, calendars + " \"events\": []}\n"},
         {{"+j", "family.own", "-j", "-l"}, {}, closing},
+        // Posted, so that the answer carries no validators for a cache, which
+        // change with the time (the page's tests check them).
         {{"+cgr", "+cjd", "+J", "-l"},
-         {{"GATEWAY_INTERFACE", "CGI/1.1"}},
+         {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"REQUEST_METHOD", "POST"}},
          "Content-Type: application/json; charset=utf-8\n\n" + calendars + " \"events\": []}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "-f2003-06-14"}, {}, calendars + " \"events\": []}\n"},
         // 29 February on 1 March of a common year says which day its file gives.
