@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Accepted {
@@ -30,6 +32,10 @@ TEST(QueryString, TakesWhatThePageOffers) {
         {"ahead=0", false, {}, true, 0, false},
         {"ahead=366&ages", false, {}, true, 366, true},
         {"ages&date=1999-12-31&ahead=7", true, {1999, 12, 31}, true, 7, true},
+        // What a form sends: an empty value for its box, a last "&" from a script.
+        {"date=2003-06-14&ages=", true, {2003, 6, 14}, false, 0, true},
+        {"date=2003-06-14&", true, {2003, 6, 14}, false, 0, false},
+        {"ages&", false, {}, false, 0, true},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.text == nullptr ? "(null)" : c.text);
@@ -44,6 +50,49 @@ TEST(QueryString, TakesWhatThePageOffers) {
         EXPECT_EQ(parse.query.ahead_given, c.ahead_given);
         EXPECT_EQ(parse.query.ahead, c.ahead);
         EXPECT_EQ(parse.query.ages, c.ages);
+    }
+}
+
+TEST(QueryString, FormatChoosesTheBody) {
+    const struct {
+        const char* text;
+        bool given;
+        Format format;
+    } cases[] = {
+        {"", false, Format::html},
+        {"format=html", true, Format::html},
+        {"date=2003-06-14&format=json&ahead=2", true, Format::json},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QueryParse parse = parse_query(c.text);
+        ASSERT_TRUE(parse.ok) << parse.problem;
+        EXPECT_EQ(parse.query.format_given, c.given);
+        EXPECT_EQ(parse.query.format, c.format);
+    }
+}
+
+// A refused query still says which format its refusal is written in.
+TEST(QueryString, RefusalKeepsTheFormat) {
+    const struct {
+        const char* text;
+        bool given;
+    } cases[] = {
+        {"date=2003-02-29&format=json", true},
+        {"format=json&ahead=x", true},
+        {"fo%72mat=json&&", true},
+        {"format=pdf&format=json", true},
+        {"date=x", false},
+        {"format=pdf&day=1", false},
+        {"format&day=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QueryParse parse = parse_query(c.text);
+        EXPECT_FALSE(parse.ok);
+        EXPECT_EQ(parse.query.format_given, c.given);
+        EXPECT_EQ(parse.query.format, c.given ? Format::json : Format::html);
+        EXPECT_FALSE(parse.query.dated);
     }
 }
 
@@ -81,7 +130,6 @@ TEST(QueryString, RefusesEverythingElseAndSaysWhy) {
         {"ahead=01", "not `01`"},
         {"ahead=-1", "not `-1`"},
         {"ahead=+1", "not `+1`"},
-        {"ages=", "takes no value"},
         {"ages=yes", "takes no value"},
         {"date=2003-06-14&date=2003-06-14", "given twice"},
         {"ages&ages", "given twice"},
@@ -90,13 +138,20 @@ TEST(QueryString, RefusesEverythingElseAndSaysWhy) {
         {"lib=/etc/passwd", "The key `lib` is unknown"},
         {"%2Bd", "The key `+d` is unknown"},
         {"&", "empty pair"},
-        {"date=2003-06-14&", "empty pair"},
+        {"&&", "empty pair"},
+        {"date=2003-06-14&&", "empty pair"},
+        {"date=2003-06-14&ages&&", "empty pair"},
         {"&date=2003-06-14", "empty pair"},
         {"date=2003-06-14&&ages", "empty pair"},
         {"date=2003-06-1%", "two hexadecimal digits"},
         {"date=2003-06-1%4", "two hexadecimal digits"},
         {"da%zte=2003-06-14", "two hexadecimal digits"},
         {too_long.c_str(), "longer than 256 characters"},
+        {"format=", "not ``"},
+        {"format=HTML", "not `HTML`"},
+        {"format=pdf", "The key `format` takes html, json"},
+        {"format", "needs a value"},
+        {"format=json&format=json", "given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -175,18 +230,44 @@ TEST(AdjacentDays, StepOverMonthsYearsAndTheMissingYearZero) {
 TEST(SearchStringQuery, ArgumentsTheServerMade) {
     const struct {
         const char* query;
-        int arguments;
+        std::vector<const char*> arguments;
         int made;
     } cases[] = {
-        {nullptr, 3, 0}, {"", 3, 0},        {"date=2003-06-14", 3, 0},
-        {"a+b=c", 3, 0}, // an "=" anywhere: no search-string query
-        {"ages", 3, 1},  {"%2Bd+-v", 3, 2}, {"%2Bd+-v", 1, 1}, // never more than there are
-        {"a++b", 5, 3}, // an empty word counts, in case the server passes it
-        {"ages", 0, 0},
+        {nullptr, {"a", "b", "c"}, 0},
+        {"", {"a", "b", ""}, 0},
+        {"date=2003-06-14", {"x", "date=2003-06-14"}, 0},
+        {"a+b=c", {"x", "a", "b=c"}, 0}, // an "=" anywhere: no search-string query
+        {"ages", {"-f14062003", "web.own", "ages"}, 1},
+        {"%2Bd+-v", {"web.own", "+d", "-v"}, 2},
+        {"%2Bd+-v", {"-v"}, 0},                // fewer arguments than words: none the server's
+        {"a++b", {"x", "y", "a", "", "b"}, 3}, // an empty word is passed
+        {"+", {"x", "", ""}, 2},
+        {"a+", {"x", "a", ""}, 2},
+        {"ages", {}, 0},
+        // A wrapper that hands over no arguments keeps its own.
+        {"ages", {"-f14062003", "web.own"}, 0},
+        {"a+b", {"web.own", "+j"}, 0},
+        {"ages", {"+j", "ages", "web.own"}, 0}, // only the last ones
+        {"a+b", {"x", "b", "a"}, 0},            // in their order
+        {"AGES", {"x", "ages"}, 0},             // exactly
+        // Decoded as a server decodes them; Apache's escaped form too.
+        {"%2Bj+a%20b", {"x", "+j", "a b"}, 2},
+        {"%2bj", {"x", "+j"}, 1},
+        {"%zz+100%", {"x", "%zz", "100%"}, 2}, // no escape: kept
+        {"ab%00cd", {"x", "ab"}, 1},           // a NUL ends the argument
+        {"%2F", {"x", "/"}, 1},
+        {"x*y+a%3Bb+%22%27%5C", {"w", "x\\*y", "a\\;b", "\\\"\\'\\\\"}, 3},
+        {"x*y+a%3Bb", {"w", "x*y", "a;b"}, 2},
+        {"%28%29%5B%5D%7B%7D%3C%3E", {"w", "\\(\\)\\[\\]\\{\\}\\<\\>"}, 1},
+        {"%21%23%2C%3A%40", {"w", "!#,:@"}, 1}, // nothing a shell reads there
+        {"%21", {"w", "\\!"}, 0},
+        {"x*y", {"w", "x\\\\*y"}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(server_made_arguments(c.query, c.arguments), c.made)
-            << (c.query == nullptr ? "(null)" : c.query) << " " << c.arguments;
+        EXPECT_EQ(server_made_arguments(c.query, static_cast<int>(c.arguments.size()),
+                                        c.arguments.data()),
+                  c.made)
+            << (c.query == nullptr ? "(null)" : c.query) << " " << c.arguments.size();
     }
 }
 
