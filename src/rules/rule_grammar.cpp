@@ -71,7 +71,12 @@ std::int32_t digits_value(std::string_view digits) {
 }
 
 std::string quoted(std::string_view word) {
-    return "`" + std::string(word) + "`";
+    std::string text;
+    text.reserve(word.size() + 2);
+    text.push_back('`');
+    text.append(word);
+    text.push_back('`');
+    return text;
 }
 
 // One pass over the words of WHEN, filling in a rule; the first word not
