@@ -1,6 +1,7 @@
 #include "front/screens.h"
 
 #include "front/build_config.h"
+#include "front/calendar_lines.h"
 #include "front/library_folders.h"
 #include "front/page.h"
 #include "library/html.h"
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,36 @@ BuildStamp build_stamp() {
     return stamp;
 }
 
+// The usage screen's lines are at most this many characters long.
+constexpr std::size_t usage_width = 79;
+// The switch column of the usage screen.
+constexpr char usage_indent[] = "                ";
+
+// "+c(x)" and the further lines: each one's letters and name, filled to the
+// screen's width.
+std::string further_lines_usage() {
+    std::vector<std::string> items;
+    for (const CalendarLine& line : calendar_lines) {
+        if (!line.on_by_default) {
+            items.push_back(calendar_line_letters(line) + " " + line.usage_name);
+        }
+    }
+    std::string text = "+c(x)           Add a further calendar x, off by default:";
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (text.size() - line_start + 1 + item.size() > usage_width) {
+            text += '\n';
+            line_start = text.size();
+            text += usage_indent;
+        } else {
+            text += ' ';
+        }
+        text += item;
+    }
+    return text + '\n';
+}
+
 } // namespace
 
 void show_banner() {
@@ -102,14 +135,12 @@ void show_usage(std::int32_t code) {
         "--help          Print this usage information\n",
         "--version       Print version information\n",
         "+call           Add all calendars, the further ones too (-call removes them)\n",
-        "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n",
-        "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n",
-        "                p Persian\n",
         nullptr,
     };
     begin_screen(code != 0);
     show_banner();
     print_lines(lines);
+    put(further_lines_usage());
     end_screen(code != 0 ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 

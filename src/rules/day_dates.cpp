@@ -1,7 +1,7 @@
 #include "rules/day_dates.h"
 
 #include "calendars/astronomy.h"
-#include "calendars/civil.h"
+#include "dates/civil.h"
 #include "rules/easter.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "rules/easter.h"
 
-#include "calendars/civil.h"
 #include "calendars/julian.h"
+#include "dates/civil.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "rules/rule_days.h"
 
 #include "calendars/astronomy.h"
-#include "calendars/civil.h"
+#include "dates/civil.h"
 #include "rules/calendar_dates.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "rules/rule_grammar.h"
 
-#include "calendars/civil.h"
 #include "dates/cal.h"
+#include "dates/civil.h"
 #include "rules/calendar_dates.h"
 #include "rules/rule_words.h"
 

@@ -3,7 +3,7 @@
 #include "rules/rule_days.h"
 #include "rules/rule_grammar.h"
 
-#include "calendars/civil.h"
+#include "dates/civil.h"
 
 #include <gtest/gtest.h>
 
