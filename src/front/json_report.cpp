@@ -94,18 +94,20 @@ std::string event_entry(const EventRecord& record, const EventDay& day) {
         entry += ", \"dated\": \"--02-29\"";
     }
     if (mopts.ages) {
-        const std::int32_t years = years_on(record.year, day.year);
+        const std::int32_t years = event_years(record, day);
         entry += ", \"age\": " + number_or_null(years >= 0, years);
     }
     return entry + "}";
 }
 
-// The events in the text report's order: the birthdays, then the anniversaries.
+// The events in the text report's order: the reminders, the birthdays, then the
+// anniversaries.
 void print_events(const ReportDays& days) {
     std::fputs(",\n \"events\": [", stdout);
     const char* separator = "\n  ";
     for (const auto& [section, kind] :
-         {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
+         {std::pair{lib_r, event_reminder}, std::pair{lib_birthdays, event_birthday},
+          std::pair{lib_events, event_anniversary}}) {
         if (events == 0 || !option_on(section)) {
             continue;
         }

@@ -160,11 +160,16 @@ void collect_events(const ReportDays& days) {
 }
 
 bool library_stage_on() {
-    return option_on(lib_events) || option_on(lib_birthdays);
+    return option_on(lib_events) || option_on(lib_birthdays) || option_on(lib_r);
 }
 
 void library_stage(const ReportDays& days) {
     collect_events(days);
+    // The reminders alone, with no rule line of the day, print nothing: as the
+    // report did before it had any.
+    if (events == 0 && !option_on(lib_events) && !option_on(lib_birthdays)) {
+        return;
+    }
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
@@ -172,6 +177,9 @@ void library_stage(const ReportDays& days) {
     }
     std::int32_t kinds[most_report_sections];
     std::size_t sections = 0;
+    if (option_on(lib_r)) {
+        kinds[sections++] = event_reminder;
+    }
     if (option_on(lib_birthdays)) {
         kinds[sections++] = event_birthday;
     }

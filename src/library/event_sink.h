@@ -35,6 +35,9 @@ bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity
 struct DayMatch {
     WantedDays::Index day; // its index in the WantedDays
     bool leap_day_moved;   // the line is dated 29 February, and the day is 1 March
+    // The years a rule line counts on the day in its own calendar, as
+    // EventRecord::own_years.
+    std::int32_t own_years = years_by_year;
 };
 
 // Where the reader puts what it takes.

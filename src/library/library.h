@@ -24,9 +24,12 @@ class ReportDays;
 // Event kinds, as the report's sections know them.
 enum EventKind : std::int32_t {
     event_anniversary = 1, // line kind "S"
-    event_reminder = 2,    // no line produces it
+    event_reminder = 2,    // rule line kind "R"
     event_birthday = 3,    // line kind "B"
 };
+
+// An event's years are those from its year to its day's (event_notes.h).
+inline constexpr std::int32_t years_by_year = INT32_MIN;
 
 // One event; the record type of `ListEvents`. The text lives in the text store.
 struct EventRecord {
@@ -37,6 +40,10 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
+    // How many years it is on its day when a rule line counts them in its own
+    // calendar (a Hebrew birthday in Hebrew years); -1 for none; `years_by_year`
+    // when they follow from `year`, as for every fixed-column line.
+    std::int32_t own_years = years_by_year;
 };
 
 // Library files.

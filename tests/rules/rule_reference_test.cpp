@@ -8,10 +8,10 @@
 #include "rules/rule_grammar.h"
 
 #include "calendars/chinese.h"
-#include "calendars/civil.h"
 #include "calendars/islamic.h"
 #include "calendars/oracle_tables.h"
 #include "calendars/persian.h"
+#include "dates/civil.h"
 #include "reference.h"
 #include "sweep.h"
 

@@ -5,7 +5,7 @@
 #include "rules/rule_days.h"
 #include "rules/rule_grammar.h"
 
-#include "calendars/civil.h"
+#include "dates/civil.h"
 #include "reference.h"
 #include "sweep.h"
 
@@ -36,8 +36,9 @@ std::vector<std::string> lines_of(const std::string& name) {
 }
 
 std::size_t characters(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    }));
 }
 
 // The rules of a shipped file; every line is a comment or a rule that reads.
@@ -86,9 +87,8 @@ TEST(ShippedRules, TheFeastsFallOnTheirDaysOf2024) {
     const std::vector<Rule> rules = rules_of("feasts.all", lines);
     DayDates dates;
     for (const auto& [text, sdn] : known) {
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) {
-            return r.text.starts_with(text);
-        });
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const Rule& r) { return r.text.starts_with(text); });
         ASSERT_NE(rule, rules.end()) << text;
         EXPECT_TRUE(rule_on_day(*rule, static_cast<std::int32_t>(sdn), dates).falls) << text;
     }
