@@ -465,6 +465,10 @@ class WhenReader {
         if (!bound("since", &rule_.since) || !bound("until", &rule_.until)) {
             return false;
         }
+        // Without a year of its own a rule counts its years from `since`.
+        if (rule_.year == no_year && rule_.since != no_year) {
+            rule_.origin_gregorian_year = rule_.since;
+        }
         if (!at_end()) {
             return fail(quoted(peek()) + " is not understood here");
         }
