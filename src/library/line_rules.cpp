@@ -120,7 +120,7 @@ bool count_line(const WantedDays& days, KindsKept kinds, const char* line, const
         const WantedDays::Index index = days.day_of(link);
         if (days.weekday_fits(index, weekday_number)) {
             const bool moved = month == february && day == leap_day && days[index].month != month;
-            counted.matches[count++] = {index, moved};
+            counted.matches[count++] = {index, moved, years_by_year};
         }
     }
     if (count == 0) {

@@ -78,7 +78,7 @@ struct Rule {
     std::int32_t year = no_year;   // the year of the date in its own calendar: gives the age
     // The Gregorian year of that date, else the year of `since`.
     std::int32_t origin_gregorian_year = no_year;
-    std::int32_t offset = 0;                      // +N / -N days
+    std::int32_t offset = 0; // +N / -N days
     std::array<RuleShift, max_rule_shifts> shifts{};
     std::int32_t shift_count = 0;
     std::int32_t since = no_year; // Gregorian years, inclusive

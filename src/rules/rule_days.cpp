@@ -150,7 +150,8 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
         return named(names, 0, sdn);
     }
     case RuleForm::solar_term:
-        if (date.year < first_astronomical_year || date.year > last_astronomical_year) {
+        if (date.year < first_astronomical_year || date.year > last_astronomical_year ||
+            !near_solar_term(sdn, static_cast<std::int32_t>(date.year), rule.degrees)) {
             return {};
         }
         return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,

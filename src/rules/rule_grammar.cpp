@@ -518,7 +518,9 @@ class WhenReader {
     }
 
     Rule& rule_;
-    std::array<std::string_view, max_words> words_{};
+    // Only the first count_ are set: a line has a few words, and the room is
+    // left as it is.
+    std::array<std::string_view, max_words> words_;
     std::size_t count_ = 0;
     std::size_t next_ = 0;
     bool too_many_ = false;
