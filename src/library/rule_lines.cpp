@@ -31,6 +31,7 @@ struct KeptDays {
     unsigned reading = ~0u;
     DayDates dates;
     std::vector<std::int32_t> sdns; // the serial day numbers of the wanted days
+    bool contiguous = false;        // each the day after the one before, as a report's days
 };
 
 KeptDays& kept_days(const WantedDays& days) {
@@ -45,6 +46,11 @@ KeptDays& kept_days(const WantedDays& days) {
             const std::int64_t year = day.year < 0 ? day.year + 1 : day.year;
             kept.sdns.push_back(
                 static_cast<std::int32_t>(sdn_from_civil(year, day.month, day.day)));
+        }
+        kept.contiguous = true;
+        for (std::size_t i = 1; i < kept.sdns.size(); ++i) {
+            kept.contiguous =
+                kept.contiguous && kept.sdns[i] == kept.sdns[0] + static_cast<std::int32_t>(i);
         }
         kept.reading = reading;
     }
@@ -154,12 +160,22 @@ bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* conten
     // Reminders have no age.
     const bool counts_years = rule.kind != RuleKind::reminder;
     std::size_t count = 0;
-    for (std::size_t i = 0; i < kept.sdns.size(); ++i) {
-        const RuleMatch match = rule_on_day(rule, kept.sdns[i], kept.dates);
-        if (match.falls) {
-            const bool aged = counts_years && match.age != no_age && match.age >= 0;
-            counted.matches[count++] = {static_cast<WantedDays::Index>(i), false,
-                                        aged ? match.age : -1};
+    const auto add = [&](std::size_t index, std::int32_t age) {
+        const bool aged = counts_years && age != no_age && age >= 0;
+        counted.matches[count++] = {static_cast<WantedDays::Index>(index), false, aged ? age : -1};
+    };
+    if (kept.contiguous && kept.sdns.size() > 1) {
+        // A span of days: found from its years and months, not day by day.
+        for (const RuleDay& day :
+             rule_days_in(rule, kept.sdns.front(), kept.sdns.back(), kept.dates)) {
+            add(static_cast<std::size_t>(day.sdn - kept.sdns.front()), day.age);
+        }
+    } else {
+        for (std::size_t i = 0; i < kept.sdns.size(); ++i) {
+            const RuleMatch match = rule_on_day(rule, kept.sdns[i], kept.dates);
+            if (match.falls) {
+                add(i, match.age);
+            }
         }
     }
     if (count == 0) {
