@@ -12,6 +12,7 @@
 #include "calendars/oracle_tables.h"
 #include "calendars/persian.h"
 #include "dates/civil.h"
+#include "day_sets.h"
 #include "reference.h"
 #include "sweep.h"
 
@@ -28,8 +29,8 @@
 namespace {
 
 using tevo_test::Failures;
+using tevo_test::Sdns;
 using tevo_test::shell_quoted;
-using Sdns = std::vector<std::int32_t>;
 
 std::int32_t sdn_of(std::int64_t year, std::int32_t month, std::int32_t day) {
     return static_cast<std::int32_t>(sdn_from_civil(year, month, day));
@@ -71,27 +72,6 @@ std::vector<Rule> rules_of(const std::vector<std::string>& whens) {
     return rules;
 }
 
-// The days in one list and not the other, told by the rule's words.
-void expect_same_days(const std::string& when, Sdns got, Sdns want, Failures* failures) {
-    std::sort(got.begin(), got.end());
-    std::sort(want.begin(), want.end());
-    Sdns extra;
-    Sdns missing;
-    std::set_difference(got.begin(), got.end(), want.begin(), want.end(),
-                        std::back_inserter(extra));
-    std::set_difference(want.begin(), want.end(), got.begin(), got.end(),
-                        std::back_inserter(missing));
-    for (const std::int32_t sdn : extra) {
-        const CivilDate date = civil_from_sdn(sdn);
-        failures->add(when, ": falls on ", date.year, "-", date.month, "-", date.day,
-                      ", the reference does not");
-    }
-    for (const std::int32_t sdn : missing) {
-        const CivilDate date = civil_from_sdn(sdn);
-        failures->add(when, ": misses ", date.year, "-", date.month, "-", date.day);
-    }
-}
-
 // The reference's days of each rule, column `column` of its rows naming the rule
 // by index and column `day` its day, within [first, last].
 std::vector<Sdns> indexed_days(const std::vector<std::vector<std::int64_t>>& table,
@@ -111,7 +91,7 @@ void compare_all(const std::vector<std::string>& whens, const std::vector<Sdns>&
     Failures failures;
     for (std::size_t i = 0; i < whens.size(); ++i) {
         EXPECT_FALSE(want[i].empty()) << whens[i] << ": the reference gave no day";
-        expect_same_days(whens[i], got[i], want[i], &failures);
+        tevo_test::add_different_days(whens[i], got[i], want[i], &failures);
     }
     EXPECT_EQ(failures.count(), 0) << failures.first();
 }

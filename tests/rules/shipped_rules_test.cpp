@@ -6,6 +6,7 @@
 #include "rules/rule_grammar.h"
 
 #include "dates/civil.h"
+#include "day_sets.h"
 #include "reference.h"
 #include "sweep.h"
 
@@ -131,21 +132,7 @@ TEST(ShippedRules, TheCountryFilesGiveTheDaysOffOfPythonHolidays) {
         std::sort(want.begin(), want.end());
         const auto got = days_off(rules_of(name, lines_of(name)), first, last);
         Failures failures;
-        std::vector<std::int32_t> extra;
-        std::vector<std::int32_t> missing;
-        std::set_difference(got.begin(), got.end(), want.begin(), want.end(),
-                            std::back_inserter(extra));
-        std::set_difference(want.begin(), want.end(), got.begin(), got.end(),
-                            std::back_inserter(missing));
-        for (const std::int32_t sdn : extra) {
-            const CivilDate date = civil_from_sdn(sdn);
-            failures.add(name, ": a day off on ", date.year, "-", date.month, "-", date.day,
-                         " that the reference does not have");
-        }
-        for (const std::int32_t sdn : missing) {
-            const CivilDate date = civil_from_sdn(sdn);
-            failures.add(name, ": no day off on ", date.year, "-", date.month, "-", date.day);
-        }
+        tevo_test::add_different_days(name, got, want, &failures);
         EXPECT_EQ(failures.count(), 0) << failures.first();
         EXPECT_GT(got.size(), 300u) << name;
     }
