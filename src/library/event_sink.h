@@ -39,7 +39,7 @@ struct DayMatch {
     // EventRecord::own_years. No member has a default: a CountedLine holds room
     // for a match on every wanted day, and is made for every line that may
     // count, so that its room must cost nothing until it is written.
-    std::int32_t own_years;
+    OwnYears own_years;
 };
 
 // Where the reader puts what it takes.

@@ -28,8 +28,11 @@ enum EventKind : std::int32_t {
     event_birthday = 3,    // line kind "B"
 };
 
-// An event's years are those from its year to its day's (event_notes.h).
-inline constexpr std::int32_t years_by_year = INT32_MIN;
+// The years a rule line counts for an event in its own calendar: [-1, 32767],
+// -1 for none; `years_by_year` when they are those from its year to its day's
+// (event_notes.h). Two bytes, so that an event record keeps its size.
+using OwnYears = std::int16_t;
+inline constexpr OwnYears years_by_year = INT16_MIN;
 
 // One event; the record type of `ListEvents`. The text lives in the text store.
 struct EventRecord {
@@ -40,10 +43,13 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
+    // Read from the almanac installed with tevo rather than the user's own
+    // library; set by nothing yet.
+    bool shipped = false;
     // How many years it is on its day when a rule line counts them in its own
-    // calendar (a Hebrew birthday in Hebrew years); -1 for none; `years_by_year`
-    // when they follow from `year`, as for every fixed-column line.
-    std::int32_t own_years = years_by_year;
+    // calendar (a Hebrew birthday in Hebrew years); `years_by_year` for every
+    // fixed-column line.
+    OwnYears own_years = years_by_year;
 };
 
 // Library files.

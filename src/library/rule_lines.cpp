@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string_view>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::int32_t lowest_event_year = -999;
 constexpr std::int32_t highest_event_year = 9999;
+// Beyond what an event's own years hold no age is shown.
+constexpr std::int32_t most_own_years = INT16_MAX;
 
 std::atomic<bool> unread_seen{false};
 std::atomic<std::int32_t> lost_events{0};
@@ -161,8 +164,9 @@ bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* conten
     const bool counts_years = rule.kind != RuleKind::reminder;
     std::size_t count = 0;
     const auto add = [&](std::size_t index, std::int32_t age) {
-        const bool aged = counts_years && age != no_age && age >= 0;
-        counted.matches[count++] = {static_cast<WantedDays::Index>(index), false, aged ? age : -1};
+        const bool aged = counts_years && age != no_age && age >= 0 && age <= most_own_years;
+        counted.matches[count++] = {static_cast<WantedDays::Index>(index), false,
+                                    static_cast<OwnYears>(aged ? age : -1)};
     };
     if (kept.contiguous && kept.sdns.size() > 1) {
         // A span of days: found from its years and months, not day by day.
