@@ -45,8 +45,8 @@ struct EventRecord {
 // folders' among them) is expanded by a listing of its folder instead of by
 // glob(3); only the others call it.
 void library_file_add(const char* pattern);
-// 1 when `name` ends, in any letter case, in ".own", ".all" or ".jan" to ".dec"
-// (the star of each suffix pattern runs across folder separators and leading
+// 1 when `name` ends, in any letter case, in ".own", ".all", ".jan" to ".dec" or
+// ".vcf" (the star of each suffix pattern runs across folder separators and leading
 // dots); else 0.
 int filename_matches(const char* name);
 // Appends a heap copy of `name` to `ListLibraries` and counts it in `libraries`.

@@ -23,10 +23,11 @@ namespace {
 
 // A name is a library file when it ends in one of these, letter case ignored:
 // it matches the pattern of a star and the suffix, whose star takes anything.
+// ".vcf" is an address book (library/contacts.h).
 constexpr std::size_t suffix_length = 4;
 constexpr const char library_suffixes[][suffix_length + 1] = {
-    ".own", ".all", ".jan", ".feb", ".mar", ".apr", ".may",
-    ".jun", ".jul", ".aug", ".sep", ".oct", ".nov", ".dec",
+    ".own", ".all", ".jan", ".feb", ".mar", ".apr", ".may", ".jun",
+    ".jul", ".aug", ".sep", ".oct", ".nov", ".dec", ".vcf",
 };
 
 void queue_matching(const char* path) {

@@ -1,5 +1,6 @@
 #include "library/library_reader.h"
 
+#include "library/contacts.h"
 #include "library/days_collector.h"
 #include "library/helper_threads.h"
 #include "library/library.h"
@@ -754,11 +755,14 @@ ReadOutcome LibraryReader::read(const char* path) {
     }
     error_ = 0;
     kinds_ = kinds_kept();
-    if (const std::size_t count = stretch_count(size); count > 1) {
+    // An address book is read whole and its dates taken as the lines they make.
+    const bool contacts = is_contacts_name(path);
+    if (const std::size_t count = contacts ? 1 : stretch_count(size); count > 1) {
         read_in_stretches(file, size, count);
     } else {
         CalledFile source(read_call_, file);
-        pass_.start(source, false);
+        ContactsSource contacts_source(source);
+        pass_.start(contacts ? static_cast<ByteSource&>(contacts_source) : source, false);
         take_pass();
     }
     close(file);
