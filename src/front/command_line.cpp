@@ -235,12 +235,14 @@ bool is_switch(const char* text) {
 struct LongSwitch {
     const char* name;
     ArgumentAction action;
+    std::int32_t ModeOptions::*flag; // set by the switch, or null
 };
 
-// The two switches every GNU program knows.
+// The two switches every GNU program knows, and the check of the library files.
 constexpr LongSwitch long_switches[] = {
-    {"--help", ArgumentAction::help},
-    {"--version", ArgumentAction::version},
+    {"--help", ArgumentAction::help, nullptr},
+    {"--version", ArgumentAction::version, nullptr},
+    {"--check", ArgumentAction::go_on, &ModeOptions::check},
 };
 
 } // namespace
@@ -248,6 +250,9 @@ constexpr LongSwitch long_switches[] = {
 ArgumentAction handle_argument(const char* text) {
     for (const LongSwitch& long_switch : long_switches) {
         if (std::strcmp(text, long_switch.name) == 0) {
+            if (long_switch.flag != nullptr) {
+                mopts.*long_switch.flag = 1;
+            }
             return long_switch.action;
         }
     }

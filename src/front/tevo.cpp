@@ -2,6 +2,7 @@
 
 #include "dates/date_range.h"
 #include "front/build_config.h"
+#include "front/check_report.h"
 #include "front/command_line.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
@@ -278,6 +279,10 @@ int run(int argc, char** argv) {
         case ArgumentAction::usage_error:
             show_usage(1);
         }
+    }
+    if (mopts.check && !mopts.cgi) {
+        begin_library_stage();
+        return check_library_files();
     }
     const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();

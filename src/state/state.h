@@ -45,6 +45,7 @@ struct ModeOptions {
     std::int32_t ages;  // each event with a year shows how many years it is on its day
     // The events of this many days after the selected one show too: [0, 366].
     std::int32_t days_ahead;
+    std::int32_t check; // the library files are checked instead of a report
 };
 
 // The days ahead that +a without a number asks for, and the most it may ask for.
