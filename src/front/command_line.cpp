@@ -1,5 +1,6 @@
 #include "front/command_line.h"
 
+#include "front/screens.h"
 #include "library/library.h"
 #include "library/text.h"
 #include "library/trace.h"
@@ -214,7 +215,7 @@ ArgumentAction handle_switch(const std::string& argument) {
         mopts.ages = sign;
         return ArgumentAction::go_on;
     default:
-        std::fprintf(stderr, "tevo: unknown switch `%s`\n", argument.c_str());
+        name_mistake("unknown switch `" + argument + "`");
         return ArgumentAction::usage_error;
     }
 }
@@ -268,7 +269,7 @@ ArgumentAction handle_argument(const char* text) {
         }
         library_file_add(text);
     } else if (!resource_exists(text)) {
-        std::fprintf(stderr, "tevo: no such library file `%s`\n", text);
+        name_mistake(std::string("no such library file `") + text + "`");
         return ArgumentAction::usage_error;
     }
     return ArgumentAction::go_on;

@@ -1,6 +1,7 @@
 #include "front/screens.h"
 
 #include "front/build_config.h"
+#include "front/json_report.h"
 #include "front/library_folders.h"
 #include "front/page.h"
 #include "library/html.h"
@@ -12,12 +13,22 @@
 
 namespace {
 
+bool json_document = false;
+// The mistake that the usage screen repeats, empty when none was named.
+std::string mistake;
+
+// Where a screen goes: standard error when standard output holds a JSON
+// document.
+std::FILE* screen_stream() {
+    return json_document ? stderr : stdout;
+}
+
 // A screen's text; in an HTML page escaped, since it may quote the environment.
 void put(const std::string& text) {
     if (mopts.html) {
         html_write_text(stdout, text.data(), text.size());
     } else {
-        std::fputs(text.c_str(), stdout);
+        std::fputs(text.c_str(), screen_stream());
     }
 }
 
@@ -38,6 +49,15 @@ void begin_screen(bool usage_error) {
 [[noreturn]] void end_screen(int status) {
     if (mopts.html) {
         std::fputs("</pre>\n", stdout);
+    }
+    const bool repeat = status != EXIT_SUCCESS && !mistake.empty() && !mopts.cgi;
+    if (repeat) {
+        std::fprintf(stderr, "tevo: %s\n", mistake.c_str());
+    }
+    if (repeat) {
+        json_error(mistake);
+    } else if (json_document) {
+        std::puts("{}");
     }
     std::exit(status);
 }
@@ -144,4 +164,19 @@ void show_version() {
         put("   " + folder + "\n");
     }
     end_screen(EXIT_SUCCESS);
+}
+
+void name_mistake(const std::string& message) {
+    std::fprintf(stderr, "tevo: %s\n", message.c_str());
+    mistake = message;
+}
+
+void screens_in_json(bool json) {
+    json_document = json;
+}
+
+void json_error(const std::string& message) {
+    if (json_document) {
+        std::printf("{\"error\": %s}\n", json_string(message.c_str()).c_str());
+    }
 }

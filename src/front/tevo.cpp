@@ -80,6 +80,7 @@ void start_up(int argc, char** argv) {
             criterr("cannot hold the page until its status is known: %s", std::strerror(errno));
         }
     } else {
+        screens_in_json(json);
         std::atexit(check_output);
         // A report for a file or a pipe goes out in large writes: a million events
         // make 50 MB. A terminal keeps its lines.
@@ -122,9 +123,13 @@ void start_up(int argc, char** argv) {
 // which the tests and the fuzz targets share.
 void settle_date() {
     if (!settle_selected_day()) {
-        criterr("\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s from 1 January %d BC to 31 "
-                "December %d",
-                greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
+        char message[512];
+        std::snprintf(message, sizeof message,
+                      "\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s from 1 January %d BC to "
+                      "31 December %d",
+                      greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
+        json_error(message + 1);
+        criterr("%s", message);
     }
     if (mopts.debug) {
         debug_trace("debug: raw date: %i-%i-%i\n", greg.year, greg.month, greg.day);

@@ -90,8 +90,14 @@ std::string invalid(int day, int month, int year) {
            "from 1 January 4713 BC to 31 December 1465072\n";
 }
 
+// A mistake is named before the usage screen and again after it, as the last
+// line, so that it stays in view.
+std::string mistake(const std::string& line) {
+    return line + line;
+}
+
 std::string unknown(const std::string& argument) {
-    return "tevo: unknown switch `" + argument + "`\n";
+    return mistake("tevo: unknown switch `" + argument + "`\n");
 }
 
 const CliCase cli_cases[] = {
@@ -209,9 +215,9 @@ const CliCase cli_cases[] = {
     {"missing file",
      {"no-such-file.own"},
      usage,
-     "tevo: no such library file `no-such-file.own`\n",
+     mistake("tevo: no such library file `no-such-file.own`\n"),
      1},
-    {"empty argument", {""}, usage, "tevo: no such library file ``\n", 1},
+    {"empty argument", {""}, usage, mistake("tevo: no such library file ``\n"), 1},
     {"earlier arguments took effect",
      {"-cgx", "-x"},
      usage,
@@ -318,10 +324,13 @@ TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
         {{"/h"}, usage, "", 0},
         {{"/nosuch"}, usage, unknown("/nosuch"), 1},
         // A second "/" makes a path, so a mistyped one is a missing file.
-        {{"-c", "-f14062003", missing}, usage, "tevo: no such library file `" + missing + "`\n", 1},
+        {{"-c", "-f14062003", missing},
+         usage,
+         mistake("tevo: no such library file `" + missing + "`\n"),
+         1},
         {{"-c", "-f14062003", folder + "/*.own"},
          usage,
-         "tevo: no such library file `" + folder + "/*.own`\n",
+         mistake("tevo: no such library file `" + folder + "/*.own`\n"),
          1},
         {{"-c", "-f14062003", "/lib:" + folder + "/*.own"}, read, "", 0},
         {{"-c", "-f14062003", "/LIB=" + folder + "/family.own"}, read, "", 0},
