@@ -46,6 +46,7 @@ void write_problem(const char* file, const LineProblem& problem, CheckTotals& to
 
 int check_library_files() {
     if (libraries == 0) {
+        warn_unread_folder_files();
         for (const std::string& pattern : fallback_patterns()) {
             library_file_add(pattern.c_str());
         }

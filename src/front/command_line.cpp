@@ -262,10 +262,7 @@ ArgumentAction handle_argument(const char* text) {
     }
     if (file_exists(text)) {
         if (!filename_matches(text)) {
-            std::fprintf(stderr,
-                         "warning: `%s` not read: library files end in .own, .all or .jan ... "
-                         ".dec\n",
-                         text);
+            warn_unread_name(text);
         }
         library_file_add(text);
     } else if (!resource_exists(text)) {

@@ -1,9 +1,12 @@
 #include "front/library_folders.h"
 
 #include "front/install_folders.h"
+#include "library/library.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 
 namespace {
 
@@ -59,4 +62,38 @@ std::vector<std::string> fallback_folders_shown() {
     return patterns(user.empty() ? "(no folder of your own: neither XDG_DATA_HOME nor HOME is an "
                                    "absolute path)"
                                  : user + every_name);
+}
+
+namespace {
+
+// `folder` ends in "/".
+void warn_unread_files_of(const std::string& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    std::vector<std::string> unread;
+    while (const dirent* entry = readdir(listing)) {
+        if (entry->d_name[0] != '.' && !filename_matches(entry->d_name)) {
+            std::string path = folder + entry->d_name;
+            if (file_exists(path.c_str())) {
+                unread.push_back(std::move(path));
+            }
+        }
+    }
+    closedir(listing);
+    std::sort(unread.begin(), unread.end());
+    for (const std::string& path : unread) {
+        warn_unread_name(path.c_str());
+    }
+}
+
+} // namespace
+
+void warn_unread_folder_files() {
+    const std::string user = user_library_folder();
+    if (!user.empty()) {
+        warn_unread_files_of(user);
+    }
+    warn_unread_files_of(std::string(site_library_folder) + "/");
 }

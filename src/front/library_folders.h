@@ -20,3 +20,9 @@ std::vector<std::string> fallback_patterns();
 // The same folders for a person to read: the patterns unescaped, and a line
 // saying why the user's folder is missing when it is.
 std::vector<std::string> fallback_folders_shown();
+
+// Warns of each regular file in the user's and the site's library folder whose
+// name lacks a library suffix (filename_matches), as for a file named on the
+// command line: a file put there to be read, under a name that is not. Names
+// that begin with a dot, which the folders' patterns never match, are left out.
+void warn_unread_folder_files();

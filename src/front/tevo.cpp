@@ -152,6 +152,7 @@ std::vector<std::string> fallback_patterns_or_none() {
 void collect_events() {
     library_file_read_queued();
     if (events == 0 && !library_unreadable) {
+        warn_unread_folder_files();
         for (const std::string& pattern : fallback_patterns_or_none()) {
             library_file_add(pattern.c_str());
         }

@@ -49,6 +49,9 @@ void library_file_add(const char* pattern);
 // ".vcf" (the star of each suffix pattern runs across folder separators and leading
 // dots); else 0.
 int filename_matches(const char* name);
+// Writes the warning that the file `path` is not read, its name lacking a
+// library suffix, with the suffixes, to standard error.
+void warn_unread_name(const char* path);
 // Appends a heap copy of `name` to `ListLibraries` and counts it in `libraries`.
 void library_file_queue(const char* name);
 // 1 when the status of `path` can be read and shows a regular file; else 0.

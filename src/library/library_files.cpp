@@ -194,6 +194,11 @@ int filename_matches(const char* name) {
     return 0;
 }
 
+void warn_unread_name(const char* path) {
+    std::fprintf(
+        stderr, "warning: `%s` not read: library files end in .own, .all or .jan ... .dec\n", path);
+}
+
 void library_file_queue(const char* name) {
     const std::size_t bytes = std::strlen(name) + 1;
     char* copy = static_cast<char*>(std::malloc(bytes));

@@ -90,3 +90,30 @@ TEST_F(Check, MissingFileIsAUsageError) {
 }
 
 } // namespace
+
+namespace {
+
+// A file of the user's library folder without a library suffix is named, once
+// a run searches the folder; one named with a dot first is not.
+TEST(UnreadFolderFiles, AreNamedWithTheSuffixes) {
+    const tevo_test::TempFolder home;
+    const std::string library = home.path() + "/.local/share/tevo/";
+    std::filesystem::create_directories(library + "folder.txt");
+    write_file(library + "family.own", "B06141929 Otto\n");
+    write_file(library + "birthdays.txt", "B06141930 Anna\n");
+    write_file(library + "birthdays", "B06141931 Bert\n");
+    write_file(library + ".hidden", "B06141932 Carl\n");
+    RunOptions options;
+    options.args = {"-c", "-f14062003"};
+    options.env = {{"HOME", home.path()}};
+    const RunResult result = run_tevo(options);
+    EXPECT_EQ(result.out, "\nHappy Birthday to...\nIn 1929 Otto\n\nThat's all for today.\n");
+    const std::string warning = "` not read: library files end in .own, .all or .jan ... .dec\n";
+    EXPECT_EQ(result.err, "warning: `" + library + "birthdays" + warning + "warning: `" + library +
+                              "birthdays.txt" + warning);
+    EXPECT_EQ(result.status, 0);
+    options.args = {"--check"};
+    EXPECT_EQ(run_tevo(options).err, result.err);
+}
+
+} // namespace
