@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <new>
 
 namespace {
 
@@ -66,34 +67,46 @@ std::vector<std::string> fallback_folders_shown() {
 
 namespace {
 
-// `folder` ends in "/".
-void warn_unread_files_of(const std::string& folder) {
+// `folder` ends in "/". Throws std::bad_alloc.
+std::vector<std::string> unread_files_of(const std::string& folder) {
+    std::vector<std::string> unread;
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
-        return;
+        return unread;
     }
-    std::vector<std::string> unread;
-    while (const dirent* entry = readdir(listing)) {
-        if (entry->d_name[0] != '.' && !filename_matches(entry->d_name)) {
-            std::string path = folder + entry->d_name;
-            if (file_exists(path.c_str())) {
-                unread.push_back(std::move(path));
+    try {
+        while (const dirent* entry = readdir(listing)) {
+            if (entry->d_name[0] != '.' && !filename_matches(entry->d_name)) {
+                std::string path = folder + entry->d_name;
+                if (file_exists(path.c_str())) {
+                    unread.push_back(std::move(path));
+                }
             }
         }
+    } catch (const std::bad_alloc&) {
+        closedir(listing);
+        throw;
     }
     closedir(listing);
     std::sort(unread.begin(), unread.end());
-    for (const std::string& path : unread) {
-        warn_unread_name(path.c_str());
-    }
+    return unread;
 }
 
 } // namespace
 
 void warn_unread_folder_files() {
-    const std::string user = user_library_folder();
-    if (!user.empty()) {
-        warn_unread_files_of(user);
+    // The warnings are a help, not part of the report: without memory for
+    // them the run goes on without them.
+    try {
+        const std::string user = user_library_folder();
+        for (const std::string& folder : {user, std::string(site_library_folder) + "/"}) {
+            if (folder.empty()) {
+                continue;
+            }
+            for (const std::string& path : unread_files_of(folder)) {
+                warn_unread_name(path.c_str());
+            }
+        }
+    } catch (const std::bad_alloc&) {
     }
-    warn_unread_files_of(std::string(site_library_folder) + "/");
 }
