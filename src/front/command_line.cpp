@@ -13,6 +13,18 @@
 
 namespace {
 
+// The file the arguments come from, or null for the command line.
+const char* argument_file = nullptr;
+
+// " in `FILE`" after a message about an argument of a file, else nothing.
+std::string where_from() {
+    return argument_file != nullptr ? std::string(" in `") + argument_file + "`" : std::string();
+}
+
+void bad_switch(const std::string& argument) {
+    std::fprintf(stderr, "bad switch: %s%s\n", argument.c_str(), where_from().c_str());
+}
+
 // The character at `position` (counted from 1), lower-cased; '\0' past the end.
 char letter_at(const std::string& argument, std::size_t position) {
     return position <= argument.size() ? ascii_lower(argument[position - 1]) : '\0';
@@ -67,7 +79,7 @@ void letter_switch(const std::string& argument, bool sign, const LetterSwitch (&
         }
     }
     if (first_known) {
-        std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
+        bad_switch(argument);
         return;
     }
     for (OptionBit bit : all) {
@@ -177,7 +189,7 @@ void days_ahead_switch(const std::string& argument, bool sign) {
         days = default_days_ahead;
     }
     if (days < 1 || days > most_days_ahead) {
-        std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
+        bad_switch(argument);
         return;
     }
     mopts.days_ahead = days;
@@ -215,7 +227,7 @@ ArgumentAction handle_switch(const std::string& argument) {
         mopts.ages = sign;
         return ArgumentAction::go_on;
     default:
-        name_mistake("unknown switch `" + argument + "`");
+        name_mistake("unknown switch `" + argument + "`" + where_from());
         return ArgumentAction::usage_error;
     }
 }
@@ -244,6 +256,8 @@ constexpr LongSwitch long_switches[] = {
     {"--help", ArgumentAction::help, nullptr},
     {"--version", ArgumentAction::version, nullptr},
     {"--check", ArgumentAction::go_on, &ModeOptions::check},
+    // Read before the other arguments (options_file_skipped).
+    {"--no-config", ArgumentAction::go_on, nullptr},
 };
 
 } // namespace
@@ -281,4 +295,8 @@ bool json_asked(int count, char* const* arguments) {
         }
     }
     return json;
+}
+
+void arguments_from(const char* file) {
+    argument_file = file;
 }

@@ -35,3 +35,8 @@ bool json_asked(int count, char* const* arguments);
 // year, month and day as ISO 8601 writes them. With `mopts.debug`, traces the date
 // before and after.
 void force_date(const std::string& argument);
+
+// Where the arguments handled from now on come from: a file (the options file)
+// whose name the messages of a bad or unknown switch then carry; null for the
+// command line.
+void arguments_from(const char* file);

@@ -6,6 +6,7 @@
 #include "front/command_line.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
+#include "front/options_file.h"
 #include "front/page.h"
 #include "front/report.h"
 #include "front/request.h"
@@ -274,6 +275,9 @@ void begin_library_stage() {
 int run(int argc, char** argv) {
     argc = own_argument_count(argc);
     start_up(argc, argv);
+    if (!mopts.cgi && !options_file_skipped(argc - 1, argv + 1)) {
+        apply_options_file();
+    }
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {
         case ArgumentAction::go_on:
@@ -286,6 +290,7 @@ int run(int argc, char** argv) {
             show_usage(1);
         }
     }
+    options_file_trace();
     if (mopts.check && !mopts.cgi) {
         begin_library_stage();
         return check_library_files();
