@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -262,7 +263,64 @@ constexpr LongSwitch long_switches[] = {
 
 } // namespace
 
+namespace {
+
+enum class ColorChoice { automatic, always, never };
+ColorChoice color_choice = ColorChoice::automatic;
+
+struct ColorWord {
+    const char* word;
+    ColorChoice choice;
+};
+
+constexpr char color_switch[] = "--color";
+constexpr ColorWord color_words[] = {
+    {"auto", ColorChoice::automatic},
+    {"always", ColorChoice::always},
+    {"never", ColorChoice::never},
+};
+
+// "--color=WHEN"; "--color" alone, as in the GNU tools, is "always".
+ArgumentAction handle_color(const char* text) {
+    const char* when = text + sizeof color_switch - 1;
+    if (*when == '\0') {
+        color_choice = ColorChoice::always;
+        return ArgumentAction::go_on;
+    }
+    for (const ColorWord& word : color_words) {
+        if (*when == '=' && std::strcmp(when + 1, word.word) == 0) {
+            color_choice = word.choice;
+            return ArgumentAction::go_on;
+        }
+    }
+    name_mistake(std::string("--color takes auto, always or never: `") + text + "`" + where_from());
+    return ArgumentAction::usage_error;
+}
+
+bool starts_with(const char* text, const char* start) {
+    return std::strncmp(text, start, std::strlen(start)) == 0;
+}
+
+} // namespace
+
+bool report_in_color() {
+    if (mopts.html || mopts.json) {
+        return false;
+    }
+    if (color_choice != ColorChoice::automatic) {
+        return color_choice == ColorChoice::always;
+    }
+    const char* no_color = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return (no_color == nullptr || no_color[0] == '\0') && term != nullptr && term[0] != '\0' &&
+           std::strcmp(term, "dumb") != 0 && isatty(STDOUT_FILENO) == 1;
+}
+
 ArgumentAction handle_argument(const char* text) {
+    if (starts_with(text, color_switch) &&
+        (text[sizeof color_switch - 1] == '\0' || text[sizeof color_switch - 1] == '=')) {
+        return handle_color(text);
+    }
     for (const LongSwitch& long_switch : long_switches) {
         if (std::strcmp(text, long_switch.name) == 0) {
             if (long_switch.flag != nullptr) {

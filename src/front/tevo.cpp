@@ -291,6 +291,7 @@ int run(int argc, char** argv) {
         }
     }
     options_file_trace();
+    mopts.color = report_in_color() ? 1 : 0;
     if (mopts.check && !mopts.cgi) {
         begin_library_stage();
         return check_library_files();

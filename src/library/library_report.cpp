@@ -817,7 +817,13 @@ void add_text(ReportOutput& out, const char* text) {
 
 void add_heading(ReportOutput& out, std::int32_t kind) {
     for (const SectionHeading& heading : section_headings) {
-        if (heading.kind == kind) {
+        if (heading.kind == kind && mopts.color && !mopts.html) {
+            out.add('\n');
+            add_text(out, bold_start);
+            add_text(out, heading.text + 1); // after its line feed
+            add_text(out, attributes_end);
+            out.add('\n');
+        } else if (heading.kind == kind) {
             add_text(out, mopts.html ? heading.html : heading.text);
             out.add('\n');
         }
