@@ -13,6 +13,14 @@
 
 namespace {
 
+// The lines of the project's addresses on the screens; where the build gave
+// none, the manual page.
+constexpr bool project_address_given = sizeof TEVO_PROJECT_URL > 1;
+constexpr const char* project_line =
+    project_address_given ? "   " TEVO_PROJECT_URL "\n" : "   man tevo\n";
+constexpr const char* second_project_line =
+    project_address_given && sizeof TEVO_PROJECT_URL2 > 1 ? "   " TEVO_PROJECT_URL2 "\n" : "";
+
 bool json_document = false;
 // The mistake that the usage screen repeats, empty when none was named.
 std::string mistake;
@@ -101,6 +109,8 @@ void show_usage(std::int32_t code) {
         "\n",
         "Arguments:\n",
         "(+/-)c(x)       Add/remove calendar x\n",
+        "                f French Rep., gu Great Under., gr Gregorian, je Hebrew,\n",
+        "                ju Julian, jd JDN, ma Mayan, mo Moon, s Shire\n",
         "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n",
         "-h              Print this usage information\n",
         "-l(+/-)         Enable/disable library support\n",
@@ -110,7 +120,7 @@ void show_usage(std::int32_t code) {
         "   " TEVO_QUESTION_URL "\n",
         "\n",
         "For further information, see the enclosed documentation or:\n",
-        "   " TEVO_PROJECT_URL "\n",
+        project_line,
         "\n",
         "More arguments:\n",
         "+a[n]           Add the events of the next n days (1 to 366, 7 without n)\n",
@@ -121,6 +131,9 @@ void show_usage(std::int32_t code) {
         "+d              Trace the files and patterns searched\n",
         "--help          Print this usage information\n",
         "--version       Print version information\n",
+        "--check         Name each line of the library files that is not read as meant\n",
+        "--color=when    Bold headings on a terminal: auto (the default), always, never\n",
+        "--no-config     Leave the options file (~/.config/tevo/options) unread\n",
         "+call           Add all calendars, the further ones too (-call removes them)\n",
         "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n",
         "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n",
@@ -137,8 +150,8 @@ void show_version() {
     static const char* const lines[] = {
         "\n",
         "TEVO\n",
-        "   " TEVO_PROJECT_URL "\n",
-        "   " TEVO_PROJECT_URL2 "\n",
+        project_line,
+        second_project_line,
         "\n",
         "Who is Jesus Christ?\n",
         "   " TEVO_QUESTION_URL "\n",

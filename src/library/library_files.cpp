@@ -174,8 +174,9 @@ void library_file_add(const char* pattern) {
         expand_with_glob(pattern);
     }
     if (mopts.debug) {
-        debug_trace("debug: searched pattern `%s`: %i library files\n", pattern,
-                    libraries - queued_before);
+        const std::int32_t queued = libraries - queued_before;
+        debug_trace("debug: searched pattern `%s`: %i library %s\n", pattern, queued,
+                    queued == 1 ? "file" : "files");
     }
 }
 

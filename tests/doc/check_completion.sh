@@ -26,6 +26,26 @@ expect() { # expect WORD EXPECTED...: the sorted completions of WORD
     fi
 }
 
+# As bash splits a word at a colon: the completions begin after it.
+expect_split() { # expect_split WORD... -- EXPECTED...
+    local -a words=()
+    while [[ $1 != -- ]]; do
+        words+=("$1")
+        shift
+    done
+    shift
+    COMP_WORDS=(tevo "${words[@]}")
+    COMP_CWORD=${#words[@]}
+    _tevo
+    local got want
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
+    want=$(printf '%s\n' "$@" | LC_ALL=C sort | tr '\n' ' ')
+    if [[ $got != "$want" ]]; then
+        echo "completing '${words[*]}': got '$got', expected '$want'" >&2
+        status=1
+    fi
+}
+
 expect +a +a +a1 +a14 +a31 +a366 +a7
 expect --h --help
 expect -li -lib:
@@ -38,4 +58,11 @@ expect s sub
 expect -lib:f -lib:family.own
 expect -LIB=s -LIB=sub/
 expect -lib:sub/ -lib:sub/x.all
+expect --co --color=auto --color=always --color=never
+expect --ch --check
+expect_split -lib : -- BIRTHS.Jan family.own "my file.own" sub/
+expect_split -lib : f -- family.own
+expect_split -lib : sub/ -- sub/x.all
+touch book.VCF
+expect b book.VCF
 exit $status

@@ -19,41 +19,55 @@ using tevo_test::RunOptions;
 using tevo_test::RunResult;
 
 const std::string closing = "\nThat's all for today.\n";
+// The screens name the project's addresses, or the manual page when the build
+// gave none.
+const std::string project_line =
+    sizeof TEVO_PROJECT_URL > 1 ? "   " TEVO_PROJECT_URL "\n" : "   man tevo\n";
+const std::string project_lines =
+    project_line + (sizeof TEVO_PROJECT_URL > 1 && sizeof TEVO_PROJECT_URL2 > 1
+                        ? "   " TEVO_PROJECT_URL2 "\n"
+                        : "");
 const std::string invalid_date = "tevo: \ninvalid date:\n day=";
 
 const std::string banner = "Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n"
                            "Copyright (C) 2026 the tevo authors. Released under the MIT License.\n";
 const std::string usage =
-    banner + "\n"
-             "usage: tevo [arguments] [library files]\n"
-             "\n"
-             "Arguments:\n"
-             "(+/-)c(x)       Add/remove calendar x\n"
-             "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n"
-             "-h              Print this usage information\n"
-             "-l(+/-)         Enable/disable library support\n"
-             "-v              Print version information\n"
-             "\n"
-             "Who is Jesus Christ?\n"
-             "   " TEVO_QUESTION_URL "\n"
-             "\n"
-             "For further information, see the enclosed documentation or:\n"
-             "   " TEVO_PROJECT_URL "\n"
-             "\n"
-             "More arguments:\n"
-             "+a[n]           Add the events of the next n days (1 to 366, "
-             "7 without n)\n"
-             "+y              Show how many years each event is on its day\n"
-             "+j              Write the report as one JSON document\n"
-             "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
-             "-lib:name       Read the library file or pattern name\n"
-             "+d              Trace the files and patterns searched\n"
-             "--help          Print this usage information\n"
-             "--version       Print version information\n"
-             "+call           Add all calendars, the further ones too (-call removes them)\n"
-             "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n"
-             "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
-             "                p Persian\n";
+    banner +
+    "\n"
+    "usage: tevo [arguments] [library files]\n"
+    "\n"
+    "Arguments:\n"
+    "(+/-)c(x)       Add/remove calendar x\n"
+    "                f French Rep., gu Great Under., gr Gregorian, je Hebrew,\n"
+    "                ju Julian, jd JDN, ma Mayan, mo Moon, s Shire\n"
+    "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n"
+    "-h              Print this usage information\n"
+    "-l(+/-)         Enable/disable library support\n"
+    "-v              Print version information\n"
+    "\n"
+    "Who is Jesus Christ?\n"
+    "   " TEVO_QUESTION_URL "\n"
+    "\n"
+    "For further information, see the enclosed documentation or:\n" +
+    project_line +
+    "\n"
+    "More arguments:\n"
+    "+a[n]           Add the events of the next n days (1 to 366, "
+    "7 without n)\n"
+    "+y              Show how many years each event is on its day\n"
+    "+j              Write the report as one JSON document\n"
+    "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
+    "-lib:name       Read the library file or pattern name\n"
+    "+d              Trace the files and patterns searched\n"
+    "--help          Print this usage information\n"
+    "--version       Print version information\n"
+    "--check         Name each line of the library files that is not read as meant\n"
+    "--color=when    Bold headings on a terminal: auto (the default), always, never\n"
+    "--no-config     Leave the options file (~/.config/tevo/options) unread\n"
+    "+call           Add all calendars, the further ones too (-call removes them)\n"
+    "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n"
+    "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
+    "                p Persian\n";
 
 // The three lines of the report's own calendars for Saturday 14 June 2003.
 const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
@@ -370,10 +384,7 @@ bool begins_with_shape(const std::string& text, std::string_view shape) {
 TEST(CliScreens, VersionShowsBuildAndTimeZone) {
     constexpr std::string_view build_line = "\nCompiled on Aaa _9 9999 at 99:99:99 using ";
     const std::string toolchain = TEVO_TOOLCHAIN ".\n";
-    const std::string tail = "\n"
-                             "TEVO\n"
-                             "   " TEVO_PROJECT_URL "\n"
-                             "   " TEVO_PROJECT_URL2 "\n"
+    const std::string tail = "\nTEVO\n" + project_lines +
                              "\n"
                              "Who is Jesus Christ?\n"
                              "   " TEVO_QUESTION_URL "\n"

@@ -276,7 +276,7 @@ TEST_F(LibraryStage, DebugTracesEveryPattern) {
             << pattern << "\n"
             << out;
     }
-    EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library files\n"), std::string::npos);
+    EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library file\n"), std::string::npos);
 }
 
 // Whether `text` is one JSON value (RFC 8259), blanks around it allowed: a
