@@ -12,7 +12,8 @@ rounds' ratios, each of them the first command's median time over the
 second's, taken in the same round; the range of the rounds' ratios shows how
 well it repeats. What was not measured (a tool that
 is missing) shows as such. The targets are printed, never enforced: the exit
-status is 0 whatever the ratios.
+status is 0 whatever the ratios. bench/run.sh prints this output under a
+heading of the run and writes it to the results file (doc/bench-results.md).
 """
 
 import glob

@@ -66,10 +66,11 @@ inline void start_lists() {
     check(ListEvents != -1 && ListLibraries != -1, "the driver's lists are created");
 }
 
-// The driver's state before its arguments: default switches, no mode flag, the
+// The driver's state before its arguments: the library's default switches (the
+// calendar lines, which the library does not read, off), no mode flag, the
 // clock's day (Saturday 14 June 2003).
 inline void reset_state() {
-    opts = default_options;
+    opts = default_library_options;
     mopts = {};
     check(select_day(2003, 6, 14), "the clock's day is selected");
 }

@@ -10,6 +10,7 @@
 // -artifact_prefix wants an absolute path.
 #include "fuzz_support.h"
 
+#include "front/calendar_lines.h"
 #include "front/command_line.h"
 #include "library/lls.h"
 #include "state/state.h"
@@ -115,13 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     tevo_fuzz::reset_state();
+    opts |= default_calendar_bits();
     check(chdir(empty_folder.c_str()) == 0, "the empty folder is the working folder");
     argument = line.c_str();
     std::vector<char*> handled;
     for (int i = 0; i < most_arguments && argument <= end; ++i) {
         const ArgumentAction action = handle_argument(argument);
         handled.push_back(const_cast<char*>(argument));
-        check((opts & ~switch_bits) == 0, "only the bits of a switch are ever set");
+        check((opts & ~switch_bits()) == 0, "only the bits of a switch are ever set");
         check(tevo_fuzz::count_items<char*>(ListLibraries) == libraries,
               "one queued name for every name counted");
         check(mopts.days_ahead >= 0 && mopts.days_ahead <= most_days_ahead,

@@ -47,8 +47,8 @@ void write_problem(const char* file, const LineProblem& problem, CheckTotals& to
 int check_library_files() {
     if (libraries == 0) {
         warn_unread_folder_files();
-        for (const std::string& pattern : fallback_patterns()) {
-            library_file_add(pattern.c_str());
+        for (const FallbackPattern& folder : fallback_patterns()) {
+            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
     }
     CheckTotals totals;

@@ -1,5 +1,6 @@
 #include "front/command_line.h"
 
+#include "front/calendar_lines.h"
 #include "front/screens.h"
 #include "library/library.h"
 #include "library/text.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -31,74 +34,75 @@ char letter_at(const std::string& argument, std::size_t position) {
     return position <= argument.size() ? ascii_lower(argument[position - 1]) : '\0';
 }
 
-// A letter switch's table: characters 3 and 4 of the argument name a bit; a second
-// letter of '\0' takes character 3 alone.
+// A library switch's entry: characters 3 and 4 of the argument name a bit; a
+// second letter of '\0' takes character 3 alone. The calendar lines' entries
+// (front/calendar_lines.h) name theirs alike.
 struct LetterSwitch {
     char first;
     char second;
     OptionBit bit;
 };
 
-constexpr LetterSwitch calendar_switches[] = {
-    {'f', '\0', cal_french},   {'s', '\0', cal_shire},    {'g', 'r', cal_gregorian},
-    {'g', 'u', cal_gue},       {'j', 'e', cal_hebrew},    {'j', 'd', cal_jdn},
-    {'j', 'u', cal_julian},    {'m', 'a', cal_mayan},     {'m', 'o', cal_moon},
-    {'i', '\0', cal_islamic},  {'w', '\0', cal_iso_week}, {'c', 'o', cal_coptic},
-    {'e', 't', cal_ethiopian}, {'p', '\0', cal_persian},  {'b', '\0', cal_bahai},
-    {'l', '\0', cal_lunar},    {'c', 'h', cal_chinese},
-};
-// "+c", and a letter no line has, switch the first nine lines, the default report.
-constexpr OptionBit all_calendars[] = {cal_moon,   cal_french, cal_gue,   cal_gregorian, cal_hebrew,
-                                       cal_julian, cal_jdn,    cal_mayan, cal_shire};
-// "+call" switches every line.
-constexpr OptionBit every_calendar[] = {
-    cal_moon,      cal_french,  cal_gue,   cal_gregorian, cal_hebrew,   cal_julian,
-    cal_jdn,       cal_mayan,   cal_shire, cal_islamic,   cal_iso_week, cal_coptic,
-    cal_ethiopian, cal_persian, cal_bahai, cal_lunar,     cal_chinese};
-
 constexpr LetterSwitch library_switches[] = {
     {'e', '\0', lib_events}, {'b', '\0', lib_birthdays}, {'r', '\0', lib_r}};
-constexpr OptionBit all_library_sections[] = {lib_events, lib_birthdays, lib_r};
+constexpr std::uint32_t all_library_sections =
+    (1u << lib_events) | (1u << lib_birthdays) | (1u << lib_r);
 
-// Assigns the sign to the bit the argument's letters name. A first letter that
-// needs a second one it does not get is a bad switch, reported and changing
-// nothing; a first letter the table does not know assigns every bit of `all`.
-template <std::size_t Entries, std::size_t Bits>
-void letter_switch(const std::string& argument, bool sign, const LetterSwitch (&table)[Entries],
-                   const OptionBit (&all)[Bits]) {
+void assign_bits(std::uint32_t bits, bool sign) {
+    opts = sign ? (opts | bits) : (opts & ~bits);
+}
+
+// What the argument's letters name in a table: an entry, or nothing, or a first
+// letter that needs a second one it does not get.
+struct LetterMatch {
+    bool first_known = false;
+    std::optional<std::size_t> entry;
+};
+
+template <typename Entry>
+LetterMatch match_letters(const std::string& argument, std::span<const Entry> table) {
     const char first = letter_at(argument, 3);
     const char second = letter_at(argument, 4);
-    bool first_known = false;
-    for (const LetterSwitch& entry : table) {
-        if (entry.first != first) {
+    LetterMatch match;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].first != first) {
             continue;
         }
-        first_known = true;
-        if (entry.second == '\0' || entry.second == second) {
-            option_set(entry.bit, sign);
-            return;
+        match.first_known = true;
+        if (table[i].second == '\0' || table[i].second == second) {
+            match.entry = i;
+            return match;
         }
     }
-    if (first_known) {
+    return match;
+}
+
+// Assigns the sign to the bit the argument's letters name, as `bit_of` gives it
+// for an entry of the table. A first letter that needs a second one it does not
+// get is a bad switch, reported and changing nothing; a first letter the table
+// does not know assigns every bit of `all`.
+template <typename Entry, typename BitOf>
+void letter_switch(const std::string& argument, bool sign, std::span<const Entry> table,
+                   BitOf bit_of, std::uint32_t all) {
+    const LetterMatch match = match_letters(argument, table);
+    if (match.entry) {
+        option_set(bit_of(*match.entry), sign);
+    } else if (match.first_known) {
         bad_switch(argument);
-        return;
-    }
-    for (OptionBit bit : all) {
-        option_set(bit, sign);
+    } else {
+        assign_bits(all, sign);
     }
 }
 
 // Letters 3 to 5 spelling "all" (any case) switch every line; otherwise the letters
-// name one line, as the table says.
+// name one line, and "+c", or a letter no line has, the lines on at start-up.
 void calendar_switch(const std::string& argument, bool sign) {
     if (letter_at(argument, 3) == 'a' && letter_at(argument, 4) == 'l' &&
         letter_at(argument, 5) == 'l') {
-        for (OptionBit bit : every_calendar) {
-            option_set(bit, sign);
-        }
+        assign_bits(every_calendar_bit(), sign);
         return;
     }
-    letter_switch(argument, sign, calendar_switches, all_calendars);
+    letter_switch(argument, sign, calendar_lines, calendar_line_bit, default_calendar_bits());
 }
 
 // Characters 2 to 4 are "lib", letter case ignored.
@@ -117,7 +121,9 @@ void library_switch(std::string argument, bool sign) {
         library_file_add(name.c_str());
         return;
     }
-    letter_switch(argument, sign, library_switches, all_library_sections);
+    letter_switch(
+        argument, sign, std::span<const LetterSwitch>(library_switches),
+        [](std::size_t i) { return library_switches[i].bit; }, all_library_sections);
 }
 
 // A field of the forced date: blanks, a sign and digits, 0 when there are none.
@@ -136,7 +142,7 @@ bool is_iso_date(const std::string& text) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
+        const bool digit = is_digit(text[i]);
         if (iso_form[i] == 'd' ? !digit : text[i] != iso_form[i]) {
             return false;
         }
@@ -183,7 +189,7 @@ void days_ahead_switch(const std::string& argument, bool sign) {
     }
     std::int32_t days = 0; // [0, most_days_ahead + 1]
     std::size_t i = 2;
-    for (; i < argument.size() && argument[i] >= '0' && argument[i] <= '9'; ++i) {
+    for (; i < argument.size() && is_digit(argument[i]); ++i) {
         days = std::min(days * 10 + (argument[i] - '0'), most_days_ahead + 1);
     }
     if (i == 2) {

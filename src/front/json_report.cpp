@@ -5,6 +5,7 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/report_days.h"
 #include "library/utf8.h"
 #include "state/state.h"
 
@@ -99,20 +100,9 @@ std::string event_entry(const EventRecord& record, const EventDay& day) {
     return entry + "}";
 }
 
-// The days the report covers; none when memory ran out listing them, and then
-// no event can be dated: each is left out, and counted.
-std::vector<EventDay> days_or_none() {
-    try {
-        return shown_days();
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-}
-
 // The events in the text report's order: the birthdays, then the anniversaries.
-void print_events() {
+void print_events(const ReportDays& days) {
     std::fputs(",\n \"events\": [", stdout);
-    const std::vector<EventDay> days = days_or_none();
     const char* separator = "\n  ";
     for (const auto& [section, kind] :
          {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
@@ -177,10 +167,10 @@ std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day) {
     return text;
 }
 
-void json_report() {
+void json_report(const ReportDays& days) {
     std::printf("{\"date\": \"%s\"", iso_date(greg.year, greg.month, greg.day).c_str());
     print_calendars();
-    print_events();
+    print_events(days);
     std::fputs("}\n", stdout);
     report_losses();
 }

@@ -13,12 +13,14 @@
 // astronomical years (1 BC is 0000, 44 BC -0043; years past 9999 carry a "+").
 #pragma once
 
+#include "library/report_days.h"
+
 #include <cstdint>
 #include <string>
 
 // Writes the document to standard output from `greg`, the calendar switches and
-// the sorted `ListEvents`.
-void json_report();
+// the sorted `ListEvents`, each event dated by its day of `days`.
+void json_report(const ReportDays& days);
 
 // `text` as a JSON string with its quotes: '"', '\' and every control character
 // (C0, DEL and the C1 controls) escaped, and each byte that is not valid

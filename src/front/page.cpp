@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,7 @@ enum class Outcome {
     screen,
     usage_error,
     bad_request,
+    too_large, // a bad request for its body's size
     fatal,
 };
 
@@ -57,6 +60,7 @@ struct Status {
 
 constexpr Status ok{200, nullptr};
 constexpr Status bad_request{400, "400 Bad Request"};
+constexpr Status content_too_large{413, "413 Content Too Large"};
 constexpr Status server_error{500, "500 Internal Server Error"};
 
 Status status_of(Outcome outcome, int exit_status) {
@@ -67,6 +71,8 @@ Status status_of(Outcome outcome, int exit_status) {
         return ok;
     case Outcome::bad_request:
         return bad_request;
+    case Outcome::too_large:
+        return content_too_large;
     default:
         return server_error;
     }
@@ -195,6 +201,7 @@ void put_html_page(Outcome outcome, const Status& status) {
         put_held();
         break;
     case Outcome::bad_request:
+    case Outcome::too_large:
         put_notice("Bad request: tevo", "Bad request", nullptr);
         put("<p>");
         put_text(page.message);
@@ -299,34 +306,69 @@ bool hold_output() {
     return true;
 }
 
-// Reads and discards the request body; the problem with it, or null.
-const char* drain_body() {
-    const char* length_text = std::getenv("CONTENT_LENGTH");
-    if (length_text == nullptr || length_text[0] == '\0') {
-        return nullptr;
-    }
-    long long length = 0; // [0, longest_body + 1]
-    for (const char* p = length_text; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9') {
-            return "The request's CONTENT_LENGTH is no number";
-        }
-        length = std::min(length * 10 + (*p - '0'), longest_body + 1);
-    }
+// Reads standard input to its end, or `limit` bytes of it when that is not
+// negative, and discards it; how many bytes were read. An input that would
+// block is waited for.
+long long discard_input(long long limit) {
     static char block[1 << 12];
-    long long left = std::min(length, longest_body);
-    while (left > 0) {
-        const ssize_t got = read(STDIN_FILENO, block,
-                                 static_cast<std::size_t>(std::min<long long>(left, sizeof block)));
+    long long total = 0;
+    while (limit < 0 || total < limit) {
+        const std::size_t want =
+            limit < 0 ? sizeof block
+                      : static_cast<std::size_t>(std::min<long long>(limit - total, sizeof block));
+        const ssize_t got = read(STDIN_FILENO, block, want);
         if (got < 0 && errno == EINTR) {
             continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            if (poll(&input, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
         }
         if (got <= 0) {
             break;
         }
-        left -= got;
+        total += got;
     }
-    return length > longest_body ? "The request body is longer than the page reads (1 MiB)"
-                                 : nullptr;
+    return total;
+}
+
+enum class Body { fine, malformed_length, too_large };
+
+// Reads and discards the request body, all of it: a server that is still
+// writing a body the program has stopped reading drops the answer. A body
+// without CONTENT_LENGTH comes only as the client sent it, chunked
+// (HTTP_TRANSFER_ENCODING), and ends with the input.
+Body drain_body() {
+    const char* length_text = std::getenv("CONTENT_LENGTH");
+    if (length_text == nullptr || length_text[0] == '\0') {
+        const char* coding = std::getenv("HTTP_TRANSFER_ENCODING");
+        if (coding == nullptr || coding[0] == '\0') {
+            return Body::fine;
+        }
+        return discard_input(-1) > longest_body ? Body::too_large : Body::fine;
+    }
+    // Past this the length is only known to be too large; the input still ends it.
+    constexpr long long largest_length = (std::numeric_limits<long long>::max() - 9) / 10;
+    long long length = 0; // [0, 10 * largest_length + 9]
+    for (const char* p = length_text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') {
+            return Body::malformed_length;
+        }
+        if (length <= largest_length) {
+            length = length * 10 + (*p - '0');
+        }
+    }
+    discard_input(length);
+    return length > longest_body ? Body::too_large : Body::fine;
+}
+
+// Ends the run with the page that refuses the request for `problem`.
+[[noreturn]] void refuse(Outcome outcome, const char* problem) {
+    page.outcome = outcome;
+    keep(page.message, sizeof page.message, problem);
+    std::exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -334,18 +376,21 @@ const char* drain_body() {
 bool page_start() {
     page.started = true;
     page.real = stdout;
+    std::atexit(write_page);
+    // The body first: the page that refuses it needs nothing held.
+    switch (drain_body()) {
+    case Body::fine:
+        break;
+    case Body::malformed_length:
+        refuse(Outcome::bad_request, "The request's CONTENT_LENGTH is no number");
+    case Body::too_large:
+        refuse(Outcome::too_large, "The request body is longer than the page reads (1 MiB)");
+    }
     page.held = hold_output();
     if (page.real == nullptr) {
         page.real = stdout;
     }
-    std::atexit(write_page);
-    if (!page.held) {
-        return false;
-    }
-    if (const char* problem = drain_body()) {
-        page_bad_request(problem);
-    }
-    return true;
+    return page.held;
 }
 
 void page_day(const Query& query) {
@@ -389,9 +434,7 @@ void page_fatal(const char* message) {
 }
 
 void page_bad_request(const std::string& problem) {
-    page.outcome = Outcome::bad_request;
-    keep(page.message, sizeof page.message, problem.c_str());
-    std::exit(EXIT_FAILURE);
+    refuse(Outcome::bad_request, problem.c_str());
 }
 
 const char* page_stylesheet() {

@@ -1,19 +1,8 @@
 #include "front/report.h"
 
-#include "calendars/bahai.h"
-#include "calendars/chinese.h"
-#include "calendars/coptic.h"
-#include "calendars/french.h"
-#include "calendars/islamic.h"
-#include "calendars/iso_week.h"
-#include "calendars/jewish.h"
-#include "calendars/julian.h"
 #include "calendars/line_text.h"
-#include "calendars/lunar.h"
-#include "calendars/maya.h"
-#include "calendars/persian.h"
-#include "calendars/shire.h"
 #include "dates/cal.h"
+#include "front/calendar_lines.h"
 #include "front/commafmt.h"
 #include "library/html.h"
 #include "library/w_wrap.h"
@@ -23,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -31,57 +19,6 @@ namespace {
 constexpr std::int32_t gue_epoch_year = 1027;
 // Room for any serial day number with its separators and sign: "-2,147,483,648".
 constexpr std::int32_t jdn_text_size = 15;
-
-struct CalendarLine {
-    OptionBit bit;
-    const char* label;
-    const char* short_label; // null where the label serves both forms
-    std::optional<std::string> (*value)(const GregDate&);
-};
-
-using Value = std::optional<std::string>;
-
-// In the order printed, which is not the order of the bits: alphabetical by label,
-// the further lines among the first nine.
-constexpr CalendarLine calendar_lines[] = {
-    {cal_bahai, "Bahá'í", nullptr,
-     [](const GregDate& g) -> Value { return bahai_report_text(g.jdn); }},
-    {cal_chinese, "Chinese", nullptr,
-     [](const GregDate& g) -> Value { return chinese_report_text(g.jdn); }},
-    {cal_coptic, "Coptic", nullptr,
-     [](const GregDate& g) -> Value { return coptic_report_text(g.jdn); }},
-    {cal_ethiopian, "Ethiopian", nullptr,
-     [](const GregDate& g) -> Value { return ethiopian_report_text(g.jdn); }},
-    {cal_french, "French Republican", "French Rep.",
-     [](const GregDate& g) -> Value { return french_report_text(g.jdn); }},
-    {cal_gue, "Great Undergrond Empire", "Great Under.",
-     [](const GregDate& g) -> Value { return gue_report_text(g.dow, g.month, g.day, g.year); }},
-    {cal_gregorian, "Gregorian", nullptr,
-     [](const GregDate& g) -> Value {
-         return gregorian_report_text(g.dow, g.month, g.day, g.year);
-     }},
-    {cal_hebrew, "Hebrew", nullptr,
-     [](const GregDate& g) -> Value { return jewish_report_text(g.jdn); }},
-    {cal_islamic, "Islamic", nullptr,
-     [](const GregDate& g) -> Value { return islamic_report_text(g.jdn); }},
-    {cal_iso_week, "ISO week", nullptr,
-     [](const GregDate& g) -> Value { return iso_week_report_text(g.jdn); }},
-    {cal_julian, "Julian", nullptr,
-     [](const GregDate& g) -> Value { return julian_report_text(g.jdn); }},
-    {cal_jdn, "JDN", nullptr, [](const GregDate& g) -> Value { return jdn_report_text(g.jdn); }},
-    {cal_lunar, "Lunar", nullptr,
-     [](const GregDate& g) -> Value { return lunar_report_text(g.jdn); }},
-    {cal_mayan, "Mayan", nullptr,
-     [](const GregDate& g) -> Value { return maya_report_text(g.jdn); }},
-    {cal_moon, "Moon", nullptr,
-     [](const GregDate& g) -> Value { return moon_report_text(g.year, g.daynum); }},
-    {cal_persian, "Persian", nullptr,
-     [](const GregDate& g) -> Value { return persian_report_text(g.jdn); }},
-    {cal_shire, "Shire", nullptr,
-     [](const GregDate& g) -> Value {
-         return shire_report_text(g.year, g.month, g.day, g.daynum - 1);
-     }},
-};
 
 // The label column is counted in characters: a UTF-8 sequence is one of them.
 constexpr std::size_t label_columns = 15;
@@ -135,10 +72,11 @@ void show_calendar(const char* label, const char* short_label, const char* value
 
 void for_each_calendar_line(
     const std::function<void(const char*, const char*, const std::string&)>& take) {
-    for (const CalendarLine& line : calendar_lines) {
-        if (!option_on(line.bit)) {
+    for (std::size_t i = 0; i < calendar_lines.size(); ++i) {
+        if (!calendar_line_on(i)) {
             continue;
         }
+        const CalendarLine& line = calendar_lines[i];
         if (const auto value = line.value(greg)) {
             take(line.label, line.short_label, *value);
         }

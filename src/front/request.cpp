@@ -2,6 +2,7 @@
 
 #include "dates/cal.h"
 #include "dates/date_range.h"
+#include "dates/scaldate.h"
 #include "front/json_report.h"
 #include "library/text.h"
 #include "state/state.h"
@@ -10,13 +11,8 @@
 
 namespace {
 
-constexpr std::int32_t months_in_year = 12;
 constexpr std::int32_t longest_month = 31;
 constexpr std::size_t most_year_digits = 7; // as many as a supported year has
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 constexpr int hex_base = 16;
 constexpr int first_hex_letter = 10; // the value of "a"
@@ -30,6 +26,17 @@ int hex_value(char c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + first_hex_letter : -1;
 }
 
+// The byte of the percent escape at `text[at]`, "%" and two hexadecimal
+// digits; -1 when there is none.
+int escaped_byte(const std::string& text, std::size_t at) {
+    if (text[at] != '%' || at + 2 >= text.size()) {
+        return -1;
+    }
+    const int high = hex_value(text[at + 1]);
+    const int low = high >= 0 ? hex_value(text[at + 2]) : -1;
+    return low < 0 ? -1 : high * hex_base + low;
+}
+
 // Percent-decodes `text`; false on a "%" not followed by two hexadecimal digits.
 bool percent_decode(const std::string& text, std::string& decoded) {
     decoded.clear();
@@ -38,15 +45,48 @@ bool percent_decode(const std::string& text, std::string& decoded) {
             decoded += text[i];
             continue;
         }
-        const int high = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
-        const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
-        if (low < 0) {
+        const int byte = escaped_byte(text, i);
+        if (byte < 0) {
             return false;
         }
-        decoded += static_cast<char>(high * hex_base + low);
+        decoded += static_cast<char>(byte);
         i += 2;
     }
     return true;
+}
+
+// A word of a search-string query as a server passes it: its escapes decoded, a
+// "%" of none kept, and cut where a NUL ends it as an argument.
+std::string search_word(const std::string& word) {
+    std::string decoded;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const int byte = escaped_byte(word, i);
+        if (byte < 0) {
+            decoded += word[i];
+            continue;
+        }
+        if (byte == 0) {
+            break;
+        }
+        decoded += static_cast<char>(byte);
+        i += 2;
+    }
+    return decoded;
+}
+
+// What Apache puts a backslash before, lest a shell read it.
+constexpr char shell_metacharacters[] = "&;`'\"|*?~<>^()[]{}$\\\n";
+
+// `word` as Apache passes it; a search word holds no NUL.
+std::string shell_escaped(const std::string& word) {
+    std::string escaped;
+    for (const char c : word) {
+        if (std::strchr(shell_metacharacters, c) != nullptr) {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }
 
 // Reads `count` digits of `text` from `start`; false when one is no digit.
@@ -89,8 +129,8 @@ std::string take_date(const std::string& value, Query& query) {
     }
     // The astronomical year 0 is 1 BC.
     const std::int32_t historical = year <= 0 ? year - 1 : year;
-    if (month < 1 || month > months_in_year || day < 1 || day > longest_month ||
-        iso_date(historical, month, day) != value) {
+    if (month < 1 || month > static_cast<std::int32_t>(months_in_year) || day < 1 ||
+        day > longest_month || iso_date(historical, month, day) != value) {
         return "The date `" + value + "` is malformed: " + date_form;
     }
     if (!gregorian_check_date(historical, month, day)) {
@@ -167,14 +207,6 @@ std::string take_pair(const std::string& pair, bool (&seen)[std::size(query_keys
     return "The key `" + key + "` is unknown: the page takes date, ahead and ages";
 }
 
-std::int32_t last_day_of_month(std::int32_t year, std::int32_t month) {
-    std::int32_t day = longest_month;
-    while (!gregorian_check_date(year, month, day)) {
-        --day;
-    }
-    return day;
-}
-
 } // namespace
 
 QueryParse parse_query(const char* text) {
@@ -234,35 +266,37 @@ std::string query_text(const Query& query, const QueryDate& date) {
 
 bool previous_day(const QueryDate& date, QueryDate& before) {
     before = date;
-    if (--before.day == 0) {
-        if (--before.month == 0) {
-            before.month = months_in_year;
-            before.year = date.year == 1 ? -1 : date.year - 1; // no year 0
-        }
-        before.day = last_day_of_month(before.year, before.month);
-    }
+    gregorian_day_before(before.year, before.month, before.day);
     return date_supported(before.year, before.month, before.day);
 }
 
 bool next_day(const QueryDate& date, QueryDate& after) {
     after = date;
-    if (!gregorian_check_date(after.year, after.month, ++after.day)) {
-        after.day = 1;
-        if (++after.month > months_in_year) {
-            after.month = 1;
-            after.year = date.year == -1 ? 1 : date.year + 1; // no year 0
-        }
-    }
+    gregorian_day_after(after.year, after.month, after.day);
     return date_supported(after.year, after.month, after.day);
 }
 
-int server_made_arguments(const char* query, int argument_count) {
+int server_made_arguments(const char* query, int count, const char* const* arguments) {
     if (query == nullptr || query[0] == '\0' || std::strchr(query, '=') != nullptr) {
         return 0;
     }
+    const std::string text(query);
     int words = 1;
-    for (const char* p = query; *p != '\0' && words < argument_count; ++p) {
-        words += *p == '+' ? 1 : 0;
+    for (const char c : text) {
+        words += c == '+' ? 1 : 0;
     }
-    return words < argument_count ? words : argument_count;
+    if (words > count) {
+        return 0;
+    }
+    std::size_t start = 0;
+    for (int w = 0; w < words; ++w) {
+        const std::size_t end = text.find('+', start);
+        const std::string word = search_word(text.substr(start, end - start));
+        const char* argument = arguments[count - words + w];
+        if (word != argument && shell_escaped(word) != argument) {
+            return 0;
+        }
+        start = end + 1;
+    }
+    return words;
 }

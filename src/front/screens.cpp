@@ -1,6 +1,7 @@
 #include "front/screens.h"
 
 #include "front/build_config.h"
+#include "front/calendar_lines.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
 #include "front/page.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,38 @@ BuildStamp build_stamp() {
     return stamp;
 }
 
+// The usage screen's lines are at most this many characters long.
+constexpr std::size_t usage_width = 79;
+// The switch column of the usage screen.
+constexpr char usage_indent[] = "                ";
+
+// The letters and names of the lines on at start-up or of the further ones,
+// after `head`, filled to the screen's width.
+std::string calendar_letters_usage(std::string text, bool on_by_default) {
+    std::vector<std::string> items;
+    for (const CalendarLine& line : calendar_lines) {
+        if (line.on_by_default == on_by_default) {
+            items.push_back(calendar_line_letters(line) + " " +
+                            (line.usage_name != nullptr ? line.usage_name
+                             : line.short_label != nullptr ? line.short_label
+                                                           : line.label));
+        }
+    }
+    std::size_t line_start = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (text.size() - line_start + 1 + item.size() > usage_width) {
+            text += '\n';
+            line_start = text.size();
+            text += usage_indent;
+        } else if (text.size() > line_start + sizeof usage_indent - 1) {
+            text += ' ';
+        }
+        text += item;
+    }
+    return text + '\n';
+}
+
 } // namespace
 
 void show_banner() {
@@ -109,8 +144,9 @@ void show_usage(std::int32_t code) {
         "\n",
         "Arguments:\n",
         "(+/-)c(x)       Add/remove calendar x\n",
-        "                f French Rep., gu Great Under., gr Gregorian, je Hebrew,\n",
-        "                ju Julian, jd JDN, ma Mayan, mo Moon, s Shire\n",
+        nullptr,
+    };
+    static const char* const more_lines[] = {
         "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n",
         "-h              Print this usage information\n",
         "-l(+/-)         Enable/disable library support\n",
@@ -135,14 +171,14 @@ void show_usage(std::int32_t code) {
         "--color=when    Bold headings on a terminal: auto (the default), always, never\n",
         "--no-config     Leave the options file (~/.config/tevo/options) unread\n",
         "+call           Add all calendars, the further ones too (-call removes them)\n",
-        "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n",
-        "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n",
-        "                p Persian\n",
         nullptr,
     };
     begin_screen(code != 0);
     show_banner();
     print_lines(lines);
+    put(calendar_letters_usage(usage_indent, true));
+    print_lines(more_lines);
+    put(calendar_letters_usage("+c(x)           Add a further calendar x, off by default:", false));
     end_screen(code != 0 ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 

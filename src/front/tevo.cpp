@@ -2,6 +2,7 @@
 
 #include "dates/date_range.h"
 #include "front/build_config.h"
+#include "front/calendar_lines.h"
 #include "front/check_report.h"
 #include "front/command_line.h"
 #include "front/json_report.h"
@@ -15,6 +16,7 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/report_days.h"
 #include "library/text_store.h"
 #include "library/trace.h"
 #include "state/selected_day.h"
@@ -59,15 +61,15 @@ bool under_gateway() {
 
 // The arguments the program takes: under a gateway not those a server made of a
 // search-string query, which come from the request.
-int own_argument_count(int argc) {
+int own_argument_count(int argc, char** argv) {
     if (!under_gateway()) {
         return argc;
     }
-    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1);
+    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1, argv + 1);
 }
 
 void start_up(int argc, char** argv) {
-    opts = default_options;
+    opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
     if (under_gateway()) {
@@ -137,11 +139,9 @@ void settle_date() {
     }
 }
 
-// Reads the queued files, and the fallback folders when those gave no event, and
-// puts the events in the report's order.
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
-std::vector<std::string> fallback_patterns_or_none() {
+std::vector<FallbackPattern> fallback_patterns_or_none() {
     try {
         return fallback_patterns();
     } catch (const std::bad_alloc&) {
@@ -150,18 +150,20 @@ std::vector<std::string> fallback_patterns_or_none() {
     }
 }
 
-void collect_events() {
-    library_file_read_queued();
+// Reads the queued files, and the fallback folders when those gave no event, and
+// puts the events in the report's order.
+void collect_events(const ReportDays& days) {
+    library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
         warn_unread_folder_files();
-        for (const std::string& pattern : fallback_patterns_or_none()) {
-            library_file_add(pattern.c_str());
+        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
+            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
-        library_file_read_queued();
+        library_file_read_queued(days);
     }
     report_losses();
     if (events != 0) {
-        library_sort();
+        library_sort(days);
     }
 }
 
@@ -169,8 +171,8 @@ bool library_stage_on() {
     return option_on(lib_events) || option_on(lib_birthdays);
 }
 
-void library_stage() {
-    collect_events();
+void library_stage(const ReportDays& days) {
+    collect_events(days);
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
@@ -185,7 +187,7 @@ void library_stage() {
         kinds[sections++] = event_anniversary;
     }
     if (sections > 0) {
-        library_show_sections(kinds, sections);
+        library_show_sections(days, kinds, sections);
     }
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);
@@ -273,7 +275,7 @@ void begin_library_stage() {
 
 // The run itself; main adds what ends it when memory runs out.
 int run(int argc, char** argv) {
-    argc = own_argument_count(argc);
+    argc = own_argument_count(argc, argv);
     start_up(argc, argv);
     if (!mopts.cgi && !options_file_skipped(argc - 1, argv + 1)) {
         apply_options_file();
@@ -301,15 +303,16 @@ int run(int argc, char** argv) {
     page_day(query);
     if (mopts.json) {
         begin_library_stage();
+        const ReportDays days = ReportDays::selected();
         if (library_stage_on()) {
-            collect_events();
+            collect_events(days);
         }
-        json_report();
+        json_report(days);
     } else {
         show_calendars();
         begin_library_stage();
         if (library_stage_on()) {
-            library_stage();
+            library_stage(ReportDays::selected());
         }
         std::printf(mopts.html ? "<p>That's all for today.</p>\n" : "\nThat's all for today.\n");
     }

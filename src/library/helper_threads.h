@@ -8,8 +8,11 @@
 // keeps looking for the next for a millisecond before it sleeps, so that the
 // jobs of a run, which follow one another closely, start without a wake-up.
 //
-// A job runs on a helper alone and must not throw, end the program or touch the
-// program state; it may use any memory its caller keeps alive until `wait`.
+// A job runs on helpers while its caller goes on, often with the same work
+// (share_parts). It must not throw or end the program; it may use any memory its
+// caller keeps alive until `wait`, the program's own among it (the sort copies
+// the list's records back on helpers), as long as no other thread touches the
+// same bytes meanwhile.
 #pragma once
 
 #include <algorithm>

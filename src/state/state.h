@@ -7,35 +7,19 @@
 
 // Bits of `opts`. A switch assigns its bit the value of its sign.
 enum OptionBit : unsigned {
-    opt_s = 0, // accepted, read by nothing
-    cal_moon = 1,
-    cal_french = 2,
-    cal_gue = 3,
-    cal_gregorian = 4,
-    cal_hebrew = 5,
-    cal_julian = 6,
-    cal_jdn = 7,
-    cal_mayan = 8,
-    cal_shire = 9,
-    lib_events = 10,    // anniversaries, event kind 1
-    lib_birthdays = 11, // birthdays, event kind 3
-    lib_r = 12,         // accepted, read by nothing
-    // The further calendar lines, off until a switch names them.
-    cal_islamic = 13,
-    cal_persian = 14,
-    cal_chinese = 15,
-    cal_iso_week = 16,
-    cal_coptic = 17,
-    cal_ethiopian = 18,
-    cal_bahai = 19,
-    cal_lunar = 20,
+    opt_s = 0,         // accepted, read by nothing
+    lib_events = 1,    // anniversaries, event kind 1
+    lib_birthdays = 2, // birthdays, event kind 3
+    lib_r = 3,         // accepted, read by nothing
+    // The calendar lines' bits, one a line from here on, in the order of their
+    // table (front/calendar_lines.h).
+    first_calendar_bit = 4,
 };
 
-// The bits a switch can set, opt_s to cal_lunar: a new bit goes after cal_lunar and
-// takes its place here. Every other bit of `opts` stays off.
-inline constexpr std::uint32_t switch_bits = (1u << (cal_lunar + 1)) - 1;
-// At start-up every switch is on but opt_s and the further calendar lines.
-inline constexpr std::uint32_t default_options = ((1u << (lib_r + 1)) - 1) & ~(1u << opt_s);
+// The bits of the library switches.
+inline constexpr std::uint32_t library_switch_bits = (1u << first_calendar_bit) - 1;
+// At start-up every library switch is on but opt_s; the calendar lines add theirs.
+inline constexpr std::uint32_t default_library_options = library_switch_bits & ~(1u << opt_s);
 
 struct ModeOptions {
     std::int32_t debug; // trace lines on standard output

@@ -480,22 +480,22 @@ TEST(CliClock, TodayInTheLocalTimeZone) {
     tzset();
 }
 
-// The README shows every line for 14 June 2003, in its order.
-TEST(CliCalendars, EveryLineAsTheReadmeShows) {
-    std::ifstream file(TEVO_SOURCE_DIR "/README.md");
-    const std::string readme((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
+// The guide shows every line for 14 June 2003, in its order.
+TEST(CliCalendars, EveryLineAsTheGuideShows) {
+    std::ifstream file(TEVO_SOURCE_DIR "/doc/guide.md");
+    const std::string guide((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     const std::string lead = "`tevo -f14062003 -l +call` prints (with `TZ=UTC`):";
-    const std::size_t at = readme.find(lead);
+    const std::size_t at = guide.find(lead);
     ASSERT_NE(at, std::string::npos);
-    const std::size_t start = readme.find("```\n", at) + 4;
-    const std::size_t end = readme.find("```\n", start);
+    const std::size_t start = guide.find("```\n", at) + 4;
+    const std::size_t end = guide.find("```\n", start);
     ASSERT_NE(end, std::string::npos);
     RunOptions options;
     options.args = {"-f14062003", "-l", "+call"};
     const RunResult result = run_tevo(options);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, readme.substr(start, end - start));
+    EXPECT_EQ(result.out, guide.substr(start, end - start));
 }
 
 } // namespace

@@ -15,10 +15,12 @@ using tevo_test::page_main;
 using tevo_test::run_tevo;
 using tevo_test::RunOptions;
 using tevo_test::RunResult;
+using tevo_test::TempFolder;
 
 const std::string ok = tevo_test::html_header;
 const std::string refused = "Status: 400 Bad Request\n" + ok;
 const std::string failed = "Status: 500 Internal Server Error\n" + ok;
+const std::string too_large = "Status: 413 Content Too Large\n" + ok;
 
 const std::string closing = "<p>That's all for today.</p>\n";
 
@@ -35,6 +37,7 @@ struct PageCase {
     int status;
     bool fragment = false;
     std::map<std::string, std::string> env = {};
+    std::size_t body = 0; // bytes of a request body on standard input
 };
 
 std::string repeated(const std::string& text, int times) {
@@ -132,9 +135,17 @@ const PageCase page_cases[] = {
      0,
      true},
     // A server that follows the search-string rule makes arguments of a query
-    // without "=": the program takes none of them.
-    {"arguments made of a search-string query", gregorian({"+d", "-f<img src=x onerror=alert(1)>"}),
+    // without "=", decoded, and Apache escapes them for a shell: the program
+    // takes none of them.
+    {"arguments made of a search-string query",
+     gregorian({"+d", "-f<img", "src=x", "onerror=alert(1)>"}),
      "%2Bd+-f%3Cimg+src%3Dx+onerror%3Dalert(1)%3E", refused, "is unknown", 1, true},
+    {"arguments Apache made of a search-string query",
+     gregorian({"+d", "-f\\<img", "src=x", "onerror=alert\\(1\\)\\>"}),
+     "%2Bd+-f%3Cimg+src%3Dx+onerror%3Dalert(1)%3E", refused, "is unknown", 1, true},
+    // A wrapper that hands over none keeps all its own arguments.
+    {"a search word, no arguments made of it", gregorian({"-f15062003"}), "ages", ok,
+     gregorian_row("Sunday, June 15, AD 2003") + closing, 0},
     // A request body is read and passed over.
     {"a request body",
      gregorian(),
@@ -155,11 +166,48 @@ const PageCase page_cases[] = {
     {"a body too long",
      gregorian(),
      nullptr,
-     refused,
+     too_large,
      "longer than the page reads",
      1,
      true,
      {{"CONTENT_LENGTH", "99999999999999999999999"}}},
+    {"a body of its length",
+     gregorian(),
+     nullptr,
+     ok,
+     gregorian_row("Saturday, June 14, AD 2003") + closing,
+     0,
+     false,
+     {{"CONTENT_LENGTH", "1048576"}},
+     1 << 20},
+    {"a body one byte too long",
+     gregorian(),
+     nullptr,
+     too_large,
+     "longer than the page reads (1 MiB)",
+     1,
+     true,
+     {{"CONTENT_LENGTH", "1048577"}},
+     (1 << 20) + 1},
+    // Without a length a chunked body is read to the end of the input.
+    {"a chunked body",
+     gregorian(),
+     nullptr,
+     ok,
+     gregorian_row("Saturday, June 14, AD 2003") + closing,
+     0,
+     false,
+     {{"HTTP_TRANSFER_ENCODING", "chunked"}},
+     1 << 20},
+    {"a chunked body too long",
+     gregorian(),
+     nullptr,
+     too_large,
+     "longer than the page reads (1 MiB)",
+     1,
+     true,
+     {{"HTTP_TRANSFER_ENCODING", "chunked"}},
+     (1 << 20) + 1},
     {"a search word the page takes", gregorian({"ages"}), "ages", ok,
      gregorian_row("Saturday, June 14, AD 2003") + closing, 0},
 };
@@ -179,6 +227,11 @@ TEST_P(Page, HasItsStatusAndContent) {
         options.env["QUERY_STRING"] = c.query;
     }
     options.env.insert(c.env.begin(), c.env.end());
+    const TempFolder folder;
+    if (c.body > 0) {
+        options.stdin_file = folder.path() + "/body";
+        tevo_test::write_file(options.stdin_file, std::string(c.body, 'x'));
+    }
     const RunResult result = run_tevo(options);
     EXPECT_EQ(page_header(result.out), c.header);
     if (c.fragment) {
@@ -198,6 +251,22 @@ INSTANTIATE_TEST_SUITE_P(Gateway, Page, testing::ValuesIn(page_cases),
                              }
                              return name;
                          });
+
+// With +j the refusal of a body is JSON too, with its status.
+TEST(PageBody, TooLargeAsJson) {
+    RunOptions options;
+    options.args = {"+j", "-f14062003"};
+    options.env = {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"HTTP_TRANSFER_ENCODING", "chunked"}};
+    const TempFolder folder;
+    options.stdin_file = folder.path() + "/body";
+    tevo_test::write_file(options.stdin_file, std::string(3 << 20, 'x'));
+    const RunResult result = run_tevo(options);
+    EXPECT_EQ(result.out, "Status: 413 Content Too Large\n"
+                          "Content-Type: application/json; charset=utf-8\n\n"
+                          "{\"error\": \"The request body is longer than the page reads (1 "
+                          "MiB)\"}\n");
+    EXPECT_EQ(result.status, 1);
+}
 
 RunResult page(const std::vector<std::string>& args, const char* query) {
     RunOptions options;
