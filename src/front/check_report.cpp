@@ -5,6 +5,7 @@
 #include "library/library.h"
 #include "library/library_check.h"
 #include "library/lls.h"
+#include "rules/rule_grammar.h"
 #include "state/state.h"
 
 #include <cstdio>
@@ -13,8 +14,20 @@
 
 namespace {
 
+// A rule line reads as its grammar has it (rules/rule_grammar.h).
+void check_rule_line(std::string_view content, std::vector<std::string>& reasons, bool& event) {
+    const RuleReading reading = read_rule(content);
+    if (reading.ok) {
+        event = true;
+    } else {
+        reasons.push_back("rule line not understood: " + reading.error);
+    }
+}
+
 // The forms of line that other readers than the event reader take.
-constexpr std::span<const LineForm> further_forms{};
+constexpr LineForm further_forms[] = {
+    {'=', check_rule_line},
+};
 
 struct CheckTotals {
     std::size_t files = 0;

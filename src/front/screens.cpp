@@ -110,7 +110,7 @@ std::string calendar_letters_usage(std::string text, bool on_by_default) {
     for (const CalendarLine& line : calendar_lines) {
         if (line.on_by_default == on_by_default) {
             items.push_back(calendar_line_letters(line) + " " +
-                            (line.usage_name != nullptr ? line.usage_name
+                            (line.usage_name != nullptr    ? line.usage_name
                              : line.short_label != nullptr ? line.short_label
                                                            : line.label));
         }
@@ -139,12 +139,8 @@ void show_banner() {
 
 void show_usage(std::int32_t code) {
     static const char* const lines[] = {
-        "\n",
-        "usage: tevo [arguments] [library files]\n",
-        "\n",
-        "Arguments:\n",
-        "(+/-)c(x)       Add/remove calendar x\n",
-        nullptr,
+        "\n",           "usage: tevo [arguments] [library files]\n", "\n",
+        "Arguments:\n", "(+/-)c(x)       Add/remove calendar x\n",   nullptr,
     };
     static const char* const more_lines[] = {
         "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n",

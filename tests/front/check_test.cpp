@@ -117,3 +117,24 @@ TEST(UnreadFolderFiles, AreNamedWithTheSuffixes) {
 }
 
 } // namespace
+
+namespace {
+
+// A rule line is checked by its grammar: one that parses is an event.
+TEST(CheckRuleLines, ByTheirGrammar) {
+    const tevo_test::TempFolder folder;
+    write_file(folder.path() + "/rules.own", "=B 06-14: Otto\n=S fooday: x\n");
+    RunOptions options;
+    options.args = {"--check", "rules.own"};
+    options.cwd = folder.path();
+    RunResult result = run_tevo(options);
+    EXPECT_EQ(result.out,
+              "rules.own:2: rule line not understood: `fooday` is not a date: \"=S fooday: x\"\n");
+    EXPECT_EQ(result.status, 1);
+    write_file(folder.path() + "/rules.own", "=B 06-14: Otto\n=S easter: Easter\n");
+    result = run_tevo(options);
+    EXPECT_EQ(result.out, "1 library file, 2 lines, 2 events: nothing to report\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+} // namespace
