@@ -5,6 +5,7 @@
 #include "front/calendar_lines.h"
 #include "front/check_report.h"
 #include "front/command_line.h"
+#include "front/install_folders.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
 #include "front/options_file.h"
@@ -13,6 +14,7 @@
 #include "front/request.h"
 #include "front/screens.h"
 #include "front/time_zone.h"
+#include "library/event_duplicates.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -97,6 +99,7 @@ void start_up(int argc, char** argv) {
     std::atexit(exitfunc);
 #endif
 
+    library_set_shipped_pattern(installed_library_pattern);
     LLSsystemInit(list_slots);
     ListEvents = LLScreate(sizeof(EventRecord));
     ListLibraries = LLScreate(sizeof(char*));
@@ -162,8 +165,9 @@ void collect_events(const ReportDays& days) {
         library_file_read_queued(days);
     }
     report_losses();
-    if (events != 0) {
-        library_sort(days);
+    // Identical events, sorted next to one another, are shown once.
+    if (events != 0 && library_sort(days) != 0) {
+        drop_duplicate_events();
     }
 }
 

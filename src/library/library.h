@@ -37,6 +37,9 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
+    // Read from a library of the user's own, not from the installed almanac
+    // (library_file_shipped).
+    bool own = true;
 };
 
 // Library files.
@@ -60,6 +63,12 @@ void library_folder_add(const char* pattern);
 // ".vcf" (the star of each suffix pattern runs across folder separators and leading
 // dots); else 0.
 int filename_matches(const char* name);
+// The pattern of the library installed with the program (copied), whose files
+// are the shipped almanac; empty, the default, for none.
+void library_set_shipped_pattern(const char* pattern);
+// Whether `path`, as queued, matches that pattern: a file of the installed
+// almanac, not one of the user's own libraries.
+bool library_file_shipped(const char* path);
 // Writes the warning that the file `path` is not read, its name lacking a
 // library suffix, with the suffixes, to standard error.
 void warn_unread_name(const char* path);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fnmatch.h>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -140,6 +141,21 @@ int filename_matches(const char* name) {
         }
     }
     return 0;
+}
+
+namespace {
+
+std::string shipped_pattern;
+
+} // namespace
+
+void library_set_shipped_pattern(const char* pattern) {
+    shipped_pattern = pattern;
+}
+
+bool library_file_shipped(const char* path) {
+    return !shipped_pattern.empty() &&
+           fnmatch(shipped_pattern.c_str(), path, FNM_PATHNAME | FNM_PERIOD) == 0;
 }
 
 void warn_unread_name(const char* path) {

@@ -93,6 +93,7 @@ ReadOutcome LibraryReader::read(const char* path) {
         debug_trace("debug: searching database `%s`...\n", path);
         debug_trace("debug: raw-date(search) %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
+    sink_.from_own_file(!library_file_shipped(path));
     struct stat status {};
     const int file = open_if_regular(path, status);
     if (file == not_regular) {

@@ -116,9 +116,29 @@ TEST_F(LibraryStage, FallbackOnlyWhenNothingFound) {
     EXPECT_NE(result.out.find("\ndebug: 4 total events\n"), std::string::npos);
 }
 
+// Read twice, a file gives its events twice; identical events of a day show once.
 TEST_F(LibraryStage, FilesNamedTwiceAreReadTwice) {
     EXPECT_EQ(run({"-lb", "family.own", "-lib:family.own"}).out,
-              anniversaries + "In 1969 The bridge opens\nIn 1969 The bridge opens\n" + closing);
+              anniversaries + "In 1969 The bridge opens\n" + closing);
+    const std::string trace = run({"-lb", "family.own", "-lib:family.own", "+d"}).out;
+    const std::string searched = "debug: searching database `family.own`...";
+    EXPECT_NE(trace.find(searched), trace.rfind(searched));
+}
+
+// Identical events of a day show once, across files and within one, for every
+// day ahead too; a difference of kind, year, text or letter case keeps both.
+TEST_F(LibraryStage, IdenticalEventsShowOnce) {
+    std::filesystem::create_directory(folder + "/lib");
+    write_file(folder + "/lib/births.jun", "B06141929 Otto Brandauer\nB06151929 Otto\n");
+    write_file(folder + "/more.own", "B06141929 Otto Brandauer\nB06141929 Otto\n"
+                                     "B06141929CBrandauer\nS06141929 Otto Brandauer\n"
+                                     "B06141929 otto brandauer\nB06151929 Otto\n");
+    EXPECT_EQ(run({"-le", "family.own", "more.own", "lib/births.jun"}).out,
+              birthdays + "The town cat\nIn 1929 Otto Brandauer\nIn 1929 otto brandauer\n" +
+                  closing);
+    EXPECT_EQ(run({"-le", "+a1", "more.own", "lib/births.jun"}).out,
+              birthdays + "Sat Jun 14 In 1929 Otto Brandauer\nSat Jun 14 In 1929 otto brandauer\n" +
+                  "Sun Jun 15 In 1929 Otto\n" + closing);
 }
 
 TEST_F(LibraryStage, LibSwitchTakesPatterns) {
