@@ -179,12 +179,13 @@ void force_date(const std::string& argument) {
 
 namespace {
 
-// "+aN": the events of N more days, 1 to 366; "+a" alone asks for a week, and
-// characters after the digits are ignored, as after any switch's letters. "-a"
-// is the selected day alone. A number out of range is a bad switch.
-void days_ahead_switch(const std::string& argument, bool sign) {
+// "+aN" (the events of N more days) and "+nN" (coming up on N days) set `count`
+// to N, 1 to 366; the letter alone asks for a week, and characters after the
+// digits are ignored, as after any switch's letters. "-a" and "-n" set 0. A
+// number out of range is a bad switch.
+void day_count_switch(const std::string& argument, bool sign, std::int32_t& count) {
     if (!sign) {
-        mopts.days_ahead = 0;
+        count = 0;
         return;
     }
     std::int32_t days = 0; // [0, most_days_ahead + 1]
@@ -199,14 +200,14 @@ void days_ahead_switch(const std::string& argument, bool sign) {
         bad_switch(argument);
         return;
     }
-    mopts.days_ahead = days;
+    count = days;
 }
 
 ArgumentAction handle_switch(const std::string& argument) {
     const bool sign = argument[0] == '+';
     switch (letter_at(argument, 2)) {
     case 'a':
-        days_ahead_switch(argument, sign);
+        day_count_switch(argument, sign, mopts.days_ahead);
         return ArgumentAction::go_on;
     case 'c':
         calendar_switch(argument, sign);
@@ -224,6 +225,9 @@ ArgumentAction handle_switch(const std::string& argument) {
         return ArgumentAction::go_on;
     case 'l':
         library_switch(argument, sign);
+        return ArgumentAction::go_on;
+    case 'n':
+        day_count_switch(argument, sign, mopts.coming_days);
         return ArgumentAction::go_on;
     case 's':
         option_set(opt_s, sign);

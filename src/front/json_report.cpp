@@ -1,6 +1,7 @@
 #include "front/json_report.h"
 
 #include "front/report.h"
+#include "library/coming_up.h"
 #include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
@@ -130,6 +131,29 @@ void print_events(const ReportDays& days) {
     std::fputs("]", stdout);
 }
 
+// The events coming up, in their order (by day), each with "in_days".
+void print_coming(const ComingUp& coming) {
+    std::fputs(",\n \"coming\": [", stdout);
+    const char* separator = "\n  ";
+    const ReportDays& days = coming.days();
+    coming.for_each([&](const EventRecord& record) {
+        const auto offset = static_cast<std::size_t>(record.day_offset);
+        if (offset >= days.size()) {
+            note_loss(Loss::entry);
+            return;
+        }
+        try {
+            std::string entry = event_entry(record, days[offset]);
+            entry.insert(entry.size() - 1, ", \"in_days\": " + std::to_string(offset + 1));
+            std::printf("%s%s", separator, entry.c_str());
+            separator = ",\n  ";
+        } catch (const std::bad_alloc&) {
+            note_loss(Loss::entry);
+        }
+    });
+    std::fputs("]", stdout);
+}
+
 } // namespace
 
 std::string json_string(const char* text) {
@@ -167,10 +191,13 @@ std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day) {
     return text;
 }
 
-void json_report(const ReportDays& days) {
+void json_report(const ReportDays& days, const ComingUp* coming) {
     std::printf("{\"date\": \"%s\"", iso_date(greg.year, greg.month, greg.day).c_str());
     print_calendars();
     print_events(days);
+    if (coming != nullptr) {
+        print_coming(*coming);
+    }
     std::fputs("}\n", stdout);
     report_losses();
 }

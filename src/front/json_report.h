@@ -20,7 +20,10 @@
 
 // Writes the document to standard output from `greg`, the calendar switches and
 // the sorted `ListEvents`, each event dated by its day of `days`.
-void json_report(const ReportDays& days);
+// With `coming` (library/coming_up.h), a "coming" list follows "events": its
+// events, each as in "events" with "in_days", how many days ahead it lies.
+class ComingUp;
+void json_report(const ReportDays& days, const ComingUp* coming = nullptr);
 
 // `text` as a JSON string with its quotes: '"', '\' and every control character
 // (C0, DEL and the C1 controls) escaped, and each byte that is not valid

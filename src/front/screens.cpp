@@ -156,6 +156,7 @@ void show_usage(std::int32_t code) {
         "\n",
         "More arguments:\n",
         "+a[n]           Add the events of the next n days (1 to 366, 7 without n)\n",
+        "+n[n]           Coming up: your own events of the next n days (7 without n)\n",
         "+y              Show how many years each event is on its day\n",
         "+j              Write the report as one JSON document\n",
         "-fyyyy-mm-dd    Force date in ISO 8601 form\n",

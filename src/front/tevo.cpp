@@ -14,6 +14,7 @@
 #include "front/request.h"
 #include "front/screens.h"
 #include "front/time_zone.h"
+#include "library/coming_up.h"
 #include "library/event_duplicates.h"
 #include "library/library.h"
 #include "library/lls.h"
@@ -175,11 +176,27 @@ bool library_stage_on() {
     return option_on(lib_events) || option_on(lib_birthdays);
 }
 
+// The days after the selected one that "Coming up..." covers, with `coming`
+// (`mopts.coming_days` >= 1), and the events of the user's own libraries on them.
+ReportDays coming_up_days() {
+    const EventDay selected{greg.year, greg.month, greg.day, greg.dow};
+    const ReportDays from_selected(selected, mopts.coming_days);
+    return ReportDays(from_selected[1], mopts.coming_days - 1);
+}
+
+void coming_up_stage() {
+    if (mopts.coming_days > 0) {
+        const ReportDays days = coming_up_days();
+        ComingUp(days).show();
+    }
+}
+
 void library_stage(const ReportDays& days) {
     collect_events(days);
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
+        coming_up_stage();
         return;
     }
     std::int32_t kinds[most_report_sections];
@@ -193,6 +210,7 @@ void library_stage(const ReportDays& days) {
     if (sections > 0) {
         library_show_sections(days, kinds, sections);
     }
+    coming_up_stage();
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);
     }
@@ -311,7 +329,13 @@ int run(int argc, char** argv) {
         if (library_stage_on()) {
             collect_events(days);
         }
-        json_report(days);
+        if (library_stage_on() && mopts.coming_days > 0) {
+            const ReportDays coming_days = coming_up_days();
+            const ComingUp coming(coming_days);
+            json_report(days, &coming);
+        } else {
+            json_report(days);
+        }
     } else {
         show_calendars();
         begin_library_stage();

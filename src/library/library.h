@@ -87,6 +87,9 @@ int resource_exists(const char* path);
 // file is read once for all of `days`; of several, every day's events are those
 // of a reading for that day alone (DaysCollector).
 void library_file_read_queued(const ReportDays& days);
+// The same for the queued files of the user's own libraries alone (those that
+// are not library_file_shipped), as for several days.
+void library_file_read_own(const ReportDays& days);
 // Reads one library file as a line-by-line read of 1023 characters at most would,
 // taking every line of kind "B" or "S" that counts on the selected day as
 // `library_entry_add` does. A line ends at its line feed; a carriage return just

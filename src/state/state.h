@@ -30,6 +30,9 @@ struct ModeOptions {
     // The events of this many days after the selected one show too: [0, 366].
     std::int32_t days_ahead;
     std::int32_t check; // the library files are checked instead of a report
+    // "Coming up...": the events of the user's own libraries on this many days
+    // after the selected one, [0, 366].
+    std::int32_t coming_days;
     // The plain-text report marks its headings (bold) and the events of the
     // user's own libraries with the terminal's attributes.
     std::int32_t color;

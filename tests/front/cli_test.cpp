@@ -54,6 +54,7 @@ const std::string usage =
     "More arguments:\n"
     "+a[n]           Add the events of the next n days (1 to 366, "
     "7 without n)\n"
+    "+n[n]           Coming up: your own events of the next n days (7 without n)\n"
     "+y              Show how many years each event is on its day\n"
     "+j              Write the report as one JSON document\n"
     "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
@@ -307,7 +308,7 @@ TEST(CliFiles, ExistingFolderIsSkippedSilently) {
 // An argument that begins with "/" is an absolute path when something exists
 // under it, and the switch it spells when nothing does.
 TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
-    for (const char* name : {"/h", "/c", "/nosuch"}) {
+    for (const char* name : {"/h", "/c", "/unknown"}) {
         struct stat status {};
         if (stat(name, &status) == 0) {
             GTEST_SKIP() << name << " exists on this machine";
@@ -336,7 +337,8 @@ TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
         {own_lines({"-f14062003", "/dev/null", "-cgu", "-cjd"}), gregorian_2003 + closing, "", 0},
         {own_lines({"-f14062003", "/c"}), closing, "", 0},
         {{"/h"}, usage, "", 0},
-        {{"/nosuch"}, usage, unknown("/nosuch"), 1},
+        // A letter no switch has.
+        {{"/unknown"}, usage, unknown("/unknown"), 1},
         // A second "/" makes a path, so a mistyped one is a missing file.
         {{"-c", "-f14062003", missing},
          usage,
