@@ -220,8 +220,14 @@ ArgumentAction handle_switch(const std::string& argument) {
         return ArgumentAction::go_on;
     case 'h':
         return ArgumentAction::help;
+    case 'i':
+        // "+ics": one document, like "+j", and the last of the two decides.
+        mopts.ics = sign;
+        mopts.json = sign ? 0 : mopts.json;
+        return ArgumentAction::go_on;
     case 'j':
         mopts.json = sign;
+        mopts.ics = sign ? 0 : mopts.ics;
         return ArgumentAction::go_on;
     case 'l':
         library_switch(argument, sign);
@@ -354,15 +360,35 @@ ArgumentAction handle_argument(const char* text) {
     return ArgumentAction::go_on;
 }
 
-bool json_asked(int count, char* const* arguments) {
-    bool json = false;
+namespace {
+
+// Whether the document switch of letter `letter` is on after `arguments`: its
+// own last sign decides, and the other document switch on turns it off.
+bool document_asked(int count, char* const* arguments, char letter, char other) {
+    bool on = false;
     for (int i = 0; i < count; ++i) {
         const char* text = arguments[i];
-        if (is_switch(text) && ascii_lower(text[1]) == 'j') {
-            json = text[0] == '+';
+        if (!is_switch(text)) {
+            continue;
+        }
+        const char switch_letter = ascii_lower(text[1]);
+        if (switch_letter == letter) {
+            on = text[0] == '+';
+        } else if (switch_letter == other && text[0] == '+') {
+            on = false;
         }
     }
-    return json;
+    return on;
+}
+
+} // namespace
+
+bool json_asked(int count, char* const* arguments) {
+    return document_asked(count, arguments, 'j', 'i');
+}
+
+bool ics_asked(int count, char* const* arguments) {
+    return document_asked(count, arguments, 'i', 'j');
 }
 
 void arguments_from(const char* file) {

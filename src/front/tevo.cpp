@@ -5,6 +5,7 @@
 #include "front/calendar_lines.h"
 #include "front/check_report.h"
 #include "front/command_line.h"
+#include "front/ics_report.h"
 #include "front/install_folders.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
@@ -20,8 +21,11 @@
 #include "library/lls.h"
 #include "library/losses.h"
 #include "library/report_days.h"
+#include "library/report_formats.h"
+#include "library/report_sections.h"
 #include "library/text_store.h"
 #include "library/trace.h"
+#include "library/waiting_output.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -72,14 +76,19 @@ int own_argument_count(int argc, char** argv) {
 }
 
 void start_up(int argc, char** argv) {
+    // Where no waiting stream can be had, a write that would block fails, and the
+    // run with it.
+    make_stdout_wait();
     opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
+    const bool ics = ics_asked(argc - 1, argv + 1);
     if (under_gateway()) {
         mopts.cgi = 1;
-        mopts.html = json ? 0 : 1;
+        mopts.html = json || ics ? 0 : 1;
         // Known to the page writer also when the run ends before the switch is read.
         mopts.json = json ? 1 : 0;
+        mopts.ics = ics ? 1 : 0;
         // The page writer sends the header and what was written once the run is
         // over; it takes the place of check_output.
         if (!page_start()) {
@@ -187,7 +196,7 @@ ReportDays coming_up_days() {
 void coming_up_stage() {
     if (mopts.coming_days > 0) {
         const ReportDays days = coming_up_days();
-        ComingUp(days).show();
+        ComingUp(days).write(mopts.html ? ReportFormat::html : ReportFormat::text);
     }
 }
 
@@ -200,15 +209,10 @@ void library_stage(const ReportDays& days) {
         return;
     }
     std::int32_t kinds[most_report_sections];
-    std::size_t sections = 0;
-    if (option_on(lib_birthdays)) {
-        kinds[sections++] = event_birthday;
-    }
-    if (option_on(lib_events)) {
-        kinds[sections++] = event_anniversary;
-    }
+    const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
-        library_show_sections(days, kinds, sections);
+        library_write_report(days, kinds, sections,
+                             mopts.html ? ReportFormat::html : ReportFormat::text);
     }
     coming_up_stage();
     if (mopts.debug) {
@@ -248,10 +252,35 @@ void exitfunc() {
 
 namespace {
 
+// The request's format wins over the script's.
+void take_format(const Query& query) {
+    mopts.json = query.format == Format::json ? 1 : 0;
+    mopts.ics = query.format == Format::ics ? 1 : 0;
+    mopts.html = query.format == Format::html ? 1 : 0;
+}
+
+// An iCalendar date has four digits: a feed of other years is refused, by the
+// request's fault under a gateway.
+void check_feed_years(const ReportDays& days) {
+    if (days[0].year >= ics_first_year && days[days.size() - 1].year <= ics_last_year) {
+        return;
+    }
+    const std::string problem = "An iCalendar feed shows the years " +
+                                std::to_string(ics_first_year) + " to " +
+                                std::to_string(ics_last_year) + " only";
+    if (mopts.cgi) {
+        page_bad_request(problem);
+    }
+    criterr("%s", problem.c_str());
+}
+
 // What the request's query string asks for, after the arguments: the request
 // chooses the day. A query the page does not take ends the run.
 Query take_request() {
     QueryParse parse = parse_query(std::getenv("QUERY_STRING"));
+    if (parse.query.format_given) {
+        take_format(parse.query);
+    }
     if (!parse.ok) {
         page_bad_request(parse.problem);
     }
@@ -323,13 +352,18 @@ int run(int argc, char** argv) {
     const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();
     page_day(query);
-    if (mopts.json) {
+    if (mopts.json || mopts.ics) {
         begin_library_stage();
         const ReportDays days = ReportDays::selected();
+        if (mopts.ics) {
+            check_feed_years(days);
+        }
         if (library_stage_on()) {
             collect_events(days);
         }
-        if (library_stage_on() && mopts.coming_days > 0) {
+        if (mopts.ics) {
+            ics_report(days);
+        } else if (library_stage_on() && mopts.coming_days > 0) {
             const ReportDays coming_days = coming_up_days();
             const ComingUp coming(coming_days);
             json_report(days, &coming);

@@ -1,15 +1,15 @@
 #include "library/coming_up.h"
 
 #include "library/event_duplicates.h"
-#include "library/event_format.h"
 #include "library/event_notes.h"
+#include "library/event_view.h"
+#include "library/event_writer.h"
 #include "library/lls.h"
 #include "library/losses.h"
 #include "library/report_output.h"
+#include "library/report_sections.h"
 #include "state/state.h"
-#include "state/terminal.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 #include <utility>
@@ -36,38 +36,26 @@ class AsEvents {
     std::int32_t& count_;
 };
 
-void add_text(ReportOutput& out, const std::string& text) {
-    out.add(text.data(), text.size());
-}
+// The section's title; each event is written with the section of its kind.
+constexpr ReportSection coming_section{event_birthday, opt_s, "Coming up...", "event"};
 
-void add_heading(ReportOutput& out) {
-    if (mopts.html) {
-        add_text(out, "<h2>Coming up...</h2>\n<ul>");
-    } else if (mopts.color) {
-        add_text(out, std::string("\n") + bold_start + "Coming up..." + attributes_end);
-    } else {
-        add_text(out, "\nComing up...");
+// The view of a coming event: its day always in front, and how far ahead it
+// lies. `label` keeps the day's label the view points to.
+void coming_view(const EventRecord& record, const ReportDays& days, bool with_text,
+                 std::string& label, EventView& view) {
+    event_view(record, days, with_text, view);
+    view.in_days = record.day_offset + 1;
+    view.day_column = true;
+    if (view.day == nullptr || !with_text) {
+        return;
     }
-    out.add('\n');
-}
-
-// One event: its day, "In %4i " for its year, its text and its notes, the last
-// of them how far ahead its day lies.
-void show_coming(const EventRecord& record, const ReportDays& days, std::int32_t width,
-                 ReportOutput& out) {
-    const EventDay& day = days[static_cast<std::size_t>(record.day_offset)];
-    add_text(out, day_label(day));
-    std::int32_t indent = day_label_width;
-    if (record.year != 0) {
-        char year[sizeof "In -2147483648 "];
-        const int length = std::snprintf(year, sizeof year, "In %4i ", record.year);
-        out.add(year, static_cast<std::size_t>(length));
-        indent += indent_with_year;
-    } else {
-        indent += indent_without_year;
+    try {
+        label = day_label(*view.day);
+        view.day_label = &label;
+        view.notes = event_notes(record, *view.day, days_from_now(view.in_days));
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::note);
     }
-    std::string text = record.text + event_notes(record, day, days_from_now(record.day_offset + 1));
-    show_event_text(text.data(), width, indent, out);
 }
 
 } // namespace
@@ -91,32 +79,22 @@ ComingUp::~ComingUp() {
     }
 }
 
-void ComingUp::show() const {
-    if (count_ == 0) {
-        return;
-    }
-    ReportOutput out;
-    const std::int32_t width = get_terminal_width();
-    add_heading(out);
-    for_each([&](const EventRecord& record) {
-        if (mopts.html) {
-            add_text(out, "<li>");
+void ComingUp::write(ReportFormat format) const {
+    const WriterSettings settings{mopts.color != 0, "coming"};
+    auto write = [this](EventWriter& writer) {
+        ReportOutput out;
+        writer.begin_report(out);
+        if (count_ != 0) {
+            writer.begin_section(coming_section, out);
+            EventView view;
+            std::string label;
+            for_each([&](const EventRecord& record) {
+                coming_view(record, days_, writer.text_notes(), label, view);
+                writer.write(view, report_section(record.kind), out);
+            });
+            writer.end_section(coming_section, out);
         }
-        try {
-            show_coming(record, days_, width, out);
-        } catch (const std::bad_alloc&) {
-            out.lose_note();
-            show_event_text(record.text, width, day_label_width, out);
-        }
-        add_text(out, mopts.html ? "</li>\n" : "\n");
-    });
-    if (mopts.html) {
-        add_text(out, "</ul>\n");
-    }
-}
-
-void ComingUp::for_each(const std::function<void(const EventRecord&)>& visit) const {
-    if (count_ != 0) {
-        LLSnodeForEach<EventRecord>(list_, visit);
-    }
+        writer.end_report(out);
+    };
+    with_report_writer(format, settings, write);
 }

@@ -12,9 +12,9 @@
 #pragma once
 
 #include "library/library.h"
+#include "library/lls.h"
 #include "library/report_days.h"
-
-#include <functional>
+#include "library/report_formats.h"
 
 class ComingUp {
   public:
@@ -28,13 +28,18 @@ class ComingUp {
     ComingUp(const ComingUp&) = delete;
     ComingUp& operator=(const ComingUp&) = delete;
 
-    // The section: its heading and an event a line, in plain text wrapped to
-    // the terminal, or in HTML; nothing when no event is coming up.
-    void show() const;
+    // The section in `format` (library/report_formats.h): its title and its
+    // events, each with its day and, last of its notes, how far ahead it lies;
+    // nothing when no event is coming up. For JSON the "coming" list, empty or
+    // not, each entry with "in_days".
+    void write(ReportFormat format) const;
 
-    // Each event kept, in order: for the JSON document.
-    void for_each(const std::function<void(const EventRecord&)>& visit) const;
-    const ReportDays& days() const { return days_; }
+    // Calls `visit(record)` for each event kept, in order.
+    template <class Visit> void for_each(Visit visit) const {
+        if (count_ != 0) {
+            LLSnodeForEach<EventRecord>(list_, visit);
+        }
+    }
 
   private:
     const ReportDays& days_;

@@ -26,7 +26,7 @@ void mark_own_before(std::size_t back) {
     }
     EventRecord event{};
     LLSnodeDataTo(ListEvents, &event);
-    event.own = true;
+    event.shipped = false;
     LLSnodeDataFrom(ListEvents, &event);
     for (std::size_t i = 0; i < back; ++i) {
         LLSnodePtr2Next(ListEvents);
@@ -72,8 +72,8 @@ std::size_t drop_duplicate_events() {
             ++place;
             continue;
         }
-        if (event.own && !kept[match].event.own) {
-            kept[match].event.own = true;
+        if (!event.shipped && kept[match].event.shipped) {
+            kept[match].event.shipped = false;
             mark_own_before(place - kept[match].place);
         }
         // The node after the dropped one takes its place.

@@ -37,9 +37,9 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
-    // Read from a library of the user's own, not from the installed almanac
-    // (library_file_shipped).
-    bool own = true;
+    // Read from the almanac installed with tevo rather than the user's own
+    // library (library_file_shipped).
+    bool shipped = false;
 };
 
 // Library files.

@@ -12,7 +12,7 @@ using tevo_test::RunOptions;
 
 const std::string plain = "\nHappy Birthday to...\nIn 1929 Otto\n\nThat's all for today.\n";
 const std::string bold =
-    "\n\033[1mHappy Birthday to...\033[0m\nIn 1929 Otto\n\nThat's all for today.\n";
+    "\n\033[1mHappy Birthday to...\033[0m\n\033[32mIn 1929 Otto\033[0m\n\nThat's all for today.\n";
 
 TEST(Color, HeadingsBoldOnlyWhereAskedFor) {
     const tevo_test::TempFolder folder;

@@ -74,12 +74,12 @@ TEST_F(ComingUpRun, JsonList) {
               " \"calendars\": [],\n"
               " \"events\": [\n"
               "  {\"date\": \"2003-06-14\", \"kind\": \"birthday\", \"year\": 1958, \"text\": "
-              "\"Mum\", \"age\": 45}],\n"
+              "\"Mum\", \"age\": 45, \"own\": true}],\n"
               " \"coming\": [\n"
               "  {\"date\": \"2003-06-15\", \"kind\": \"birthday\", \"year\": 1990, \"text\": "
-              "\"Anna\", \"age\": 13, \"in_days\": 1},\n"
+              "\"Anna\", \"age\": 13, \"own\": true, \"in_days\": 1},\n"
               "  {\"date\": \"2003-06-17\", \"kind\": \"anniversary\", \"year\": null, \"text\": "
-              "\"The town cat\", \"age\": null, \"in_days\": 3}]}\n");
+              "\"The town cat\", \"age\": null, \"own\": true, \"in_days\": 3}]}\n");
     // Without +n the document is as it was.
     EXPECT_EQ(run({"+j"}).out.find("coming"), std::string::npos);
 }

@@ -71,7 +71,7 @@ TEST_F(EventDuplicates, TheOwnCopyMarksTheOneKept) {
         const std::vector<EventRecord> records = collected();
         ASSERT_EQ(records.size(), 2u);
         for (const EventRecord& record : records) {
-            EXPECT_EQ(record.own, std::string(record.text) == "Otto") << record.text;
+            EXPECT_EQ(!record.shipped, std::string(record.text) == "Otto") << record.text;
         }
     }
 }
