@@ -44,14 +44,19 @@ std::vector<FallbackPattern> patterns(const std::string& user_pattern,
 
 } // namespace
 
-std::string user_library_folder() {
-    if (const char* data_home = absolute_variable("XDG_DATA_HOME")) {
-        return std::string(data_home) + "/tevo/";
+std::string base_folder(const char* variable, const char* home_folder) {
+    if (const char* folder = absolute_variable(variable)) {
+        return folder;
     }
     if (const char* home = absolute_variable("HOME")) {
-        return std::string(home) + "/.local/share/tevo/";
+        return std::string(home) + "/" + home_folder;
     }
     return "";
+}
+
+std::string user_library_folder() {
+    const std::string data_home = base_folder("XDG_DATA_HOME", ".local/share");
+    return data_home.empty() ? data_home : data_home + "/tevo/";
 }
 
 std::vector<FallbackPattern> fallback_patterns() {

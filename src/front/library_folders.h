@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// A folder of the XDG base directories: $`variable` when it is an absolute
+// path, else $HOME/`home_folder` when HOME is one; empty when neither is.
+std::string base_folder(const char* variable, const char* home_folder);
+
 // The user's library folder: $XDG_DATA_HOME/tevo/ when XDG_DATA_HOME is an
 // absolute path, else $HOME/.local/share/tevo/ when HOME is one; empty when
 // neither is.

@@ -1,6 +1,7 @@
 #include "front/options_file.h"
 
 #include "front/command_line.h"
+#include "front/library_folders.h"
 #include "front/screens.h"
 #include "library/library.h"
 #include "library/text.h"
@@ -16,11 +17,6 @@ namespace {
 
 // What the trace tells of the file read.
 std::string traced;
-
-const char* absolute_variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] == '/' ? value : nullptr;
-}
 
 bool is_switch_word(const std::string& word) {
     return word[0] == '+' || word[0] == '-' || word[0] == '/';
@@ -47,13 +43,8 @@ bool read_file(const std::string& path, std::string& text) {
 } // namespace
 
 std::string options_file_path() {
-    if (const char* config_home = absolute_variable("XDG_CONFIG_HOME")) {
-        return std::string(config_home) + "/tevo/options";
-    }
-    if (const char* home = absolute_variable("HOME")) {
-        return std::string(home) + "/.config/tevo/options";
-    }
-    return "";
+    const std::string config_home = base_folder("XDG_CONFIG_HOME", ".config");
+    return config_home.empty() ? config_home : config_home + "/tevo/options";
 }
 
 std::vector<std::string> option_words(std::string_view text) {

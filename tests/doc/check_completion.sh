@@ -13,10 +13,8 @@ source "$script"
 compopt() { :; } # only works while a completion runs
 
 status=0
-expect() { # expect WORD EXPECTED...: the sorted completions of WORD
-    COMP_WORDS=(tevo "$1")
-    COMP_CWORD=1
-    _tevo
+# compare_reply WHAT EXPECTED...: the sorted completions made for WHAT.
+compare_reply() {
     local got want
     got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
     want=$(printf '%s\n' "${@:2}" | LC_ALL=C sort | tr '\n' ' ')
@@ -24,6 +22,13 @@ expect() { # expect WORD EXPECTED...: the sorted completions of WORD
         echo "completing '$1': got '$got', expected '$want'" >&2
         status=1
     fi
+}
+
+expect() { # expect WORD EXPECTED...: the completions of WORD
+    COMP_WORDS=(tevo "$1")
+    COMP_CWORD=1
+    _tevo
+    compare_reply "$@"
 }
 
 # As bash splits a word at a colon: the completions begin after it.
@@ -37,13 +42,7 @@ expect_split() { # expect_split WORD... -- EXPECTED...
     COMP_WORDS=(tevo "${words[@]}")
     COMP_CWORD=${#words[@]}
     _tevo
-    local got want
-    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
-    want=$(printf '%s\n' "$@" | LC_ALL=C sort | tr '\n' ' ')
-    if [[ $got != "$want" ]]; then
-        echo "completing '${words[*]}': got '$got', expected '$want'" >&2
-        status=1
-    fi
+    compare_reply "${words[*]}" "$@"
 }
 
 expect +a +a +a1 +a14 +a31 +a366 +a7
