@@ -2,7 +2,7 @@
 // entry an event, the sections' events one after another without headings.
 //
 //   "events": [{"date": "2003-06-14", "kind": "birthday", "year": 1929,
-//               "text": "Grandfather Otto", "age": 74}]
+//               "text": "Grandfather Otto", "age": 74, "own": true}]
 #pragma once
 
 #include "library/event_writer.h"
