@@ -67,8 +67,8 @@ S08111999 A total solar eclipse crosses Europe
 S08121851 Isaac Singer patents his sewing machine
 S08121877 Asaph Hall discovers Deimos, the smaller moon of Mars
 S08121883 The last quagga dies at the Amsterdam zoo
-S08121960 Echo 1, the first communications balloon satellite, is launched
 S08121981 IBM introduces its Personal Computer
+S08121985 Japan Airlines Flight 123 crashes in the mountains of Gunma; 520 die
 S08121990 Sue Hendrickson finds the skeleton of the Tyrannosaurus "Sue"
 S08131521 Hernán Cortés captures Tenochtitlan
 S08131876 Wagner's first Bayreuth Festival opens with Das Rheingold
