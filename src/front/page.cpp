@@ -765,6 +765,7 @@ const char* page_stylesheet() {
            "pre { white-space: pre-wrap; overflow-wrap: anywhere; }\n"
            ".debug { font-family: monospace; color: var(--muted); overflow-wrap: anywhere; }\n"
            ".error { color: var(--alert); font-weight: 600; }\n"
+           ".mark { color: var(--link); font-weight: 600; }\n"
            "@media (max-width: 30rem) {\n"
            "  th, td { display: block; width: auto; }\n"
            "  th { border-bottom: 0; padding-bottom: 0; }\n"

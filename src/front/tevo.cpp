@@ -5,6 +5,7 @@
 #include "front/calendar_lines.h"
 #include "front/command_line.h"
 #include "front/ics_report.h"
+#include "front/install_folders.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
 #include "front/page.h"
@@ -21,6 +22,7 @@
 #include "state/selected_day.h"
 #include "state/state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -67,6 +69,21 @@ int own_argument_count(int argc, char** argv) {
     return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1, argv + 1);
 }
 
+// The folder of the installed library pattern ("/usr/share/tevo/lib/*"), with
+// its final "/"; empty when the pattern names none. Made without allocating:
+// the tests fail chosen allocations and count them from the start.
+const char* almanac_folder_of(const char* pattern) {
+    // As long as a path the system takes; a longer folder is no folder.
+    static char folder[4096];
+    const char* slash = std::strrchr(pattern, '/');
+    const std::size_t length = slash == nullptr ? 0 : static_cast<std::size_t>(slash - pattern + 1);
+    if (length < sizeof folder) {
+        std::memcpy(folder, pattern, length);
+        folder[length] = '\0';
+    }
+    return folder;
+}
+
 void start_up(int argc, char** argv) {
     opts = default_library_options | default_calendar_bits();
     mopts = {};
@@ -96,6 +113,9 @@ void start_up(int argc, char** argv) {
     // What the clean-up releases the process gives back whole at its exit.
     std::atexit(exitfunc);
 #endif
+
+    // The installed almanac's events are not the user's own.
+    almanac_folder = almanac_folder_of(installed_library_pattern);
 
     LLSsystemInit(list_slots);
     ListEvents = LLScreate(sizeof(EventRecord));
@@ -166,6 +186,19 @@ bool library_stage_on() {
     return option_on(lib_events) || option_on(lib_birthdays);
 }
 
+// Whether the events of the sections `kinds` come both from the user's own
+// files and from the almanac: then a page marks the own ones.
+bool own_and_almanac(const std::int32_t* kinds, std::size_t count) {
+    bool own = false;
+    bool almanac = false;
+    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
+        if (std::find(kinds, kinds + count, record.kind) != kinds + count) {
+            (record.own ? own : almanac) = true;
+        }
+    });
+    return own && almanac;
+}
+
 void library_stage(const ReportDays& days) {
     collect_events(days);
     if (events == 0) {
@@ -182,7 +215,13 @@ void library_stage(const ReportDays& days) {
         kinds[sections++] = event_anniversary;
     }
     if (sections > 0) {
+        mopts.mark_own = mopts.html && own_and_almanac(kinds, sections) ? 1 : 0;
         library_show_sections(days, kinds, sections);
+        if (mopts.mark_own) {
+            std::printf("<p class=\"legend\">%s marks the events of your own library files; the "
+                        "others are the almanac's.</p>\n",
+                        own_marker);
+        }
     }
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);

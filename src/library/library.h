@@ -37,7 +37,25 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
+    // From a file of the user's own, not of the installed almanac.
+    bool own = true;
 };
+
+// What marks an own event on a page that also shows the almanac's (with
+// `mopts.mark_own`): a star, in an element of class "mark".
+inline constexpr char own_marker[] = "<span class=\"mark\">\u2605</span>";
+
+// The folder of the installed almanac, with its final "/"; empty (the start
+// value) when there is none. The driver sets it.
+extern const char* almanac_folder;
+// Whether the library file named `path`, as it was queued, lies in `folder`
+// (ending in "/", not empty): its name begins with the folder, and no ".."
+// after it leads out again.
+bool in_folder(const char* path, const char* folder);
+// Whether the file the reader reads now is the user's own (not in
+// `almanac_folder`): each event it makes takes it as `own`. Set by the reader
+// of the queue before each file, read by the collectors.
+extern bool reading_own_file;
 
 // Library files.
 //

@@ -135,6 +135,7 @@ int library_entry_add(char* line, char* text, char weekday) {
 }
 
 void library_file_read(const char* path) {
+    reading_own_file = !in_folder(path, almanac_folder);
     const WantedDays days = WantedDays::selected_day();
     EventCollector collector;
     LibraryReader reader(days, collector);

@@ -240,7 +240,13 @@ void show_section(std::int32_t kind, const ReportDays& days, std::int32_t width,
             heading_printed = true;
         }
         if (mopts.html) {
-            add_text(out, "<li>");
+            if (mopts.mark_own && record.own) {
+                add_text(out, "<li class=\"own\">");
+                add_text(out, own_marker);
+                add_text(out, " ");
+            } else {
+                add_text(out, "<li>");
+            }
         }
         show_event(record, days, width, out);
         if (mopts.html) {

@@ -7,13 +7,27 @@
 #include "library/report_days.h"
 #include "state/state.h"
 
+#include <cstring>
 #include <new>
+
+const char* almanac_folder = "";
+bool reading_own_file = true;
+
+bool in_folder(const char* path, const char* folder) {
+    const std::size_t length = std::strlen(folder);
+    if (length == 0 || std::strncmp(path, folder, length) != 0) {
+        return false;
+    }
+    const char* rest = path + length;
+    return std::strncmp(rest, "../", 3) != 0 && std::strstr(rest, "/../") == nullptr;
+}
 
 namespace {
 
 // Reads every queued file with `reader`; one that fails sets `library_unreadable`.
 void read_every_queued(LibraryReader& reader) {
     LLSnodeForEach<char*>(ListLibraries, [&reader](const char* name) {
+        reading_own_file = !in_folder(name, almanac_folder);
         if (reader.read(name) == ReadOutcome::failed) {
             library_unreadable = true;
         }

@@ -30,6 +30,8 @@ struct ModeOptions {
     std::int32_t ages;  // each event with a year shows how many years it is on its day
     // The events of this many days after the selected one show too: [0, 366].
     std::int32_t days_ahead;
+    // An HTML page marks the events of the user's own files (EventRecord::own).
+    std::int32_t mark_own;
 };
 
 // The days ahead that +a without a number asks for, and the most it may ask for.
