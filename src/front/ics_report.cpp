@@ -2,6 +2,7 @@
 
 #include "front/fingerprint.h"
 #include "front/request.h"
+#include "front/shown_events.h"
 #include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
@@ -39,27 +40,19 @@ bool continues(char byte) {
 
 std::string ics_text(const char* text) {
     std::string out;
-    const char* const end = text + std::strlen(text);
-    for (const char* p = text; p < end;) {
-        const Utf8Character character = utf8_character(p, static_cast<std::size_t>(end - p));
-        const std::uint32_t code = character.code_point;
-        if (character.length == 0) {
-            out += replacement_character;
-            ++p;
-            continue;
-        }
-        if (code == '\\' || code == ';' || code == ',') {
-            out += '\\';
-            out += static_cast<char>(code);
-        } else if (code == line_feed) {
-            out += "\\n";
-        } else if (is_control(code)) {
-            out += replacement_character;
-        } else {
-            out.append(p, character.length);
-        }
-        p += character.length;
-    }
+    for_each_utf8_character(text,
+                            [&out](std::uint32_t code, const char* bytes, std::size_t length) {
+                                if (code == '\\' || code == ';' || code == ',') {
+                                    out += '\\';
+                                    out += static_cast<char>(code);
+                                } else if (code == line_feed) {
+                                    out += "\\n";
+                                } else if (is_control(code)) {
+                                    out += replacement_character;
+                                } else {
+                                    out.append(bytes, length);
+                                }
+                            });
     return out;
 }
 
@@ -95,17 +88,6 @@ std::string ics_uid(std::int32_t year_shown, std::int32_t month, std::int32_t da
 
 namespace {
 
-const char* category(std::int32_t kind) {
-    switch (kind) {
-    case event_birthday:
-        return "birthday";
-    case event_anniversary:
-        return "anniversary";
-    default:
-        return "reminder";
-    }
-}
-
 std::string date_value(std::int32_t year, std::int32_t month, std::int32_t day) {
     char value[sizeof "99991231"];
     std::snprintf(value, sizeof value, "%04d%02d%02d", year, month, day);
@@ -130,38 +112,23 @@ std::string event_lines(const EventRecord& record, const EventDay& day, const st
            ics_folded("DTSTART;VALUE=DATE:" + date_value(day.year, day.month, day.day)) +
            ics_folded("DTEND;VALUE=DATE:" + date_value(after.year, after.month, after.day)) +
            ics_folded("SUMMARY:" + ics_text((record.text + event_notes(record, day)).c_str())) +
-           ics_folded(std::string("CATEGORIES:") + category(record.kind)) +
+           ics_folded(std::string("CATEGORIES:") + event_kind_name(record.kind)) +
            ics_folded("TRANSP:TRANSPARENT") + ics_folded("END:VEVENT");
 }
 
 void print_events(const ReportDays& days, const std::string& stamp) {
     std::set<std::string> uids;
-    for (const auto& [section, kind] :
-         {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
-        if (events == 0 || !option_on(section)) {
-            continue;
+    for_each_shown_event(days, [&](const EventRecord& record, const EventDay& day) {
+        try {
+            const std::string uid =
+                ics_uid(day.year, day.month, day.day, record.kind, record.year, record.text);
+            if (uids.insert(uid).second) {
+                std::fputs(event_lines(record, day, uid, stamp).c_str(), stdout);
+            }
+        } catch (const std::bad_alloc&) {
+            note_loss(Loss::entry);
         }
-        LLSnodeForEach<EventRecord>(ListEvents, [&, kind = kind](const EventRecord& record) {
-            if (record.kind != kind) {
-                return;
-            }
-            const auto offset = static_cast<std::size_t>(record.day_offset);
-            if (offset >= days.size()) {
-                note_loss(Loss::entry);
-                return;
-            }
-            const EventDay& day = days[offset];
-            try {
-                const std::string uid =
-                    ics_uid(day.year, day.month, day.day, record.kind, record.year, record.text);
-                if (uids.insert(uid).second) {
-                    std::fputs(event_lines(record, day, uid, stamp).c_str(), stdout);
-                }
-            } catch (const std::bad_alloc&) {
-                note_loss(Loss::entry);
-            }
-        });
-    }
+    });
 }
 
 } // namespace

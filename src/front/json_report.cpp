@@ -1,6 +1,7 @@
 #include "front/json_report.h"
 
 #include "front/report.h"
+#include "front/shown_events.h"
 #include "library/event_notes.h"
 #include "library/library.h"
 #include "library/lls.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr char replacement_character[] = "\xEF\xBF\xBD"; // U+FFFD
 // Code points below this are escaped: the C0 controls, and the C1 controls from
 // U+0080 on, with DEL between them.
 constexpr std::uint32_t last_control = 0x9F;
@@ -43,17 +43,6 @@ void append_escaped(std::string& out, unsigned code_point) {
     char escape[sizeof "\\u0000"];
     std::snprintf(escape, sizeof escape, "\\u%04x", code_point);
     out += escape;
-}
-
-const char* kind_name(std::int32_t kind) {
-    switch (kind) {
-    case event_birthday:
-        return "birthday";
-    case event_anniversary:
-        return "anniversary";
-    default:
-        return "reminder";
-    }
 }
 
 std::string number_or_null(bool known, std::int32_t number) {
@@ -86,7 +75,7 @@ void print_calendars() {
 
 std::string event_entry(const EventRecord& record, const EventDay& day) {
     std::string entry = "{\"date\": \"" + iso_date(day.year, day.month, day.day) +
-                        "\", \"kind\": \"" + kind_name(record.kind) +
+                        "\", \"kind\": \"" + event_kind_name(record.kind) +
                         "\", \"year\": " + number_or_null(record.year != 0, record.year) +
                         ", \"text\": " + json_string(record.text);
     if (record.leap_day_moved) {
@@ -104,29 +93,15 @@ std::string event_entry(const EventRecord& record, const EventDay& day) {
 void print_events(const ReportDays& days) {
     std::fputs(",\n \"events\": [", stdout);
     const char* separator = "\n  ";
-    for (const auto& [section, kind] :
-         {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
-        if (events == 0 || !option_on(section)) {
-            continue;
+    for_each_shown_event(days, [&separator](const EventRecord& record, const EventDay& day) {
+        try {
+            const std::string entry = event_entry(record, day);
+            std::printf("%s%s", separator, entry.c_str());
+            separator = ",\n  ";
+        } catch (const std::bad_alloc&) {
+            note_loss(Loss::entry);
         }
-        LLSnodeForEach<EventRecord>(ListEvents, [&, kind = kind](const EventRecord& record) {
-            if (record.kind != kind) {
-                return;
-            }
-            const auto offset = static_cast<std::size_t>(record.day_offset);
-            if (offset >= days.size()) {
-                note_loss(Loss::entry);
-                return;
-            }
-            try {
-                const std::string entry = event_entry(record, days[offset]);
-                std::printf("%s%s", separator, entry.c_str());
-                separator = ",\n  ";
-            } catch (const std::bad_alloc&) {
-                note_loss(Loss::entry);
-            }
-        });
-    }
+    });
     std::fputs("]", stdout);
 }
 
@@ -134,23 +109,15 @@ void print_events(const ReportDays& days) {
 
 std::string json_string(const char* text) {
     std::string out = "\"";
-    const char* const end = text + std::strlen(text);
-    for (const char* p = text; p < end;) {
-        const Utf8Character character = utf8_character(p, static_cast<std::size_t>(end - p));
-        const std::uint32_t code = character.code_point;
-        if (character.length == 0) {
-            out += replacement_character;
-            ++p;
-            continue;
-        }
-        if (code < first_printable || code == del || (code > del && code <= last_control) ||
-            code == '"' || code == '\\') {
-            append_escaped(out, code);
-        } else {
-            out.append(p, character.length);
-        }
-        p += character.length;
-    }
+    for_each_utf8_character(
+        text, [&out](std::uint32_t code, const char* bytes, std::size_t length) {
+            if (code < first_printable || code == del || (code > del && code <= last_control) ||
+                code == '"' || code == '\\') {
+                append_escaped(out, code);
+            } else {
+                out.append(bytes, length);
+            }
+        });
     return out + "\"";
 }
 
