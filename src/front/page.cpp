@@ -750,6 +750,7 @@ const char* page_stylesheet() {
            "  gap: 0.25rem 1.25rem; }\n"
            "nav a { padding: 0.25rem 0; }\n"
            "form.go { gap: 0.5rem 0.75rem; margin-top: 0.5rem; }\n"
+           "p.feed { margin: 0.75rem 0 0; }\n"
            "input, button { font: inherit; color: var(--text); background: var(--panel);\n"
            "  border: 1px solid var(--muted); border-radius: 0.25rem; padding: 0.25rem 0.5rem; }\n"
            "input[type=checkbox] { width: 1.25rem; height: 1.25rem; vertical-align: middle; }\n"
