@@ -3,7 +3,7 @@
 #include "dates/cal.h"
 #include "dates/date_range.h"
 #include "dates/scaldate.h"
-#include "front/json_report.h"
+#include "library/json_text.h"
 #include "library/text.h"
 #include "state/state.h"
 

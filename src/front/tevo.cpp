@@ -4,7 +4,6 @@
 #include "front/build_config.h"
 #include "front/calendar_lines.h"
 #include "front/command_line.h"
-#include "front/ics_report.h"
 #include "front/install_folders.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
@@ -13,12 +12,16 @@
 #include "front/request.h"
 #include "front/screens.h"
 #include "front/time_zone.h"
+#include "library/ics_writer.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
 #include "library/report_days.h"
+#include "library/report_formats.h"
+#include "library/report_sections.h"
 #include "library/text_store.h"
 #include "library/trace.h"
+#include "library/waiting_output.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -85,6 +88,9 @@ const char* almanac_folder_of(const char* pattern) {
 }
 
 void start_up(int argc, char** argv) {
+    // Where no waiting stream can be had, a write that would block fails, and the
+    // run with it.
+    make_stdout_wait();
     opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
@@ -193,7 +199,7 @@ bool own_and_almanac(const std::int32_t* kinds, std::size_t count) {
     bool almanac = false;
     LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
         if (std::find(kinds, kinds + count, record.kind) != kinds + count) {
-            (record.own ? own : almanac) = true;
+            (record.shipped ? almanac : own) = true;
         }
     });
     return own && almanac;
@@ -207,16 +213,11 @@ void library_stage(const ReportDays& days) {
         return;
     }
     std::int32_t kinds[most_report_sections];
-    std::size_t sections = 0;
-    if (option_on(lib_birthdays)) {
-        kinds[sections++] = event_birthday;
-    }
-    if (option_on(lib_events)) {
-        kinds[sections++] = event_anniversary;
-    }
+    const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
         mopts.mark_own = mopts.html && own_and_almanac(kinds, sections) ? 1 : 0;
-        library_show_sections(days, kinds, sections);
+        library_write_report(days, kinds, sections,
+                             mopts.html ? ReportFormat::html : ReportFormat::text);
         if (mopts.mark_own) {
             std::printf("<p class=\"legend\">%s marks the events of your own library files; the "
                         "others are the almanac's.</p>\n",
@@ -265,6 +266,15 @@ void take_format(const Query& query) {
     mopts.json = query.format == Format::json ? 1 : 0;
     mopts.ics = query.format == Format::ics ? 1 : 0;
     mopts.html = query.format == Format::html ? 1 : 0;
+}
+
+// The events of the sections switched on, when the library was read, as the
+// feed; without them the feed is an empty calendar.
+void feed_report(const ReportDays& days) {
+    std::int32_t kinds[most_report_sections];
+    const std::size_t sections = events != 0 ? shown_kinds(kinds) : 0;
+    library_write_report(days, kinds, sections, ReportFormat::ics);
+    report_losses();
 }
 
 // An iCalendar date has four digits: a feed of other years is refused, by the
@@ -361,7 +371,7 @@ int run(int argc, char** argv) {
             collect_events(days);
         }
         if (mopts.ics) {
-            ics_report(days);
+            feed_report(days);
         } else {
             json_report(days);
         }

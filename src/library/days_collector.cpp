@@ -43,7 +43,7 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
     EventRecord record{line.year, line.kind, copy};
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
-    record.own = reading_own_file;
+    record.shipped = !reading_own_file;
     try {
         events_.push_back(record);
     } catch (const std::bad_alloc&) {

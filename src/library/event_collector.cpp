@@ -50,7 +50,7 @@ bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match)
     EventRecord record{line.year, line.kind, copy};
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
-    record.own = reading_own_file;
+    record.shipped = !reading_own_file;
     if (LLSnodeAppendFrom(ListEvents, &record) != 0) {
         note_loss(Loss::event);
         return false;

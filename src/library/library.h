@@ -37,8 +37,9 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
-    // From a file of the user's own, not of the installed almanac.
-    bool own = true;
+    // Read from the almanac installed with tevo (`almanac_folder`) rather than
+    // the user's own library.
+    bool shipped = false;
 };
 
 // What marks an own event on a page that also shows the almanac's (with
@@ -53,8 +54,8 @@ extern const char* almanac_folder;
 // after it leads out again.
 bool in_folder(const char* path, const char* folder);
 // Whether the file the reader reads now is the user's own (not in
-// `almanac_folder`): each event it makes takes it as `own`. Set by the reader
-// of the queue before each file, read by the collectors.
+// `almanac_folder`): each event it makes is `shipped` when it is not. Set by
+// the reader of the queue before each file, read by the collectors.
 extern bool reading_own_file;
 
 // Library files.

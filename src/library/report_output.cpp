@@ -1,5 +1,8 @@
 #include "library/report_output.h"
 
+#include "library/html.h"
+#include "library/waiting_output.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -44,6 +47,11 @@ std::size_t lend_to_pipe(const char* bytes, std::size_t size) {
         iovec piece{const_cast<char*>(bytes) + lent, size - lent};
         const ssize_t taken = vmsplice(STDOUT_FILENO, &piece, 1, 0);
         if (taken < 0 && errno == EINTR) {
+            continue;
+        }
+        // A non-blocking pipe that is full: its reader makes room.
+        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            wait_until_writable(STDOUT_FILENO)) {
             continue;
         }
         if (taken <= 0) {
@@ -91,4 +99,9 @@ void ReportOutput::add_taken(std::string& text, bool to_pipe) {
     std::fflush(stdout);
     const std::size_t lent = lend_to_pipe(kept->data(), kept->size());
     std::fwrite(kept->data() + lent, 1, kept->size() - lent, stdout);
+}
+
+void ReportOutput::add_html(const char* text) {
+    flush();
+    html_write_text(stdout, text);
 }

@@ -302,7 +302,7 @@ TEST_F(LibraryReport, OwnEventsMarkedWhenAsked) {
     mopts.html = 1;
     add(1929, event_birthday, "Otto");
     EventRecord almanac{1736, event_birthday, text_store_copy("Coulomb", 7)};
-    almanac.own = false;
+    almanac.shipped = true;
     LLSnodeAppendFrom(ListEvents, &almanac);
     ++events;
     const std::string plain =

@@ -1,19 +1,13 @@
-#include "front/ics_report.h"
+#include "library/ics_writer.h"
 
-#include "front/fingerprint.h"
-#include "front/request.h"
-#include "front/shown_events.h"
-#include "library/event_notes.h"
-#include "library/library.h"
-#include "library/lls.h"
+#include "dates/cal.h"
+#include "library/fingerprint.h"
 #include "library/losses.h"
 #include "library/utf8.h"
-#include "state/state.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <set>
 
 namespace {
 
@@ -103,43 +97,44 @@ std::string stamp_value(std::time_t time) {
     return value;
 }
 
-// The lines of one event, made whole before any is written.
-std::string event_lines(const EventRecord& record, const EventDay& day, const std::string& uid,
-                        const std::string& stamp) {
-    QueryDate after{};
-    next_day({day.year, day.month, day.day}, after);
-    return ics_folded("BEGIN:VEVENT") + ics_folded("UID:" + uid) + ics_folded("DTSTAMP:" + stamp) +
-           ics_folded("DTSTART;VALUE=DATE:" + date_value(day.year, day.month, day.day)) +
-           ics_folded("DTEND;VALUE=DATE:" + date_value(after.year, after.month, after.day)) +
-           ics_folded("SUMMARY:" + ics_text((record.text + event_notes(record, day)).c_str())) +
-           ics_folded(std::string("CATEGORIES:") + event_kind_name(record.kind)) +
-           ics_folded("TRANSP:TRANSPARENT") + ics_folded("END:VEVENT");
-}
-
-void print_events(const ReportDays& days, const std::string& stamp) {
-    std::set<std::string> uids;
-    for_each_shown_event(days, [&](const EventRecord& record, const EventDay& day) {
-        try {
-            const std::string uid =
-                ics_uid(day.year, day.month, day.day, record.kind, record.year, record.text);
-            if (uids.insert(uid).second) {
-                std::fputs(event_lines(record, day, uid, stamp).c_str(), stdout);
-            }
-        } catch (const std::bad_alloc&) {
-            note_loss(Loss::entry);
-        }
-    });
-}
-
 } // namespace
 
-void ics_report(const ReportDays& days) {
-    Fingerprint unused;
-    const std::string stamp = stamp_value(add_library_files(unused));
-    std::fputs("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tevo//tevo calendar feed//EN\r\n"
-               "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:tevo\r\n",
-               stdout);
-    print_events(days, stamp);
-    std::fputs("END:VCALENDAR\r\n", stdout);
-    report_losses();
+IcsWriter::IcsWriter(std::time_t stamp) : stamp_(stamp_value(stamp)) {}
+
+void IcsWriter::begin_report(ReportOutput& out) {
+    out.add_text("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tevo//tevo calendar feed//EN\r\n"
+                 "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:tevo\r\n");
+}
+
+void IcsWriter::end_report(ReportOutput& out) {
+    out.add_text("END:VCALENDAR\r\n");
+}
+
+void IcsWriter::write(const EventView& view, const ReportSection& section, ReportOutput& out) {
+    if (view.day == nullptr) {
+        note_loss(Loss::entry);
+        return;
+    }
+    const EventDay& day = *view.day;
+    try {
+        const std::string uid =
+            ics_uid(day.year, day.month, day.day, view.kind, view.year, view.text);
+        if (uids_.count(uid) != 0) {
+            return;
+        }
+        std::int32_t year = day.year, month = day.month, next = day.day;
+        gregorian_day_after(year, month, next);
+        const std::string lines =
+            ics_folded("BEGIN:VEVENT") + ics_folded("UID:" + uid) +
+            ics_folded("DTSTAMP:" + stamp_) +
+            ics_folded("DTSTART;VALUE=DATE:" + date_value(day.year, day.month, day.day)) +
+            ics_folded("DTEND;VALUE=DATE:" + date_value(year, month, next)) +
+            ics_folded("SUMMARY:" + ics_text((view.text + view.notes).c_str())) +
+            ics_folded(std::string("CATEGORIES:") + section.kind_name) +
+            ics_folded("TRANSP:TRANSPARENT") + ics_folded("END:VEVENT");
+        uids_.insert(uid);
+        out.add(lines.data(), lines.size());
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::entry);
+    }
 }

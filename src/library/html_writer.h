@@ -1,0 +1,25 @@
+// The report on the web page: each section a heading and a list, each event an
+// item of it, its texts escaped (library/html.h) and left to the browser to wrap.
+//
+//   <h2>Happy Birthday to...</h2>
+//   <ul>
+//   <li>In 1929 Grandfather Otto (74th birthday)</li>
+//   </ul>
+//
+// A writer that marks the user's own events gives each of them a class and the
+// star of `own_marker` (library/library.h):
+//   <li class="own"><span class="mark">★</span> In 1929 Grandfather Otto</li>
+#pragma once
+
+#include "library/event_writer.h"
+
+class HtmlWriter final : public EventWriter {
+  public:
+    explicit HtmlWriter(bool mark_own = false) : mark_own_(mark_own) {}
+    void begin_section(const ReportSection& section, ReportOutput& out) override;
+    void end_section(const ReportSection& section, ReportOutput& out) override;
+    void write(const EventView& view, const ReportSection& section, ReportOutput& out) override;
+
+  private:
+    bool mark_own_;
+};

@@ -1,0 +1,85 @@
+#include "library/report_formats.h"
+
+#include "library/event_writer.h"
+#include "library/fingerprint.h"
+#include "library/html_writer.h"
+#include "library/ics_writer.h"
+#include "library/json_writer.h"
+#include "library/losses.h"
+#include "library/text_writer.h"
+#include "state/state.h"
+#include "state/terminal.h"
+
+namespace {
+
+template <class Writer>
+void write_as(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+              const ReportSharing& sharing) {
+    Writer writer;
+    write_report(days, kinds, count, writer, sharing);
+}
+
+// The page marks the user's own events when the driver found them beside the
+// almanac's.
+void write_html(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+                const ReportSharing& sharing) {
+    HtmlWriter writer(mopts.mark_own != 0);
+    write_report(days, kinds, count, writer, sharing);
+}
+
+// Each event of the feed is stamped with the newest library file's time, so
+// that the same files make the same feed.
+void write_ics(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+               const ReportSharing& sharing) {
+    Fingerprint unused;
+    try {
+        IcsWriter writer(add_library_files(unused));
+        write_report(days, kinds, count, writer, sharing);
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::entry);
+    }
+}
+
+struct FormatWriter {
+    ReportFormat format;
+    void (*write)(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+                  const ReportSharing& sharing);
+};
+
+// A new format is a row here and its writer.
+constexpr FormatWriter format_writers[] = {
+    {ReportFormat::text, write_as<TextWriter>},
+    {ReportFormat::html, write_html},
+    {ReportFormat::json, write_as<JsonWriter>},
+    {ReportFormat::ics, write_ics},
+};
+
+} // namespace
+
+void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+                          ReportFormat format, const ReportSharing& sharing) {
+    for (const FormatWriter& row : format_writers) {
+        if (row.format == format) {
+            row.write(days, kinds, count, sharing);
+        }
+    }
+}
+
+void library_show_sections(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+                           const ReportSharing& sharing) {
+    library_write_report(days, kinds, count, mopts.html ? ReportFormat::html : ReportFormat::text,
+                         sharing);
+}
+
+void library_show(const ReportDays& days, std::int32_t kind, const ReportSharing& sharing) {
+    library_show_sections(days, &kind, 1, sharing);
+}
+
+void library_event_show(char* text, std::int32_t indent) {
+    ReportOutput out;
+    if (mopts.html) {
+        out.add_html(text);
+        return;
+    }
+    write_wrapped(text, get_terminal_width(), indent, out);
+}
