@@ -182,7 +182,7 @@ void collect_events(const ReportDays& days) {
 }
 
 bool library_stage_on() {
-    return option_on(lib_events) || option_on(lib_birthdays);
+    return option_on(lib_events) || option_on(lib_birthdays) || option_on(lib_r);
 }
 
 // The days after the selected one that "Coming up..." covers, with `coming`
@@ -202,6 +202,11 @@ void coming_up_stage() {
 
 void library_stage(const ReportDays& days) {
     collect_events(days);
+    // The reminders alone, with no rule line of the day, print nothing: as the
+    // report did before it had any.
+    if (events == 0 && !option_on(lib_events) && !option_on(lib_birthdays)) {
+        return;
+    }
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");

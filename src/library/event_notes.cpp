@@ -30,6 +30,10 @@ std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {
     return day_year - event_year - no_year_zero;
 }
 
+std::int32_t event_years(const EventRecord& record, const EventDay& day) {
+    return record.own_years != years_by_year ? record.own_years : years_on(record.year, day.year);
+}
+
 std::string years_note(std::int32_t kind, std::int32_t years) {
     const std::string count = std::to_string(years);
     switch (kind) {
@@ -47,7 +51,7 @@ std::string event_notes(const EventRecord& record, const EventDay& day, const st
     if (record.leap_day_moved) {
         notes = std::to_string(leap_day) + " " + gregorian_months[february - 1];
     }
-    const std::int32_t years = mopts.ages ? years_on(record.year, day.year) : -1;
+    const std::int32_t years = mopts.ages ? event_years(record, day) : -1;
     if (years >= 1) {
         notes += (notes.empty() ? "" : ", ") + years_note(record.kind, years);
     }

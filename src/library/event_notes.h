@@ -18,6 +18,10 @@ using EventDay = WantedDay;
 // `day_year`.
 std::int32_t years_on(std::int32_t event_year, std::int32_t day_year);
 
+// How many years `record` is on `day`: its own years when a rule counts them,
+// else years_on its year; -1 for none.
+std::int32_t event_years(const EventRecord& record, const EventDay& day);
+
 // "74th birthday" for a birthday, "41st anniversary" for an anniversary, "3
 // years" for any other kind; `years` >= 1.
 std::string years_note(std::int32_t kind, std::int32_t years);

@@ -35,6 +35,11 @@ bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity
 struct DayMatch {
     WantedDays::Index day; // its index in the WantedDays
     bool leap_day_moved;   // the line is dated 29 February, and the day is 1 March
+    // The years a rule line counts on the day in its own calendar, as
+    // EventRecord::own_years. No member has a default: a CountedLine holds room
+    // for a match on every wanted day, and is made for every line that may
+    // count, so that its room must cost nothing until it is written.
+    OwnYears own_years;
 };
 
 // Where the reader puts what it takes.

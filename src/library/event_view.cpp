@@ -55,7 +55,7 @@ bool event_view(const EventRecord& record, const ReportDays& days, bool with_tex
     }
     view.day = &days[offset];
     if (view.ages) {
-        view.years = years_on(record.year, view.day->year);
+        view.years = event_years(record, *view.day);
     }
     if (!with_text) {
         return true;

@@ -24,9 +24,15 @@ class ReportDays;
 // Event kinds, as the report's sections know them.
 enum EventKind : std::int32_t {
     event_anniversary = 1, // line kind "S"
-    event_reminder = 2,    // no line produces it
+    event_reminder = 2,    // rule line kind "R"
     event_birthday = 3,    // line kind "B"
 };
+
+// The years a rule line counts for an event in its own calendar: [-1, 32767],
+// -1 for none; `years_by_year` when they are those from its year to its day's
+// (event_notes.h). Two bytes, so that an event record keeps its size.
+using OwnYears = std::int16_t;
+inline constexpr OwnYears years_by_year = INT16_MIN;
 
 // One event; the record type of `ListEvents`. The text lives in the text store.
 struct EventRecord {
@@ -40,6 +46,10 @@ struct EventRecord {
     // Read from the almanac installed with tevo rather than the user's own
     // library (library_file_shipped).
     bool shipped = false;
+    // How many years it is on its day when a rule line counts them in its own
+    // calendar (a Hebrew birthday in Hebrew years); `years_by_year` for every
+    // fixed-column line.
+    OwnYears own_years = years_by_year;
 };
 
 // Library files.

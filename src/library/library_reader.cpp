@@ -7,6 +7,7 @@
 #include "library/line_search.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/rule_lines.h"
 #include "library/shared_scan.h"
 #include "library/trace.h"
 #include "state/state.h"
@@ -69,6 +70,7 @@ int open_if_regular(const char* path, struct stat& status) {
 
 LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall read_call)
     : days_(days), sink_(sink), read_call_(std::move(read_call)), own_read_call_(!read_call_) {
+    forget_rule_days();
     if (own_read_call_) {
         read_call_ = [](int file, char* buffer, std::size_t size) {
             return ::read(file, buffer, size);
@@ -127,6 +129,12 @@ ReadOutcome LibraryReader::read(const char* path) {
         ContactsSource contacts_source(source);
         pass_.start(contacts ? static_cast<ByteSource&>(contacts_source) : source, false);
         take_pass();
+    }
+    if (rule_lines_unread()) {
+        warn_unread_rule_lines(file, path);
+    }
+    for (std::int32_t lost = rule_events_lost(); lost > 0; --lost) {
+        note_loss(Loss::event);
     }
     close(file);
     if (error_ != 0) {

@@ -10,7 +10,7 @@ enum OptionBit : unsigned {
     opt_s = 0,         // accepted, read by nothing
     lib_events = 1,    // anniversaries, event kind 1
     lib_birthdays = 2, // birthdays, event kind 3
-    lib_r = 3,         // accepted, read by nothing
+    lib_r = 3,         // reminders, event kind 2 (rule lines of kind R)
     // The calendar lines' bits, one a line from here on, in the order of their
     // table (front/calendar_lines.h).
     first_calendar_bit = 4,
