@@ -83,8 +83,9 @@ const RuleKindOf& kind_of(RuleKind kind) {
 bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* content,
                      std::size_t length, CountedLine& counted);
 
-// Warns of the line `number` when it is a rule line that cannot be read.
-void warn_if_unread(const char* path, std::size_t number, std::string_view line) {
+// Calls each(number, message) when line `number` is a rule line that cannot be
+// read.
+void check_line(std::size_t number, std::string_view line, const UnreadRuleLine& each) {
     line = line.substr(0, std::min(line.size(), piece_size));
     line = line.substr(0, line.find_first_of(std::string_view("\r\0", 2)));
     if (!is_rule_line(line)) {
@@ -92,34 +93,7 @@ void warn_if_unread(const char* path, std::size_t number, std::string_view line)
     }
     const RuleReading reading = read_rule(line);
     if (!reading.ok) {
-        std::fprintf(stderr, "warning: %s:%zu: rule line passed over: %s\n", path, number,
-                     reading.error.c_str());
-    }
-}
-
-void warn_in_file(int file, const char* path) {
-    constexpr std::size_t block = 1 << 16;
-    std::vector<char> bytes(block);
-    std::string line;
-    std::size_t number = 1;
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t got = pread(file, bytes.data(), bytes.size(), offset);
-        if (got <= 0) {
-            break;
-        }
-        offset += got;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
-            if (bytes[i] == '\n') {
-                warn_if_unread(path, number++, line);
-                line.clear();
-            } else if (line.size() <= piece_size) {
-                line += bytes[i];
-            }
-        }
-    }
-    if (!line.empty()) {
-        warn_if_unread(path, number, line);
+        each(number, reading.error);
     }
 }
 
@@ -203,6 +177,32 @@ void forget_rule_days() {
     reading_number.fetch_add(1, std::memory_order_release);
 }
 
+void for_each_unread_rule_line(int file, const UnreadRuleLine& each) {
+    constexpr std::size_t block = 1 << 16;
+    std::vector<char> bytes(block);
+    std::string line;
+    std::size_t number = 1;
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = pread(file, bytes.data(), bytes.size(), offset);
+        if (got <= 0) {
+            break;
+        }
+        offset += got;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+            if (bytes[i] == '\n') {
+                check_line(number++, line, each);
+                line.clear();
+            } else if (line.size() <= piece_size) {
+                line += bytes[i];
+            }
+        }
+    }
+    if (!line.empty()) {
+        check_line(number, line, each);
+    }
+}
+
 void warn_unread_rule_lines(int file, const char* path) {
     // A file read twice (named, then met again in a fallback folder under another
     // name) is warned of once.
@@ -217,7 +217,10 @@ void warn_unread_rule_lines(int file, const char* path) {
             return;
         }
         warned.push_back(identity);
-        warn_in_file(file, path);
+        for_each_unread_rule_line(file, [path](std::size_t number, const std::string& message) {
+            std::fprintf(stderr, "warning: %s:%zu: rule line passed over: %s\n", path, number,
+                         message.c_str());
+        });
     } catch (const std::bad_alloc&) {
         // Without memory for the search the lines are passed over unnamed.
     }
