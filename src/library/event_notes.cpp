@@ -46,7 +46,7 @@ std::string years_note(std::int32_t kind, std::int32_t years) {
     }
 }
 
-std::string event_notes(const EventRecord& record, const EventDay& day) {
+std::string event_notes(const EventRecord& record, const EventDay& day, const std::string& when) {
     std::string notes;
     if (record.leap_day_moved) {
         notes = std::to_string(leap_day) + " " + gregorian_months[february - 1];
@@ -55,7 +55,14 @@ std::string event_notes(const EventRecord& record, const EventDay& day) {
     if (years >= 1) {
         notes += (notes.empty() ? "" : ", ") + years_note(record.kind, years);
     }
+    if (!when.empty()) {
+        notes += (notes.empty() ? "" : ", ") + when;
+    }
     return notes.empty() ? notes : " (" + notes + ")";
+}
+
+std::string days_from_now(std::int32_t days) {
+    return days == 1 ? "tomorrow" : "in " + std::to_string(days) + " days";
 }
 
 std::string day_label(const EventDay& day) {

@@ -27,8 +27,14 @@ std::int32_t event_years(const EventRecord& record, const EventDay& day);
 std::string years_note(std::int32_t kind, std::int32_t years);
 
 // The notes of `record` falling on `day`, " (29 February, 74th birthday)", with
-// the years when `mopts.ages` is on and they are 1 or more; empty without notes.
-std::string event_notes(const EventRecord& record, const EventDay& day);
+// the years when `mopts.ages` is on and they are 1 or more, and `when` last
+// ("tomorrow") unless it is empty; empty without notes.
+std::string event_notes(const EventRecord& record, const EventDay& day,
+                        const std::string& when = std::string());
+
+// How far a day of "Coming up..." lies ahead: "tomorrow", "in 3 days"; `days`
+// >= 1.
+std::string days_from_now(std::int32_t days);
 
 // The day in front of an event when several days are shown: "Sun Jun 15 ", a
 // fixed width of `day_label_width` columns.

@@ -49,4 +49,9 @@ class EventSink {
     // Called once for each line that counts on one or more wanted days: `matches`
     // names them, `count` of them (>= 1), in the order the days were added.
     virtual void take(const EventLine& line, const DayMatch* matches, std::size_t count) = 0;
+    // Whether the lines to come are of a library of the user's own (EventRecord).
+    void from_own_file(bool own) { own_file_ = own; }
+
+  protected:
+    bool own_file_ = true;
 };

@@ -39,6 +39,9 @@ struct EventView {
     std::int32_t years = -1;
     // From the user's own library, not from the almanac installed with tevo.
     bool own = true;
+    // Of "Coming up..." (library/coming_up.h): how many days ahead its day lies,
+    // [1, 366]; 0 for an event of the day's report.
+    std::int32_t in_days = 0;
 };
 
 // Makes the view of `record` among `days` in `view` (a view made before may be

@@ -8,9 +8,11 @@
 #pragma once
 
 #include "library/event_writer.h"
+#include "library/report_formats.h"
 
 class HtmlWriter final : public EventWriter {
   public:
+    explicit HtmlWriter(const WriterSettings&) {}
     void begin_section(const ReportSection& section, ReportOutput& out) override;
     void end_section(const ReportSection& section, ReportOutput& out) override;
     void write(const EventView& view, const ReportSection& section, ReportOutput& out) override;

@@ -1,5 +1,6 @@
 #include "library/library_reader.h"
 
+#include "library/contacts.h"
 #include "library/helper_threads.h"
 #include "library/library.h"
 #include "library/line_rules.h"
@@ -101,6 +102,7 @@ ReadOutcome LibraryReader::read(const char* path) {
         debug_trace("debug: searching database `%s`...\n", path);
         debug_trace("debug: raw-date(search) %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
+    sink_.from_own_file(!library_file_shipped(path));
     struct stat status {};
     const int file = open_if_regular(path, status);
     if (file == not_regular) {
@@ -118,11 +120,14 @@ ReadOutcome LibraryReader::read(const char* path) {
     }
     error_ = 0;
     kinds_ = kinds_kept();
-    if (const std::size_t count = stretch_count(size); count > 1) {
+    // An address book is read whole and its dates taken as the lines they make.
+    const bool contacts = is_contacts_name(path);
+    if (const std::size_t count = contacts ? 1 : stretch_count(size); count > 1) {
         error_ = read_shared(days_, kinds_, file, size, count, sink_, pass_);
     } else {
         CalledFile source(read_call_, file);
-        pass_.start(source, false);
+        ContactsSource contacts_source(source);
+        pass_.start(contacts ? static_cast<ByteSource&>(contacts_source) : source, false);
         take_pass();
     }
     if (rule_lines_unread()) {

@@ -10,34 +10,39 @@
 namespace {
 
 template <class Writer>
-void write_as(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
-              const ReportSharing& sharing) {
-    Writer writer;
-    write_report(days, kinds, count, writer, sharing);
+void write_with(const WriterSettings& settings, WriterUse write, void* context) {
+    Writer writer(settings);
+    write(writer, context);
 }
 
 struct FormatWriter {
     ReportFormat format;
-    void (*write)(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
-                  const ReportSharing& sharing);
+    void (*write_with)(const WriterSettings& settings, WriterUse write, void* context);
 };
 
 // A new format is a row here and its writer.
 constexpr FormatWriter format_writers[] = {
-    {ReportFormat::text, write_as<TextWriter>},
-    {ReportFormat::html, write_as<HtmlWriter>},
-    {ReportFormat::json, write_as<JsonWriter>},
+    {ReportFormat::text, write_with<TextWriter>},
+    {ReportFormat::html, write_with<HtmlWriter>},
+    {ReportFormat::json, write_with<JsonWriter>},
 };
 
 } // namespace
 
-void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
-                          ReportFormat format, const ReportSharing& sharing) {
+void with_report_writer(ReportFormat format, const WriterSettings& settings, WriterUse write,
+                        void* context) {
     for (const FormatWriter& row : format_writers) {
         if (row.format == format) {
-            row.write(days, kinds, count, sharing);
+            row.write_with(settings, write, context);
         }
     }
+}
+
+void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+                          ReportFormat format, const ReportSharing& sharing) {
+    const WriterSettings settings{mopts.color != 0};
+    auto write = [&](EventWriter& writer) { write_report(days, kinds, count, writer, sharing); };
+    with_report_writer(format, settings, write);
 }
 
 void library_show_sections(const ReportDays& days, const std::int32_t* kinds, std::size_t count,

@@ -89,11 +89,11 @@ TEST_F(RuleLines, FallOnTheDaysAhead) {
 TEST_F(RuleLines, AreRemindersInTheJsonDocument) {
     const RunResult result = run({"+j", "+y", "rules.own"});
     EXPECT_NE(result.out.find("{\"date\": \"2003-06-14\", \"kind\": \"reminder\", \"year\": null, "
-                              "\"text\": \"Light a candle\", \"age\": null}"),
+                              "\"text\": \"Light a candle\", \"age\": null, \"own\": true}"),
               std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("\"kind\": \"birthday\", \"year\": 1980, \"text\": \"Amir\", "
-                              "\"age\": 24}"),
+                              "\"age\": 24, \"own\": true}"),
               std::string::npos)
         << result.out;
     EXPECT_LT(result.out.find("Market day"), result.out.find("Otto"));
@@ -113,8 +113,9 @@ TEST_F(RuleLines, ALineThatCannotBeReadIsNamedOnceAndPassedOver) {
                                     "=S every fooday: Lost\n"
                                     "=Q 06-14: Lost too\r\n"
                                     "=S 06-14\n");
+    // Read twice, the file is named once; its two equal events show once.
     const RunResult result = run({"bad.own", "-lib:bad.own"});
-    EXPECT_EQ(result.out, "\nOn this day...\nKept\nKept\n" + closing);
+    EXPECT_EQ(result.out, "\nOn this day...\nKept\n" + closing);
     EXPECT_EQ(result.err, "warning: bad.own:3: rule line passed over: `fooday` is not a weekday\n"
                           "warning: bad.own:4: rule line passed over: the kind after `=` is not "
                           "B, S or R\n"
