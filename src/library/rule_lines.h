@@ -46,8 +46,7 @@ bool rule_lines_unread();
 void forget_rule_days();
 
 // Calls each(line number, what was not understood) for every rule line of the
-// open `file` that cannot be read, in the order of the file: the check of a
-// library file (`tevo --check`) as the reader's warnings. Lines as the reader
+// open `file` that cannot be read, in the order of the file. Lines as the reader
 // takes them: the first 1023 bytes, to the first carriage return or NUL. Reads
 // the file with pread from its start, leaving its offset alone; throws
 // std::bad_alloc when memory runs out.
