@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
@@ -37,8 +38,51 @@ struct KeptDays {
     bool contiguous = false;        // each the day after the one before, as a report's days
 };
 
-KeptDays& kept_days(const WantedDays& days) {
-    thread_local KeptDays kept;
+// Every thread's kept days, freed when the program ends. A thread_local object
+// with a destructor would have the C library register the destructor when the
+// thread first uses it, and glibc ends the process when memory for that runs
+// out: a thread keeps only a pointer.
+class KeptDaysOfThreads {
+  public:
+    KeptDaysOfThreads() = default;
+    KeptDaysOfThreads(const KeptDaysOfThreads&) = delete;
+    KeptDaysOfThreads& operator=(const KeptDaysOfThreads&) = delete;
+    ~KeptDaysOfThreads() {
+        for (KeptDays* kept : all_) {
+            delete kept;
+        }
+    }
+
+    // New kept days for the calling thread; null without memory.
+    KeptDays* make() {
+        KeptDays* const kept = new (std::nothrow) KeptDays;
+        if (kept == nullptr) {
+            return nullptr;
+        }
+        try {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            all_.push_back(kept);
+        } catch (const std::bad_alloc&) {
+            delete kept;
+            return nullptr;
+        }
+        return kept;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<KeptDays*> all_;
+};
+
+KeptDaysOfThreads kept_days_of_threads;
+
+// The files warned of: one read twice (named, then met again in a fallback
+// folder under another name) is warned of once.
+std::vector<std::pair<dev_t, ino_t>> warned_files;
+thread_local KeptDays* thread_kept_days = nullptr;
+
+// Fills `kept` for the wanted days of the current reading, unless it holds them.
+KeptDays& kept_for(KeptDays& kept, const WantedDays& days) {
     const unsigned reading = reading_number.load(std::memory_order_acquire);
     if (kept.reading != reading || kept.sdns.size() != days.size()) {
         kept.dates = DayDates();
@@ -133,7 +177,12 @@ bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* conten
     if ((kinds & kind.kept) == 0) {
         return false;
     }
-    KeptDays& kept = kept_days(days);
+    if (thread_kept_days == nullptr) {
+        thread_kept_days = kept_days_of_threads.make();
+    }
+    // Without memory for a thread's own the dates are kept for this line alone.
+    KeptDays alone;
+    KeptDays& kept = kept_for(thread_kept_days != nullptr ? *thread_kept_days : alone, days);
     // Reminders have no age.
     const bool counts_years = rule.kind != RuleKind::reminder;
     std::size_t count = 0;
@@ -204,19 +253,16 @@ void for_each_unread_rule_line(int file, const UnreadRuleLine& each) {
 }
 
 void warn_unread_rule_lines(int file, const char* path) {
-    // A file read twice (named, then met again in a fallback folder under another
-    // name) is warned of once.
-    static std::vector<std::pair<dev_t, ino_t>> warned;
     struct stat status {};
     if (fstat(file, &status) != 0) {
         return;
     }
     const std::pair<dev_t, ino_t> identity{status.st_dev, status.st_ino};
     try {
-        if (std::find(warned.begin(), warned.end(), identity) != warned.end()) {
+        if (std::find(warned_files.begin(), warned_files.end(), identity) != warned_files.end()) {
             return;
         }
-        warned.push_back(identity);
+        warned_files.push_back(identity);
         for_each_unread_rule_line(file, [path](std::size_t number, const std::string& message) {
             std::fprintf(stderr, "warning: %s:%zu: rule line passed over: %s\n", path, number,
                          message.c_str());
