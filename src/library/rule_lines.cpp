@@ -99,6 +99,12 @@ KeptDays& kept_for(KeptDays& kept, const WantedDays& days) {
             kept.contiguous =
                 kept.contiguous && kept.sdns[i] == kept.sdns[0] + static_cast<std::int32_t>(i);
         }
+        // With the days before and after, which the offsets and moves of rules
+        // reach.
+        constexpr std::int32_t around = 64;
+        if (kept.contiguous && !kept.sdns.empty()) {
+            kept.dates.keep_window(kept.sdns.front() - around, kept.sdns.back() + around);
+        }
         kept.reading = reading;
     }
     return kept;
@@ -193,9 +199,11 @@ bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* conten
     };
     if (kept.contiguous && kept.sdns.size() > 1) {
         // A span of days: found from its years and months, not day by day.
-        for (const RuleDay& day :
-             rule_days_in(rule, kept.sdns.front(), kept.sdns.back(), kept.dates)) {
-            add(static_cast<std::size_t>(day.sdn - kept.sdns.front()), day.age);
+        RuleDay found[WantedDays::most_days];
+        const std::size_t days =
+            rule_days_into(rule, kept.sdns.front(), kept.sdns.back(), kept.dates, found);
+        for (std::size_t i = 0; i < days; ++i) {
+            add(static_cast<std::size_t>(found[i].sdn - kept.sdns.front()), found[i].age);
         }
     } else {
         for (std::size_t i = 0; i < kept.sdns.size(); ++i) {
