@@ -459,6 +459,5 @@ double moon_illuminated_fraction(double tt) {
 }
 
 bool moon_waxing(double tt) {
-    // From new (180) down to full (0) the angle falls while the Moon waxes.
-    return phase_angle(tt) < full_circle / 2;
+    return tt < moon_phase_moment(lunation_at(tt), MoonPhase::full_moon);
 }

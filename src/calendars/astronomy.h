@@ -69,7 +69,10 @@ double moon_phase_moment(long lunation, MoonPhase phase);
 // The lunation whose new moon is the last at or before `tt` (TT).
 long lunation_at(double tt);
 
-// The fraction [0, 1] of the Moon's disk lit by the Sun at `tt` (TT), and whether
-// it is waxing (growing).
+// The fraction [0, 1] of the Moon's disk lit by the Sun at `tt` (TT).
 double moon_illuminated_fraction(double tt);
+
+// Whether the Moon waxes at `tt` (TT): from a new moon to the next full moon, by
+// the moments of the phases (so that the word agrees with the phases' times, not
+// with the lower accuracy of the fraction lit).
 bool moon_waxing(double tt);

@@ -71,23 +71,31 @@ std::optional<std::string> lunar_report_text(std::int32_t sdn) {
     tzset();
     const auto midnight = local_moment(sdn, 0);
     const auto midday = local_moment(sdn, noon);
-    if (!midnight || !midday) {
+    const auto next_midnight = local_moment(std::int64_t{sdn} + 1, 0);
+    if (!midnight || !midday || !next_midnight) {
         return std::nullopt;
     }
+    // The line's instant is noon: the fraction lit and the word are those of noon.
     const double noon_tt = tt_from_ut(jd_of(*midday));
     const auto lit = static_cast<int>(std::lround(moon_illuminated_fraction(noon_tt) * percent));
-    const NextPhase next = next_principal_phase(*midnight);
-    // To the nearest minute.
-    const auto shown = static_cast<std::time_t>((next.seconds + seconds_per_minute / 2) /
-                                                seconds_per_minute * seconds_per_minute);
+    const char* const word = moon_waxing(noon_tt) ? "waxing" : "waning";
+    // The first phase whose minute, rounded to the nearest, is the day's or later:
+    // named as the day's phase when it falls on the day; otherwise no phase falls
+    // on the day and it is the next after noon.
+    const NextPhase next = next_principal_phase(*midnight - seconds_per_minute / 2);
+    const auto shown = static_cast<std::time_t>(
+        floor_div(next.seconds + seconds_per_minute / 2, seconds_per_minute) * seconds_per_minute);
     std::tm local{};
     char zone[zone_size] = "";
     if (localtime_r(&shown, &local) == nullptr) {
         return std::nullopt;
     }
     std::strftime(zone, sizeof zone, "%Z", &local);
-    return line_text("%i%% lit, %s; next %s %s %i, %i, %02i:%02i %s", lit,
-                     moon_waxing(noon_tt) ? "waxing" : "waning", phase_names[next.phase],
-                     gregorian_months[local.tm_mon], local.tm_mday, local.tm_year + tm_base_year,
-                     local.tm_hour, local.tm_min, zone);
+    if (shown < *next_midnight) {
+        return line_text("%i%% lit, %s; %s today, %02i:%02i %s", lit, word, phase_names[next.phase],
+                         local.tm_hour, local.tm_min, zone);
+    }
+    return line_text("%i%% lit, %s; next %s %s %i, %i, %02i:%02i %s", lit, word,
+                     phase_names[next.phase], gregorian_months[local.tm_mon], local.tm_mday,
+                     local.tm_year + tm_base_year, local.tm_hour, local.tm_min, zone);
 }
