@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using tevo_fuzz::check;
 
@@ -69,16 +70,38 @@ void check_links(const Query& query) {
     }
 }
 
+// Behind a wrapper's own arguments, or its own and the query's words as they
+// stand, the server made none, or one for each of the query's words.
+void check_server_made(const std::string& text) {
+    std::vector<const char*> arguments = {"-f14062003", "web.own"};
+    std::vector<std::string> words;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('+', start);
+        words.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    for (const std::string& word : words) {
+        arguments.push_back(word.c_str());
+    }
+    for (const std::size_t count : {std::size_t{0}, std::size_t{2}, arguments.size()}) {
+        const int made =
+            server_made_arguments(text.c_str(), static_cast<int>(count), arguments.data());
+        check(made == 0 || static_cast<std::size_t>(made) == words.size(),
+              "none made, or one for each word");
+        check(static_cast<std::size_t>(made) <= count, "no more made than there are");
+        check(made == 0 || text.find('=') == std::string::npos, "none made of a list of pairs");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto* bytes = reinterpret_cast<const char*>(data);
     const std::string text(bytes, strnlen(bytes, size));
-    for (const int arguments : {0, 1, 7}) {
-        const int made = server_made_arguments(text.c_str(), arguments);
-        check(made >= 0 && made <= arguments, "no more server-made arguments than arguments");
-        check(made == 0 || text.find('=') == std::string::npos, "none made of a list of pairs");
-    }
+    check_server_made(text);
     const QueryParse parse = parse_query(text.c_str());
     check(parse.ok == parse.problem.empty(), "a refusal says why, and only a refusal");
     if (!parse.ok) {

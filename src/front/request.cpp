@@ -30,6 +30,17 @@ int hex_value(char c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + first_hex_letter : -1;
 }
 
+// The byte of the percent escape at `text[at]`, "%" and two hexadecimal
+// digits; -1 when there is none.
+int escaped_byte(const std::string& text, std::size_t at) {
+    if (text[at] != '%' || at + 2 >= text.size()) {
+        return -1;
+    }
+    const int high = hex_value(text[at + 1]);
+    const int low = high >= 0 ? hex_value(text[at + 2]) : -1;
+    return low < 0 ? -1 : high * hex_base + low;
+}
+
 // Percent-decodes `text`; false on a "%" not followed by two hexadecimal digits.
 bool percent_decode(const std::string& text, std::string& decoded) {
     decoded.clear();
@@ -38,15 +49,48 @@ bool percent_decode(const std::string& text, std::string& decoded) {
             decoded += text[i];
             continue;
         }
-        const int high = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
-        const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
-        if (low < 0) {
+        const int byte = escaped_byte(text, i);
+        if (byte < 0) {
             return false;
         }
-        decoded += static_cast<char>(high * hex_base + low);
+        decoded += static_cast<char>(byte);
         i += 2;
     }
     return true;
+}
+
+// A word of a search-string query as a server passes it: its escapes decoded, a
+// "%" of none kept, and cut where a NUL ends it as an argument.
+std::string search_word(const std::string& word) {
+    std::string decoded;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const int byte = escaped_byte(word, i);
+        if (byte < 0) {
+            decoded += word[i];
+            continue;
+        }
+        if (byte == 0) {
+            break;
+        }
+        decoded += static_cast<char>(byte);
+        i += 2;
+    }
+    return decoded;
+}
+
+// What Apache puts a backslash before, lest a shell read it.
+constexpr char shell_metacharacters[] = "&;`'\"|*?~<>^()[]{}$\\\n";
+
+// `word` as Apache passes it; a search word holds no NUL.
+std::string shell_escaped(const std::string& word) {
+    std::string escaped;
+    for (const char c : word) {
+        if (std::strchr(shell_metacharacters, c) != nullptr) {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }
 
 // Reads `count` digits of `text` from `start`; false when one is no digit.
@@ -256,13 +300,27 @@ bool next_day(const QueryDate& date, QueryDate& after) {
     return date_supported(after.year, after.month, after.day);
 }
 
-int server_made_arguments(const char* query, int argument_count) {
+int server_made_arguments(const char* query, int count, const char* const* arguments) {
     if (query == nullptr || query[0] == '\0' || std::strchr(query, '=') != nullptr) {
         return 0;
     }
+    const std::string text(query);
     int words = 1;
-    for (const char* p = query; *p != '\0' && words < argument_count; ++p) {
-        words += *p == '+' ? 1 : 0;
+    for (const char c : text) {
+        words += c == '+' ? 1 : 0;
     }
-    return words < argument_count ? words : argument_count;
+    if (words > count) {
+        return 0;
+    }
+    std::size_t start = 0;
+    for (int w = 0; w < words; ++w) {
+        const std::size_t end = text.find('+', start);
+        const std::string word = search_word(text.substr(start, end - start));
+        const char* argument = arguments[count - words + w];
+        if (word != argument && shell_escaped(word) != argument) {
+            return 0;
+        }
+        start = end + 1;
+    }
+    return words;
 }

@@ -54,8 +54,14 @@ std::string query_text_undated(const Query& query);
 bool previous_day(const QueryDate& date, QueryDate& before);
 bool next_day(const QueryDate& date, QueryDate& after);
 
-// How many of the last `argument_count` (>= 0) arguments a server made of the
-// query string `query`: a server that follows the search-string rule of CGI turns
-// a query without "=" into arguments, one for each "+"-separated word. 0 for a
-// null or empty query or one holding "="; never more than `argument_count`.
-int server_made_arguments(const char* query, int argument_count);
+// How many of the arguments after the program's name, `arguments[0, count)`, a
+// server made of the query string `query`. A server that follows the
+// search-string rule of CGI turns a query without "=" into arguments, one for
+// each "+"-separated word, percent-decoded ("%" without two hexadecimal digits
+// kept as it stands, the word cut at a decoded NUL); Apache also puts a
+// backslash before each character a shell would read. The last arguments are
+// the server's only when they are, one for one, exactly those words in either
+// form: then their number, else 0, so that a wrapper that hands over no
+// arguments keeps all of its own. 0 for a null or empty query or one holding
+// "=".
+int server_made_arguments(const char* query, int count, const char* const* arguments);

@@ -58,11 +58,11 @@ bool under_gateway() {
 
 // The arguments the program takes: under a gateway not those a server made of a
 // search-string query, which come from the request.
-int own_argument_count(int argc) {
+int own_argument_count(int argc, char** argv) {
     if (!under_gateway()) {
         return argc;
     }
-    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1);
+    return argc - server_made_arguments(std::getenv("QUERY_STRING"), argc - 1, argv + 1);
 }
 
 void start_up(int argc, char** argv) {
@@ -266,7 +266,7 @@ void begin_library_stage() {
 
 // The run itself; main adds what ends it when memory runs out.
 int run(int argc, char** argv) {
-    argc = own_argument_count(argc);
+    argc = own_argument_count(argc, argv);
     start_up(argc, argv);
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {

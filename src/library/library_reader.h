@@ -17,6 +17,8 @@
 // the order of the file, as for any other file.
 #pragma once
 
+#include "library/event_collector.h"
+#include "library/event_sink.h"
 #include "library/library.h"
 #include "library/line_pass.h"
 #include "library/wanted_days.h"
@@ -25,79 +27,6 @@
 #include <cstdint>
 #include <functional>
 #include <sys/types.h>
-
-// A line of kind "B" or "S" whose date and day-of-week column fit a wanted day.
-struct EventLine {
-    std::int32_t year; // [-999, 9999], 0 for none
-    EventKind kind;
-    bool continuation;       // "C" in the day-of-week column
-    const char* text;        // the content from column 11; lives during the call only
-    std::size_t text_length; // [0, 1013]
-    // The same text when it lives in the text store (library/text_store.h)
-    // until text_store_release, so that an event may point at it; else null.
-    char* kept_text = nullptr;
-};
-
-// The text of an event made of `line`, in the text store: the line's kept text,
-// else a copy of its text; null when memory runs out.
-char* event_text(const EventLine& line);
-
-// Appends a blank and the text of `line` to `text`, whose `length` bytes (its NUL
-// not counted) lie in `capacity` bytes of the text store (library/text_store.h),
-// growing its room by doubling, so that a long run of continuations costs linear
-// time. False, with all three unchanged, when there is no memory for it.
-bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity,
-                         const EventLine& line);
-
-// A wanted day on which a line counts.
-struct DayMatch {
-    WantedDays::Index day; // its index in the WantedDays
-    bool leap_day_moved;   // the line is dated 29 February, and the day is 1 March
-};
-
-// Where the reader puts what it takes.
-class EventSink {
-  public:
-    virtual ~EventSink() = default;
-    // Called once for each line that counts on one or more wanted days: `matches`
-    // names them, `count` of them (>= 1), in the order the days were added.
-    virtual void take(const EventLine& line, const DayMatch* matches, std::size_t count) = 0;
-};
-
-// The sink of the report: `ListEvents`. A line makes one event for each day it
-// counts on, appended at the end of the list (counted in `events`), whose
-// `day_offset` is the day's index in the WantedDays (add the days in order from
-// the selected day) and whose `leap_day_moved` is the match's. A continuation
-// joins its text, after one blank, to the event of the same day made by the last
-// line that made events (in the one-day report: the last event, whatever file or
-// kind it came from), which takes the continuation's year and kind; a
-// continuation without such an event is dropped. Memory that runs out loses the
-// event or the join, counted as a loss.
-class EventCollector : public EventSink {
-  public:
-    void take(const EventLine& line, const DayMatch* matches, std::size_t count) override;
-    // The number of events added and continuations joined.
-    std::size_t taken() const { return taken_; }
-
-  private:
-    bool join_to_event_of_day(const EventLine& line, WantedDays::Index day);
-    bool add_new_event(const EventLine& line, const DayMatch& match);
-
-    // What is known of the text of an event made or extended by the reader, so
-    // that a run of continuation lines neither measures it again nor copies it
-    // for every line: its length and the bytes allocated for it, which grow by
-    // doubling. Trusted only while the event still points at that text.
-    struct Memo {
-        const char* text = nullptr;
-        std::size_t length = 0;
-        std::size_t capacity = 0;
-    };
-    // The events of the last line that made events, last first: the one that
-    // ends the list is recent_[0].
-    Memo recent_[WantedDays::most_days];
-    std::size_t recent_count_ = 0;
-    std::size_t taken_ = 0;
-};
 
 enum class ReadOutcome {
     read,    // read to its end
@@ -152,10 +81,6 @@ class LibraryReader {
     // How many threads are to share a file of `size` bytes: 0 or 1 when one pass
     // reads it.
     std::size_t stretch_count(std::size_t size) const;
-    // Reads the open file of `size` bytes in stretches, scanned at once by
-    // `threads` threads (this one among them), whose lines are taken in order.
-    void read_in_stretches(int file, std::size_t size, std::size_t threads);
-    void take_found_line(char* line, std::size_t length, bool line_feed);
 
     const WantedDays& days_;
     EventSink& sink_;

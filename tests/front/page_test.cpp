@@ -132,9 +132,17 @@ const PageCase page_cases[] = {
      0,
      true},
     // A server that follows the search-string rule makes arguments of a query
-    // without "=": the program takes none of them.
-    {"arguments made of a search-string query", gregorian({"+d", "-f<img src=x onerror=alert(1)>"}),
+    // without "=", decoded, and Apache escapes them for a shell: the program
+    // takes none of them.
+    {"arguments made of a search-string query",
+     gregorian({"+d", "-f<img", "src=x", "onerror=alert(1)>"}),
      "%2Bd+-f%3Cimg+src%3Dx+onerror%3Dalert(1)%3E", refused, "is unknown", 1, true},
+    {"arguments Apache made of a search-string query",
+     gregorian({"+d", "-f\\<img", "src=x", "onerror=alert\\(1\\)\\>"}),
+     "%2Bd+-f%3Cimg+src%3Dx+onerror%3Dalert(1)%3E", refused, "is unknown", 1, true},
+    // A wrapper that hands over none keeps all its own arguments.
+    {"a search word, no arguments made of it", gregorian({"-f15062003"}), "ages", ok,
+     gregorian_row("Sunday, June 15, AD 2003") + closing, 0},
     // A request body is read and passed over.
     {"a request body",
      gregorian(),

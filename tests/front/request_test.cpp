@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Accepted {
@@ -175,18 +177,44 @@ TEST(AdjacentDays, StepOverMonthsYearsAndTheMissingYearZero) {
 TEST(SearchStringQuery, ArgumentsTheServerMade) {
     const struct {
         const char* query;
-        int arguments;
+        std::vector<const char*> arguments;
         int made;
     } cases[] = {
-        {nullptr, 3, 0}, {"", 3, 0},        {"date=2003-06-14", 3, 0},
-        {"a+b=c", 3, 0}, // an "=" anywhere: no search-string query
-        {"ages", 3, 1},  {"%2Bd+-v", 3, 2}, {"%2Bd+-v", 1, 1}, // never more than there are
-        {"a++b", 5, 3}, // an empty word counts, in case the server passes it
-        {"ages", 0, 0},
+        {nullptr, {"a", "b", "c"}, 0},
+        {"", {"a", "b", ""}, 0},
+        {"date=2003-06-14", {"x", "date=2003-06-14"}, 0},
+        {"a+b=c", {"x", "a", "b=c"}, 0}, // an "=" anywhere: no search-string query
+        {"ages", {"-f14062003", "web.own", "ages"}, 1},
+        {"%2Bd+-v", {"web.own", "+d", "-v"}, 2},
+        {"%2Bd+-v", {"-v"}, 0},                // fewer arguments than words: none the server's
+        {"a++b", {"x", "y", "a", "", "b"}, 3}, // an empty word is passed
+        {"+", {"x", "", ""}, 2},
+        {"a+", {"x", "a", ""}, 2},
+        {"ages", {}, 0},
+        // A wrapper that hands over no arguments keeps its own.
+        {"ages", {"-f14062003", "web.own"}, 0},
+        {"a+b", {"web.own", "+j"}, 0},
+        {"ages", {"+j", "ages", "web.own"}, 0}, // only the last ones
+        {"a+b", {"x", "b", "a"}, 0},            // in their order
+        {"AGES", {"x", "ages"}, 0},             // exactly
+        // Decoded as a server decodes them; Apache's escaped form too.
+        {"%2Bj+a%20b", {"x", "+j", "a b"}, 2},
+        {"%2bj", {"x", "+j"}, 1},
+        {"%zz+100%", {"x", "%zz", "100%"}, 2}, // no escape: kept
+        {"ab%00cd", {"x", "ab"}, 1},           // a NUL ends the argument
+        {"%2F", {"x", "/"}, 1},
+        {"x*y+a%3Bb+%22%27%5C", {"w", "x\\*y", "a\\;b", "\\\"\\'\\\\"}, 3},
+        {"x*y+a%3Bb", {"w", "x*y", "a;b"}, 2},
+        {"%28%29%5B%5D%7B%7D%3C%3E", {"w", "\\(\\)\\[\\]\\{\\}\\<\\>"}, 1},
+        {"%21%23%2C%3A%40", {"w", "!#,:@"}, 1}, // nothing a shell reads there
+        {"%21", {"w", "\\!"}, 0},
+        {"x*y", {"w", "x\\\\*y"}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(server_made_arguments(c.query, c.arguments), c.made)
-            << (c.query == nullptr ? "(null)" : c.query) << " " << c.arguments;
+        EXPECT_EQ(server_made_arguments(c.query, static_cast<int>(c.arguments.size()),
+                                        c.arguments.data()),
+                  c.made)
+            << (c.query == nullptr ? "(null)" : c.query) << " " << c.arguments.size();
     }
 }
 

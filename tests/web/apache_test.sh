@@ -57,24 +57,7 @@ chmod 755 "$work/cgi-bin/"*
 chmod 644 "$work/web.own"
 
 apache_conf() {
-    cat >"$work/httpd.conf" <<CONF
-ServerRoot "$work"
-ServerName localhost
-Listen 127.0.0.1:$port
-PidFile "$work/httpd.pid"
-ErrorLog "$work/error.log"
-User nobody
-Group nogroup
-LoadModule mpm_prefork_module $modules/mod_mpm_prefork.so
-LoadModule authz_core_module $modules/mod_authz_core.so
-LoadModule alias_module $modules/mod_alias.so
-LoadModule cgi_module $modules/mod_cgi.so
-DocumentRoot "$work/cgi-bin"
-ScriptAlias /cgi-bin/ "$work/cgi-bin/"
-<Directory "$work/cgi-bin">
-    Require all granted
-</Directory>
-CONF
+    apache_conf_in "$work/cgi-bin" "$modules"
 }
 serve apache_conf /cgi-bin/arguments "$apache" -X -f "$work/httpd.conf" || {
     echo "FAILED: Apache did not start"

@@ -58,3 +58,41 @@ serve() {
     cat "$work/server.out" "$work/error.log" 2>/dev/null
     return 1
 }
+
+# lighttpd_conf_in FOLDER: a lighttpd configuration for `$port` in `$work` that
+# runs each *.cgi program of FOLDER as a CGI program at /NAME.cgi.
+lighttpd_conf_in() {
+    cat >"$work/lighttpd.conf" <<CONF
+server.modules = ( "mod_cgi" )
+server.bind = "127.0.0.1"
+server.port = $port
+server.document-root = "$1"
+server.errorlog = "$work/error.log"
+cgi.assign = ( ".cgi" => "" )
+CONF
+}
+
+# apache_conf_in FOLDER MODULES: an Apache configuration for `$port` in `$work`
+# that runs each program of FOLDER as a CGI program at /cgi-bin/NAME, with the
+# modules of the folder MODULES. Started as root, Apache runs its children as
+# nobody: everything they run and read must be open to all.
+apache_conf_in() {
+    cat >"$work/httpd.conf" <<CONF
+ServerRoot "$work"
+ServerName localhost
+Listen 127.0.0.1:$port
+PidFile "$work/httpd.pid"
+ErrorLog "$work/error.log"
+User nobody
+Group nogroup
+LoadModule mpm_prefork_module $2/mod_mpm_prefork.so
+LoadModule authz_core_module $2/mod_authz_core.so
+LoadModule alias_module $2/mod_alias.so
+LoadModule cgi_module $2/mod_cgi.so
+DocumentRoot "$1"
+ScriptAlias /cgi-bin/ "$1/"
+<Directory "$1">
+    Require all granted
+</Directory>
+CONF
+}

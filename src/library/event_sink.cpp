@@ -1,0 +1,29 @@
+#include "library/event_sink.h"
+
+#include "library/text_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity,
+                         const EventLine& line) {
+    const std::size_t bytes = length + line.text_length + 2;
+    if (bytes > capacity) {
+        const std::size_t grown_capacity = std::max(bytes, 2 * capacity);
+        char* const grown = text_store_grow(text, length, capacity, grown_capacity);
+        if (grown == nullptr) {
+            return false;
+        }
+        text = grown;
+        capacity = grown_capacity;
+    }
+    text[length] = ' ';
+    std::memcpy(text + length + 1, line.text, line.text_length + 1);
+    length = bytes - 1;
+    return true;
+}
+
+char* event_text(const EventLine& line) {
+    return line.kept_text != nullptr ? line.kept_text
+                                     : text_store_copy(line.text, line.text_length);
+}

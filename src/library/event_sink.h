@@ -1,0 +1,47 @@
+// What the library reader hands on: a line that counts, the wanted days it
+// counts on, and the sink that takes them (library/library_reader.h).
+#pragma once
+
+#include "library/library.h"
+#include "library/wanted_days.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A line of kind "B" or "S" whose date and day-of-week column fit a wanted day.
+struct EventLine {
+    std::int32_t year; // [-999, 9999], 0 for none
+    EventKind kind;
+    bool continuation;       // "C" in the day-of-week column
+    const char* text;        // the content from column 11; lives during the call only
+    std::size_t text_length; // [0, 1013]
+    // The same text when it lives in the text store (library/text_store.h)
+    // until text_store_release, so that an event may point at it; else null.
+    char* kept_text = nullptr;
+};
+
+// The text of an event made of `line`, in the text store: the line's kept text,
+// else a copy of its text; null when memory runs out.
+char* event_text(const EventLine& line);
+
+// Appends a blank and the text of `line` to `text`, whose `length` bytes (its NUL
+// not counted) lie in `capacity` bytes of the text store (library/text_store.h),
+// growing its room by doubling, so that a long run of continuations costs linear
+// time. False, with all three unchanged, when there is no memory for it.
+bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity,
+                         const EventLine& line);
+
+// A wanted day on which a line counts.
+struct DayMatch {
+    WantedDays::Index day; // its index in the WantedDays
+    bool leap_day_moved;   // the line is dated 29 February, and the day is 1 March
+};
+
+// Where the reader puts what it takes.
+class EventSink {
+  public:
+    virtual ~EventSink() = default;
+    // Called once for each line that counts on one or more wanted days: `matches`
+    // names them, `count` of them (>= 1), in the order the days were added.
+    virtual void take(const EventLine& line, const DayMatch* matches, std::size_t count) = 0;
+};

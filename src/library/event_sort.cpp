@@ -1,0 +1,433 @@
+#include "library/event_order.h"
+#include "library/helper_threads.h"
+#include "library/library.h"
+#include "library/list_items.h"
+#include "library/lls.h"
+#include "library/text.h"
+#include "state/state.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+std::int32_t CompareResult = 0;
+
+namespace {
+
+// Reports a sort that ran out of memory; the events are then shown, all of them,
+// in reading order.
+void report_no_memory_for_sort() {
+    memory_exhausted = true;
+    std::fputs("\nerror: insufficient memory\n", stderr);
+    std::fputs("warning: unable to initilize linked list for sorting (memory error)\n", stderr);
+}
+
+// What the sort moves for a record, in the report's order (library/event_order.h):
+// the rank of its group (its day, when several are shown, then its year), a
+// word of its text (the first, then deeper ones while keys tie), and its place
+// in the list.
+struct SortKey {
+    std::uint64_t prefix;
+    std::uint32_t group;
+    std::uint32_t index;
+};
+
+// The groups in the report's order: the day first when several days are shown.
+std::uint64_t group_value(const EventRecord& record, bool by_day) {
+    constexpr std::int64_t year_bias = std::int64_t{1} << 31;
+    const std::uint64_t day = by_day ? static_cast<std::uint32_t>(record.day_offset) : 0;
+    return day << 32 | static_cast<std::uint64_t>(std::int64_t{record.year} + year_bias);
+}
+
+// The ranks of the records' groups among the distinct groups: for days and years
+// that spread too wide to be numbered by a formula. Throws std::bad_alloc.
+std::vector<std::uint32_t> group_ranks(const ListItems& records, std::size_t count, bool by_day) {
+    std::vector<std::uint64_t> groups(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        groups[i] = group_value(records[i], by_day);
+    }
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    std::vector<std::uint32_t> ranks(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto found =
+            std::lower_bound(groups.begin(), groups.end(), group_value(records[i], by_day));
+        ranks[i] = static_cast<std::uint32_t>(found - groups.begin());
+    }
+    return ranks;
+}
+
+// The groups of the records, numbered in the report's order, and where each
+// group's keys begin among the keys placed by group (one slot more, the end of
+// the last): a counting sort in linear time, whose keys each slice of the sort
+// places itself. Throws std::bad_alloc.
+struct GroupedKeys {
+    const ListItems* records = nullptr;
+    std::vector<std::uint32_t> starts;
+    // The group of each record, in list order, read by the slices' threads in
+    // place of the scattered records.
+    std::unique_ptr<std::uint32_t[]> groups;
+};
+
+GroupedKeys grouped_keys(const ListItems& records) {
+    const std::size_t count = records.size();
+    const bool by_day = mopts.days_ahead > 0;
+    std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        lowest = std::min(lowest, records[i].year);
+        highest = std::max(highest, records[i].year);
+        last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
+    }
+    // The groups are numbered by a formula, day * years + (year - lowest), when
+    // the table of them is small beside the records (the reader's years,
+    // [-999, 9999], and days); else they are ranked, and there are no more
+    // groups than records.
+    constexpr std::int64_t small_table = 1 << 16;
+    const std::int64_t years = std::int64_t{highest} - lowest + 1;
+    const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * years;
+    const bool numbered =
+        numbered_groups <= std::max(small_table, static_cast<std::int64_t>(count));
+    const std::vector<std::uint32_t> ranks =
+        numbered ? std::vector<std::uint32_t>() : group_ranks(records, count, by_day);
+    GroupedKeys grouped;
+    grouped.records = &records;
+    grouped.starts.assign((numbered ? static_cast<std::size_t>(numbered_groups) : count) + 1, 0);
+    std::vector<std::uint32_t>& starts = grouped.starts;
+    grouped.groups.reset(new std::uint32_t[count]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t day = by_day ? records[i].day_offset : 0;
+        const std::uint32_t group =
+            numbered ? static_cast<std::uint32_t>(day * years + (records[i].year - lowest))
+                     : ranks[i];
+        grouped.groups[i] = group;
+        ++starts[group + 1];
+    }
+    for (std::size_t g = 1; g < starts.size(); ++g) {
+        starts[g] += starts[g - 1];
+    }
+    return grouped;
+}
+
+// Places the keys of groups [first, end) by group into `keys`, which holds
+// those groups' keys and no others, each group's in the order of their places
+// (placed_before), which the stable sorts after it keep for equal texts. Throws
+// std::bad_alloc.
+void place_keys(const GroupedKeys& grouped, std::size_t first, std::size_t end, SortKey* keys) {
+    if (first == end) {
+        return;
+    }
+    std::vector<std::uint32_t> next(grouped.starts.begin() + static_cast<std::ptrdiff_t>(first),
+                                    grouped.starts.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::uint32_t base = grouped.starts[first];
+    for (std::uint32_t& place : next) {
+        place -= base;
+    }
+    for (std::size_t i = grouped.records->size(); i-- > 0;) {
+        const std::uint32_t group = grouped.groups[i];
+        if (group >= first && group < end) {
+            keys[next[group - first]++] = {0, group, static_cast<std::uint32_t>(i)};
+        }
+    }
+}
+
+// Sorts the keys of one group stably by prefix: by insertion when there are few,
+// else by a least significant digit first radix sort over the prefix's bytes
+// that passes over the bytes all of them share, with `spare` as room for as many
+// keys.
+void sort_group_by_prefix(SortKey* keys, SortKey* spare, std::size_t count) {
+    constexpr std::size_t few = 32;
+    if (count <= few) {
+        for (std::size_t i = 1; i < count; ++i) {
+            const SortKey key = keys[i];
+            std::size_t j = i;
+            for (; j > 0 && keys[j - 1].prefix > key.prefix; --j) {
+                keys[j] = keys[j - 1];
+            }
+            keys[j] = key;
+        }
+        return;
+    }
+    constexpr std::size_t digit_values = 256;
+    using Counts = std::array<std::uint32_t, digit_values>;
+    constexpr unsigned digit_bits = 8;
+    std::array<Counts, text_word_bytes> counts{};
+    auto digit = [](const SortKey& key, std::size_t d) {
+        return static_cast<unsigned>(key.prefix >> (d * digit_bits)) & (digit_values - 1);
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t d = 0; d < text_word_bytes; ++d) {
+            ++counts[d][digit(keys[k], d)];
+        }
+    }
+    SortKey* from = keys;
+    SortKey* to = spare;
+    for (std::size_t d = 0; d < text_word_bytes; ++d) {
+        Counts& at = counts[d];
+        if (std::find(at.begin(), at.end(), count) != at.end()) {
+            continue;
+        }
+        std::uint32_t start = 0; // [0, count]
+        for (std::uint32_t& c : at) {
+            start += std::exchange(c, start);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            to[at[digit(from[k], d)]++] = from[k];
+        }
+        std::swap(from, to);
+    }
+    if (from != keys) {
+        std::copy(from, from + count, keys);
+    }
+}
+
+// Sorts the keys of groups [first, end), placed by place_keys, stably by
+// prefix, with room for the largest group's sort. Throws std::bad_alloc.
+void sort_groups_by_prefix(const GroupedKeys& grouped, std::size_t first, std::size_t end,
+                           SortKey* keys) {
+    const std::vector<std::uint32_t>& starts = grouped.starts;
+    std::uint32_t largest = 0;
+    for (std::size_t g = first; g < end; ++g) {
+        largest = std::max(largest, starts[g + 1] - starts[g]);
+    }
+    std::vector<SortKey> spare(largest);
+    for (std::size_t g = first; g < end; ++g) {
+        sort_group_by_prefix(keys + (starts[g] - starts[first]), spare.data(),
+                             starts[g + 1] - starts[g]);
+    }
+}
+
+// Asks a record into the cache, both lines of one that straddles two.
+void prefetch_record(const EventRecord& record) {
+    const auto* bytes = reinterpret_cast<const char*>(&record);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof record - 1);
+}
+
+// Keys [begin, end) equal in group and prefix whose texts go on past it.
+struct TiedRun {
+    std::uint32_t begin;
+    std::uint32_t end;
+};
+
+// Appends the tied runs of keys[begin, end), which are sorted by group and prefix.
+void find_tied_runs(const SortKey* keys, std::uint32_t begin, std::uint32_t end,
+                    std::vector<TiedRun>& runs) {
+    for (std::uint32_t run = begin; run != end;) {
+        const SortKey& first = keys[run];
+        std::uint32_t next = run + 1;
+        while (next != end && keys[next].group == first.group &&
+               keys[next].prefix == first.prefix) {
+            ++next;
+        }
+        if (next - run > 1 && goes_on(first.prefix)) {
+            runs.push_back({run, next});
+        }
+        run = next;
+    }
+}
+
+// Gives the keys at `count` positions, position(0) to position(count - 1), the
+// prefixes of their texts from byte `depth` on.
+template <class Position>
+void take_prefixes(SortKey* keys, std::size_t count, Position position, const ListItems& records,
+                   std::size_t depth) {
+    // The records and their texts lie scattered: the address of each record is
+    // asked into the cache (__builtin_prefetch) some keys ahead, the record when
+    // its address is there, and its text when the record is.
+    constexpr std::size_t address_ahead = 32, record_ahead = 16, text_ahead = 8;
+    for (std::size_t t = 0; t < count; ++t) {
+        if (t + address_ahead < count) {
+            records.prefetch_address(keys[position(t + address_ahead)].index);
+        }
+        if (t + record_ahead < count) {
+            prefetch_record(records[keys[position(t + record_ahead)].index]);
+        }
+        if (t + text_ahead < count) {
+            __builtin_prefetch(records[keys[position(t + text_ahead)].index].text + depth);
+        }
+        SortKey& key = keys[position(t)];
+        key.prefix = text_word(records[key.index].text, depth);
+    }
+}
+
+// Gives the keys of `runs` the prefixes of their texts from byte `depth` on.
+void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const ListItems& records,
+                        std::size_t depth) {
+    std::vector<std::uint32_t> tied;
+    for (const TiedRun& run : runs) {
+        for (std::uint32_t k = run.begin; k != run.end; ++k) {
+            tied.push_back(k);
+        }
+    }
+    take_prefixes(
+        keys, tied.size(), [&tied](std::size_t t) { return tied[t]; }, records, depth);
+}
+
+// Orders the keys of [begin, end) equal in group and prefix by the rest of their
+// texts, a word at a time, all runs of one depth together; equal texts by their
+// places. Throws std::bad_alloc.
+void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
+                      const ListItems& records) {
+    std::vector<TiedRun> runs, deeper;
+    find_tied_runs(keys, begin, end, runs);
+    for (std::size_t depth = text_word_bytes; !runs.empty(); depth += text_word_bytes) {
+        take_prefixes_from(keys, runs, records, depth);
+        deeper.clear();
+        for (const TiedRun& run : runs) {
+            std::sort(keys + run.begin, keys + run.end, [](const SortKey& x, const SortKey& y) {
+                return x.prefix != y.prefix ? x.prefix < y.prefix : placed_before(x.index, y.index);
+            });
+            find_tied_runs(keys, run.begin, run.end, deeper);
+        }
+        runs.swap(deeper);
+    }
+}
+
+// Frees what std::malloc gave.
+struct FreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+
+// The groups [first, end) of the keys, sorted into the report's order by one
+// thread, and their records copied in that order to `sorted`: complete when
+// all that was done.
+struct SortSlice {
+    const GroupedKeys* grouped = nullptr;
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::unique_ptr<EventRecord[], FreeDeleter> sorted;
+    bool complete = false;
+};
+
+// Sorts a slice into the report's order. Its keys and sorted records are made
+// by the thread that sorts it: from memory that thread freed before (its read
+// block, the slice's keys), whose pages need no fault, when it is a helper
+// whose memory is its own. Throws std::bad_alloc.
+void sort_slice(SortSlice& slice) {
+    const GroupedKeys& grouped = *slice.grouped;
+    const ListItems& records = *grouped.records;
+    const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
+    std::unique_ptr<SortKey[]> keys(new SortKey[count]);
+    place_keys(grouped, slice.first, slice.end, keys.get());
+    take_prefixes(
+        keys.get(), count, [](std::size_t t) { return t; }, records, 0);
+    sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
+    order_tied_texts(keys.get(), 0, count, records);
+    slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
+    if (slice.sorted == nullptr && count != 0) {
+        throw std::bad_alloc();
+    }
+    // The records are read in a scattered order: each is asked into the cache a
+    // few records before it is copied.
+    constexpr std::size_t address_ahead = 32, lookahead = 16;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (k + address_ahead < count) {
+            records.prefetch_address(keys[k + address_ahead].index);
+        }
+        if (k + lookahead < count) {
+            prefetch_record(records[keys[k + lookahead].index]);
+        }
+        slice.sorted[k] = records[keys[k].index];
+    }
+    slice.complete = true;
+}
+
+// Gives the list's records of a sorted slice their sorted order.
+void copy_back(SortSlice& slice) {
+    const ListItems& records = *slice.grouped->records;
+    const std::uint32_t begin = slice.grouped->starts[slice.first];
+    const std::uint32_t end = slice.grouped->starts[slice.end];
+    for (std::uint32_t k = begin; k < end; ++k) {
+        records.write(k, slice.sorted[k - begin]);
+    }
+}
+
+// Sorts a slice on a helper: one that runs out of memory is left incomplete,
+// for the calling thread.
+void sort_slice_or_leave_it(SortSlice& slice) {
+    try {
+        sort_slice(slice);
+    } catch (const std::bad_alloc&) {
+        slice.complete = false;
+    }
+}
+
+// Sorts the records in place, the groups cut into slices of about as many keys,
+// each sorted by the first thread free to: a helper or the calling thread,
+// which also sorts any a helper could not. Throws std::bad_alloc, leaving the
+// records as they were.
+void sort_records(const ListItems& records, const ReportSharing& sharing) {
+    GroupedKeys grouped = grouped_keys(records);
+    const std::size_t count = report_threads(records.size(), sharing);
+    SortSlice slices[most_report_threads];
+    std::size_t used = 0; // [1, count]
+    const std::size_t groups = grouped.starts.size() - 1;
+    for (std::size_t g = 0; used < count; ++used) {
+        SortSlice& slice = slices[used];
+        slice.grouped = &grouped;
+        slice.first = g;
+        slice.end = groups;
+        if (used + 1 < count) {
+            // Up to the first group that begins past the slice's share of keys.
+            const std::uint32_t share =
+                static_cast<std::uint32_t>(records.size() / count * (used + 1));
+            slice.end = static_cast<std::size_t>(
+                std::upper_bound(grouped.starts.begin() + static_cast<std::ptrdiff_t>(g),
+                                 grouped.starts.end() - 1, share) -
+                grouped.starts.begin());
+            slice.end = std::max(slice.end, g);
+        }
+        g = slice.end;
+    }
+    share_parts<SortSlice, sort_slice_or_leave_it, sort_slice>(slices, used);
+    for (std::size_t i = 0; i < used; ++i) {
+        if (!slices[i].complete) {
+            sort_slice(slices[i]);
+        }
+    }
+    // Once no slice reads them, the list's records take their sorted order, a
+    // slice's on the first thread free to copy it.
+    share_parts<SortSlice, copy_back>(slices, used);
+}
+
+} // namespace
+
+int events_compare(const void* a, const void* b) {
+    const auto* placed = static_cast<const EventRecord*>(a);
+    const auto* listed = static_cast<const EventRecord*>(b);
+    const std::int32_t difference = event_order(*listed, *placed);
+    CompareResult = difference;
+    return difference < 0 ? 1 : 0;
+}
+
+// The order is that of inserting each record, in list order, before the first
+// record of the sorted list that does not sort before it: records equal in year
+// and text thus come out in the reverse of their list order.
+int library_sort(const ReportSharing& sharing) {
+    void* const* index = nullptr;
+    std::size_t count = 0;
+    if (LLSitemsIndex(ListEvents, index, count) != 0) {
+        report_no_memory_for_sort();
+        return 0;
+    }
+    if (count == 0) {
+        std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
+        return 0;
+    }
+    bool done = true;
+    try {
+        sort_records(ListItems(index, count), sharing);
+    } catch (const std::bad_alloc&) {
+        done = false;
+    }
+    if (!done) {
+        report_no_memory_for_sort();
+    }
+    return done ? 1 : 0;
+}

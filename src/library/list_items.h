@@ -1,0 +1,40 @@
+// The event list's records seen through the list's index, and the threads that
+// share the sort or the report of them.
+#pragma once
+
+#include "library/helper_threads.h"
+#include "library/library.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+// The threads that share a sort or a report of `count` events: one for a short
+// list, else as many as the settings and the events allow.
+inline std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
+    if (count < sharing.smallest_list) {
+        return 1;
+    }
+    return std::min({threads_asked(sharing.threads), most_report_threads,
+                     count / std::max<std::size_t>(sharing.smallest_range, 1)});
+}
+
+// The list's records seen through their addresses (LLSitemsIndex), in list
+// order.
+class ListItems {
+  public:
+    ListItems(void* const* addresses, std::size_t count) : addresses_(addresses), count_(count) {}
+    std::size_t size() const { return count_; }
+    const EventRecord& operator[](std::size_t i) const {
+        return *static_cast<const EventRecord*>(addresses_[i]);
+    }
+    // Asks the place that holds the address of record i into the cache.
+    void prefetch_address(std::size_t i) const { __builtin_prefetch(addresses_ + i); }
+    void write(std::size_t i, const EventRecord& record) const {
+        std::memcpy(addresses_[i], &record, sizeof record);
+    }
+
+  private:
+    void* const* addresses_;
+    std::size_t count_;
+};

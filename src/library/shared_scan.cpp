@@ -1,0 +1,270 @@
+#include "library/shared_scan.h"
+
+#include "library/helper_threads.h"
+#include "library/library_reader.h"
+#include "library/line_search.h"
+#include "library/text_store.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// An open file read from `offset` on, leaving the file's own offset alone, so
+// that threads can read the same file at once.
+class FileFrom final : public ByteSource {
+  public:
+    FileFrom(int file, std::uint64_t offset) : file_(file), offset_(offset) {}
+    ssize_t read(char* buffer, std::size_t size) override {
+        const ssize_t got = pread(file_, buffer, size, static_cast<off_t>(offset_));
+        if (got > 0) {
+            offset_ += static_cast<std::uint64_t>(got);
+        }
+        return got;
+    }
+
+  private:
+    int file_;
+    std::uint64_t offset_;
+};
+
+// The lines of a stretch of a file that count, found and read by a thread and
+// kept for the reader to hand on in order: of each, what the sink takes.
+class FoundLines {
+  public:
+    FoundLines() = default;
+    ~FoundLines() { std::free(bytes_); }
+    FoundLines(const FoundLines&) = delete;
+    FoundLines& operator=(const FoundLines&) = delete;
+
+    // Makes room for `bytes` more of lines at once, where the room would grow by
+    // doubling; nothing changes when memory runs out.
+    void reserve(std::size_t bytes) {
+        if (used_ + bytes > capacity_) {
+            grow(bytes);
+        }
+    }
+
+    // False, keeping nothing of the line, when memory runs out.
+    bool add(const CountedLine& counted) {
+        const EventLine& event = counted.event;
+        const std::size_t matches_bytes = counted.count * sizeof(DayMatch);
+        const std::size_t bytes = record_size(matches_bytes, event.text_length);
+        if (used_ + bytes > capacity_ && !grow(bytes)) {
+            return false;
+        }
+        const Header header{event.year, event.kind, static_cast<std::uint16_t>(event.text_length),
+                            static_cast<std::uint16_t>(counted.count), event.continuation};
+        char* const record = bytes_ + used_;
+        std::memcpy(record, &header, sizeof header);
+        std::memcpy(record + sizeof header, counted.matches, matches_bytes);
+        std::memcpy(record + sizeof header + matches_bytes, event.text, event.text_length);
+        record[sizeof header + matches_bytes + event.text_length] = '\0';
+        used_ += bytes;
+        return true;
+    }
+
+    // Calls sink.take for each line kept, in order, each with its kept text.
+    void hand_on(EventSink& sink) {
+        for (std::size_t at = text_store_adoption_header; at < used_;) {
+            char* const record = bytes_ + at;
+            Header header{};
+            std::memcpy(&header, record, sizeof header);
+            const std::size_t matches_bytes = header.count * sizeof(DayMatch);
+            char* const text = record + sizeof header + matches_bytes;
+            const EventLine event{header.year, header.kind,        header.continuation,
+                                  text,        header.text_length, text};
+            // Written there by add as DayMatch objects, at a multiple of their
+            // alignment.
+            const auto* matches = reinterpret_cast<const DayMatch*>(record + sizeof header);
+            sink.take(event, matches, header.count);
+            at += record_size(matches_bytes, header.text_length);
+        }
+    }
+
+    // Hands what is kept to the text store, where the texts handed on live on.
+    void give_to_text_store() {
+        if (bytes_ != nullptr) {
+            text_store_adopt(bytes_, capacity_);
+        }
+        bytes_ = nullptr;
+        used_ = text_store_adoption_header;
+        capacity_ = 0;
+    }
+
+  private:
+    struct Header {
+        std::int32_t year;
+        EventKind kind;
+        std::uint16_t text_length; // [0, piece_size]
+        std::uint16_t count;       // [1, WantedDays::most_days]
+        bool continuation;
+    };
+    static_assert(piece_size <= UINT16_MAX && WantedDays::most_days <= UINT16_MAX,
+                  "a header holds a line's length and its days");
+    // A record: its header, its matches, its text and a NUL, rounded up so that
+    // the next record's header and matches lie at their alignment.
+    static constexpr std::size_t record_alignment = alignof(Header);
+    static_assert(sizeof(Header) % alignof(DayMatch) == 0 &&
+                      record_alignment % alignof(DayMatch) == 0,
+                  "the matches lie at their alignment after a header");
+    static std::size_t record_size(std::size_t matches_bytes, std::size_t text_length) {
+        const std::size_t bytes = sizeof(Header) + matches_bytes + text_length + 1;
+        return (bytes + record_alignment - 1) / record_alignment * record_alignment;
+    }
+    // The allocation grows by doubling from this many bytes.
+    static constexpr std::size_t first_capacity = 4096;
+
+    bool grow(std::size_t bytes) {
+        const std::size_t wanted = std::max({first_capacity, 2 * capacity_, used_ + bytes});
+        char* const grown = static_cast<char*>(std::realloc(bytes_, wanted));
+        if (grown == nullptr) {
+            return false;
+        }
+        bytes_ = grown;
+        capacity_ = wanted;
+        return true;
+    }
+
+    // The records follow the bytes the text store keeps for itself.
+    char* bytes_ = nullptr;
+    std::size_t used_ = text_store_adoption_header;
+    std::size_t capacity_ = 0;
+};
+
+// A stretch of a file: the lines that begin in [begin, end) of it, the last
+// stretch reading on to the file's end.
+struct Stretch {
+    std::uint64_t begin = 0;
+    std::uint64_t end = no_limit;
+    std::size_t bytes = 0; // how many bytes its lines hold, about
+    // What the thread that scanned it found in it: all its lines that count when
+    // `complete`, else too little memory to keep them; those before a read error
+    // when `error` (errno) is set. Written before `scanned` is set.
+    FoundLines found;
+    bool complete = false;
+    int error = 0;
+    std::atomic<bool> scanned{false};
+
+    // A pass through it starts at the byte before it, in the line that byte
+    // ends, so that the stretch's first line is the first that begins in it.
+    std::uint64_t pass_start() const { return begin > 0 ? begin - 1 : 0; }
+    bool within_line() const { return begin > 0; }
+    std::uint64_t pass_limit() const { return end == no_limit ? no_limit : end - pass_start(); }
+
+    void mark_scanned() {
+        scanned.store(true, std::memory_order_release);
+        scanned.notify_one();
+    }
+    void wait_scanned() const { scanned.wait(false, std::memory_order_acquire); }
+};
+
+// A file is cut into this many stretches for each thread that scans it, each
+// claimed by the first thread free to scan it, so that the reader's thread hands
+// on the lines of one stretch while the others scan later ones: only the
+// stretches scanned last wait for the handing on. Measured on the benchmark's
+// library: its week ahead (22k events) runs in 10.8 ms instead of 14.1 ms with
+// one stretch a thread, its one day no slower; 4 and 16 measure as 8.
+constexpr std::size_t stretches_per_thread = 8;
+constexpr std::size_t most_stretches = most_scan_threads * stretches_per_thread;
+
+// Finds and reads the lines of `stretch` of `file` that count, with `pass`,
+// which has a block. It touches nothing but the stretch and the pass and reads
+// nothing but its arguments and the file.
+void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stretch,
+                LinePass& pass) {
+    FileFrom source(file, stretch.pass_start());
+    pass.start(source, stretch.within_line(), stretch.pass_limit());
+    // A line counts on a wanted day about as often as its date is one of them,
+    // and what is kept of it is its text and a header of about as many bytes as
+    // a short text: room for twice the share of the stretch's bytes seldom has
+    // to grow, which costs a copy and fresh pages each time, and the pages never
+    // written cost nothing. Without memory for it the room grows as lines come.
+    constexpr std::size_t days_a_year = 366;
+    stretch.found.reserve(stretch.bytes / days_a_year * days.size() * 2);
+    bool kept = true;
+    CountedLine counted;
+    take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
+        kept = !count_found_line(days, kinds, line, length, line_feed, counted) ||
+               stretch.found.add(counted);
+        return kept;
+    });
+    stretch.complete = kept;
+    stretch.error = pass.error();
+}
+
+static_assert(most_scan_threads - 1 <= most_helper_threads, "a scan has a helper for each thread");
+
+// What a helper scans: the stretches of a file it claims.
+struct ScanJob {
+    const WantedDays& days;
+    KindsKept kinds;
+    int file;
+    Stretch* stretches;
+    PartClaims& claims;
+};
+
+// What a helper does: scans the stretches it claims until none is left. A
+// stretch it has no block for is left incomplete, for the reader to read.
+void scan_claimed(void* argument) {
+    const ScanJob& job = *static_cast<const ScanJob*>(argument);
+    LinePass pass;
+    const bool reserved = pass.reserve(read_block_size);
+    for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
+        if (reserved) {
+            find_lines(job.days, job.kinds, job.file, job.stretches[i], pass);
+        }
+        job.stretches[i].mark_scanned();
+    }
+}
+
+} // namespace
+
+int read_shared(const WantedDays& days, KindsKept kinds, int file, std::size_t size,
+                std::size_t threads, EventSink& sink, LinePass& pass) {
+    int error = 0;
+    // No stretch is empty: a smaller file has fewer threads.
+    const std::size_t count = std::min(threads * stretches_per_thread, size);
+    Stretch stretches[most_stretches];
+    for (std::size_t i = 0; i < count; ++i) {
+        stretches[i].bytes = size / count;
+        if (i > 0) {
+            stretches[i].begin = stretches[i - 1].end = size / count * i;
+        }
+    }
+    PartClaims claims(count);
+    // The reader's own thread scans too, alone if no helper can be had.
+    ScanJob job{days, kinds, file, stretches, claims};
+    HelperJobs helpers;
+    helpers.run_on(threads - 1, scan_claimed, &job);
+    for (std::size_t i = 0; i < count && error == 0; ++i) {
+        // Until another thread claims stretch i, the reader's thread scans the
+        // stretches it claims for later, or takes stretch i itself.
+        const bool own = claims.claim_until(i, [&](std::size_t later) {
+            find_lines(days, kinds, file, stretches[later], pass);
+            stretches[later].mark_scanned();
+        });
+        Stretch& stretch = stretches[i];
+        if (!own) {
+            stretch.wait_scanned();
+            if (stretch.complete) {
+                stretch.found.hand_on(sink);
+                stretch.found.give_to_text_store();
+                error = stretch.error;
+                continue;
+            }
+        }
+        // The reader reads the stretch itself, with its own block: one it
+        // claimed, and one whose lines found did not fit in memory (read again,
+        // so that no line is lost).
+        FileFrom source(file, stretch.pass_start());
+        pass.start(source, stretch.within_line(), stretch.pass_limit());
+        error = take_counted_lines(days, kinds, pass, sink);
+    }
+    claims.close();
+    helpers.wait();
+    return error;
+}
