@@ -21,7 +21,7 @@ _tevo() {
     local -a switches=(
         -c +c -cf +cf -cgu +cgu -cgr +cgr -cje +cje -cju +cju -cjd +cjd
         -cma +cma -cmo +cmo -cs +cs -call +call -cb +cb -cch +cch -cco +cco
-        -cet +cet -ci +ci -cw +cw -cl +cl -cp +cp -l +l -lb +lb -le +le -lib:
+        -cet +cet -ci +ci -cw +cw -cl +cl -cp +cp -cr +cr -l +l -lb +lb -le +le -lib:
         -a +a +a1 +a7 +a14 +a31 +a366 -y +y -j +j -d +d
         -f -h -v --help --version
     )
