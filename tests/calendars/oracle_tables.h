@@ -1,5 +1,6 @@
-// The tables of the reference programs in oracles/: python3-ephem and the npm
-// packages jalaali-js and lunar-javascript, each run once for a whole table.
+// The tables of the reference programs in oracles/: python3-ephem, the npm
+// packages jalaali-js and lunar-javascript, and node's own ICU calendars, each run
+// once for a whole table.
 #pragma once
 
 #include "reference.h"
@@ -68,6 +69,16 @@ inline std::vector<std::vector<std::int64_t>> npm_table(const std::string& argum
     return reference_table("NODE_PATH=" + modules + " node " +
                            shell_quoted(std::string(TEVO_ORACLES) + "/npm_table.js") + " " +
                            arguments);
+}
+
+// The rows of oracles/icu_table.js for node's built-in ICU calendar `calendar`,
+// every `stride`-th day from serial day number `first` to `last`; empty without
+// node or without that calendar in its ICU.
+inline std::vector<std::vector<std::int64_t>>
+icu_table(const std::string& calendar, std::int32_t first, std::int32_t last, std::int32_t stride) {
+    return reference_table("node " + shell_quoted(std::string(TEVO_ORACLES) + "/icu_table.js") +
+                           " " + shell_quoted(calendar) + " " + std::to_string(first) + " " +
+                           std::to_string(last) + " " + std::to_string(stride) + " 2>/dev/null");
 }
 
 } // namespace tevo_test
