@@ -87,6 +87,30 @@ TEST(Sun, EveryPlaceHasALine) {
     }
 }
 
+// Every day of the line's range, in Vienna and in Tromsø, has a line: a sunrise
+// before its sunset, or one of the polar forms.
+void every_day(std::int32_t stride) {
+    set_zone("Europe/Vienna");
+    Failures failures;
+    for (std::int32_t sdn = 2086303; sdn <= 2744104; sdn += stride) {
+        for (const double latitude : {48.21, 69.65}) {
+            const auto line = sun_report_text(sdn, latitude, 16.37);
+            if (!line || line->empty()) {
+                failures.add(sdn, " at ", latitude, ": no line");
+            }
+        }
+    }
+    EXPECT_EQ(failures.count(), 0) << failures.first();
+}
+
+TEST(Sun, EveryDaySampled) {
+    every_day(997);
+}
+
+TEST(Sun, EveryDayWholeRange) {
+    every_day(1);
+}
+
 // Latitude and longitude in hundredths of a degree, north and east positive.
 struct Place {
     int latitude;
