@@ -2,7 +2,8 @@
 # Times tevo on generated libraries and on the shipped almanac beside what it is
 # held to (`wc -l`, `cal`, `sort`), and beside grep and its peers (gcal, remind,
 # BSD calendar), measures its peak memory, and prints Markdown tables: the
-# timings, and the ratios tevo is held to, each marked PASS or FAIL.
+# timings, and the ratios tevo is held to, each marked PASS or FAIL. The tables
+# also go to the results file, doc/bench-results.md unless BENCH_RESULTS names another.
 #
 # Each ratio is measured in rounds (BENCH_ROUNDS, default 10): a round puts the
 # data files in the page cache the same way (each file dropped from the cache,
@@ -18,7 +19,9 @@
 #
 # Optional environment: BENCH_ROUNDS; BENCH_RUNS (timed runs a round of the
 # commands on the big library, default 5), BENCH_SLOW_RUNS (of the continuation and one-day
-# libraries, default 1), BENCH_JSON=folder (keeps the JSON files of the timings there).
+# libraries, default 1), BENCH_JSON=folder (keeps the JSON files of the timings there),
+# BENCH_RESULTS=file (where the tables are written, default doc/bench-results.md;
+# empty: only printed).
 # Missing tools are installed with apt-get, which needs root.
 set -euo pipefail
 
@@ -27,6 +30,10 @@ root_dir=$(dirname "$bench_dir")
 rounds=${BENCH_ROUNDS:-10}
 runs=${BENCH_RUNS:-5}
 slow_runs=${BENCH_SLOW_RUNS:-1}
+# Set but empty: the tables are only printed. Taken from the folder the script
+# starts in, since it changes folders while it measures.
+results=${BENCH_RESULTS-$root_dir/doc/bench-results.md}
+[[ -n $results && $results != /* ]] && results=$PWD/$results
 # The date every library is generated for: Saturday 14 June 2003.
 tevo_date=-f14062003
 
@@ -262,6 +269,17 @@ main() {
     cd "$root_dir"
     compare everyday 100 20 "$(printf '%s ' lib/*)" "tevo $tevo_date" "$q_tevo $tevo_date" \
         "cal 6 2003" "cal 6 2003"
+    # The same with 10,000 rule lines beside the almanac: what they add to the
+    # day, and the week ahead of them against the day.
+    local rules_lib q_rules
+    rules_lib="$lib/rules-10k.all"
+    q_rules=$(printf '%q' "-lib:$rules_lib")
+    compare rules 100 20 "$(printf '%s ' lib/*) $rules_lib" \
+        "tevo $tevo_date with rules-10k.all" "$q_tevo $tevo_date -lib:lib/* $q_rules" \
+        "tevo $tevo_date" "$q_tevo $tevo_date -lib:lib/*"
+    compare rules_week 100 20 "$(printf '%s ' lib/*) $rules_lib" \
+        "tevo $tevo_date +a7 with rules-10k.all" "$q_tevo $tevo_date +a7 -lib:lib/* $q_rules" \
+        "tevo $tevo_date with rules-10k.all" "$q_tevo $tevo_date -lib:lib/* $q_rules"
 
     # Start-up takes about a millisecond: many runs to steady the median.
     # `true` shows what starting any process costs here.
@@ -285,9 +303,23 @@ main() {
     fi
 
     say ""
-    printf 'tevo: %s; %s; %s cores; %s\n\n' "$timed" "$(hyperfine --version)" "$(nproc)" \
-        "$(date -u '+%Y-%m-%d %H:%M UTC')"
-    python3 "$bench_dir/report.py" "$json_dir"
+    local commit system
+    commit=$(git -C "$root_dir" describe --always --dirty 2>/dev/null) || commit="no git commit"
+    system=$(. /etc/os-release 2>/dev/null && printf '%s, ' "${PRETTY_NAME:-}")$(uname -sr)
+    {
+        printf '# Bench results\n\n'
+        printf 'Written by `bench/run.sh` (`make bench`), which replaces this file at every\n'
+        printf 'run; what each row measures, and why, is in HACKING.md, "Benchmarks".\n\n'
+        printf 'tevo: %s, source tree at %s; %s; %s, %s cores; %s rounds; %s\n\n' "$timed" \
+            "$commit" "$(hyperfine --version)" "$system" "$(nproc)" "$rounds" \
+            "$(date -u '+%Y-%m-%d %H:%M UTC')"
+        python3 "$bench_dir/report.py" "$json_dir"
+    } >"$work/results.md"
+    cat "$work/results.md"
+    if [ -n "$results" ]; then
+        cp "$work/results.md" "$results" || die "could not write $results"
+        say "bench: results written to $results"
+    fi
 }
 
 main "$@"

@@ -6,7 +6,7 @@
 #   share/man/man1/tevo.1.gz     the manual page
 #   share/bash-completion/completions/tevo   the bash completion
 #   share/doc/tevo/              README, licence, copyright, changelog, examples
-#   share/doc/tevo/doc/          the screenshots the README shows, the almanac's style guide
+#   share/doc/tevo/doc/          the guide, the screenshots it shows, the almanac's style guide
 
 include(GNUInstallDirs)
 
@@ -41,6 +41,7 @@ endfunction()
 # escape character.
 string(REPLACE "\\" "\\e" TEVO_MAN_LIBRARY_PATTERN "${TEVO_DEFAULT_LIBRARY_PATTERN}")
 string(REPLACE "\\" "\\e" TEVO_MAN_SITE_FOLDER "${TEVO_SITE_LIBRARY_FOLDER}")
+string(REPLACE "\\" "\\e" TEVO_MAN_DOC_FOLDER "${CMAKE_INSTALL_FULL_DOCDIR}")
 configure_file(doc/tevo.1.in ${PROJECT_BINARY_DIR}/doc/configured/tevo.1 @ONLY)
 tevo_compressed_copy(${PROJECT_BINARY_DIR}/doc/configured/tevo.1 tevo.1 manual_page)
 tevo_compressed_copy(${PROJECT_SOURCE_DIR}/debian/changelog changelog changelog)
@@ -51,9 +52,17 @@ install(FILES completion/tevo.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-com
 if(BUILD_TESTING)
   add_test(NAME ManualPage.Lint COMMAND ${PROJECT_SOURCE_DIR}/tests/doc/check_manpage.sh
            ${PROJECT_BINARY_DIR}/doc/configured/tevo.1)
-  set_tests_properties(ManualPage.Lint PROPERTIES SKIP_RETURN_CODE 77)
   add_test(NAME Completion.Bash COMMAND ${PROJECT_SOURCE_DIR}/tests/doc/check_completion.sh
            ${PROJECT_SOURCE_DIR}/completion/tevo.bash)
+  # The README, the guide, HACKING.md and the bench results link one another.
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME Documents.Links COMMAND Python3::Interpreter
+             ${PROJECT_SOURCE_DIR}/tests/doc/check_links.py ${PROJECT_SOURCE_DIR})
+    set_tests_properties(Documents.Links PROPERTIES LABELS doc)
+  endif()
+  set_tests_properties(ManualPage.Lint PROPERTIES SKIP_RETURN_CODE 77 LABELS doc)
+  set_tests_properties(Completion.Bash PROPERTIES LABELS doc)
 endif()
 
 # The licence as Debian's machine-readable copyright file: the permission text
@@ -75,8 +84,8 @@ endif()
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/doc/copyright ${changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.own")
-# Where the README's links and the almanac's headers find them.
-install(FILES doc/web-page.png doc/web-page-phone-dark.png doc/almanac-style.md
+# Where the README's and the guide's links and the almanac's headers find them.
+install(FILES doc/guide.md doc/web-page.png doc/web-page-phone-dark.png doc/almanac-style.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 # `make uninstall` removes what `cmake --install` wrote, as its manifest lists it,

@@ -1,6 +1,6 @@
 #include "calendars/local_time.h"
 
-#include "calendars/civil.h"
+#include "dates/civil.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "calendars/lunar.h"
 
 #include "calendars/astronomy.h"
-#include "calendars/civil.h"
 #include "calendars/line_text.h"
 #include "calendars/local_time.h"
 #include "dates/cal.h"
+#include "dates/civil.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,9 +1,9 @@
 #include "calendars/sun.h"
 
 #include "calendars/astronomy.h"
-#include "calendars/civil.h"
 #include "calendars/line_text.h"
 #include "calendars/local_time.h"
+#include "dates/civil.h"
 
 #include <cstring>
 #include <ctime>

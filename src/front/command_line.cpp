@@ -1,6 +1,7 @@
 #include "front/command_line.h"
 
 #include "front/calendar_lines.h"
+#include "front/screens.h"
 #include "library/library.h"
 #include "library/text.h"
 #include "library/trace.h"
@@ -12,8 +13,21 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <unistd.h>
 
 namespace {
+
+// The file the arguments come from, or null for the command line.
+const char* argument_file = nullptr;
+
+// " in `FILE`" after a message about an argument of a file, else nothing.
+std::string where_from() {
+    return argument_file != nullptr ? std::string(" in `") + argument_file + "`" : std::string();
+}
+
+void bad_switch(const std::string& argument) {
+    std::fprintf(stderr, "bad switch: %s%s\n", argument.c_str(), where_from().c_str());
+}
 
 // The character at `position` (counted from 1), lower-cased; '\0' past the end.
 char letter_at(const std::string& argument, std::size_t position) {
@@ -74,7 +88,7 @@ void letter_switch(const std::string& argument, bool sign, std::span<const Entry
     if (match.entry) {
         option_set(bit_of(*match.entry), sign);
     } else if (match.first_known) {
-        std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
+        bad_switch(argument);
     } else {
         assign_bits(all, sign);
     }
@@ -128,7 +142,7 @@ bool is_iso_date(const std::string& text) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
+        const bool digit = is_digit(text[i]);
         if (iso_form[i] == 'd' ? !digit : text[i] != iso_form[i]) {
             return false;
         }
@@ -165,34 +179,35 @@ void force_date(const std::string& argument) {
 
 namespace {
 
-// "+aN": the events of N more days, 1 to 366; "+a" alone asks for a week, and
-// characters after the digits are ignored, as after any switch's letters. "-a"
-// is the selected day alone. A number out of range is a bad switch.
-void days_ahead_switch(const std::string& argument, bool sign) {
+// "+aN" (the events of N more days) and "+nN" (coming up on N days) set `count`
+// to N, 1 to 366; the letter alone asks for a week, and characters after the
+// digits are ignored, as after any switch's letters. "-a" and "-n" set 0. A
+// number out of range is a bad switch.
+void day_count_switch(const std::string& argument, bool sign, std::int32_t& count) {
     if (!sign) {
-        mopts.days_ahead = 0;
+        count = 0;
         return;
     }
     std::int32_t days = 0; // [0, most_days_ahead + 1]
     std::size_t i = 2;
-    for (; i < argument.size() && argument[i] >= '0' && argument[i] <= '9'; ++i) {
+    for (; i < argument.size() && is_digit(argument[i]); ++i) {
         days = std::min(days * 10 + (argument[i] - '0'), most_days_ahead + 1);
     }
     if (i == 2) {
         days = default_days_ahead;
     }
     if (days < 1 || days > most_days_ahead) {
-        std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
+        bad_switch(argument);
         return;
     }
-    mopts.days_ahead = days;
+    count = days;
 }
 
 ArgumentAction handle_switch(const std::string& argument) {
     const bool sign = argument[0] == '+';
     switch (letter_at(argument, 2)) {
     case 'a':
-        days_ahead_switch(argument, sign);
+        day_count_switch(argument, sign, mopts.days_ahead);
         return ArgumentAction::go_on;
     case 'c':
         calendar_switch(argument, sign);
@@ -205,11 +220,20 @@ ArgumentAction handle_switch(const std::string& argument) {
         return ArgumentAction::go_on;
     case 'h':
         return ArgumentAction::help;
+    case 'i':
+        // "+ics": one document, like "+j", and the last of the two decides.
+        mopts.ics = sign;
+        mopts.json = sign ? 0 : mopts.json;
+        return ArgumentAction::go_on;
     case 'j':
         mopts.json = sign;
+        mopts.ics = sign ? 0 : mopts.ics;
         return ArgumentAction::go_on;
     case 'l':
         library_switch(argument, sign);
+        return ArgumentAction::go_on;
+    case 'n':
+        day_count_switch(argument, sign, mopts.coming_days);
         return ArgumentAction::go_on;
     case 's':
         option_set(opt_s, sign);
@@ -220,7 +244,7 @@ ArgumentAction handle_switch(const std::string& argument) {
         mopts.ages = sign;
         return ArgumentAction::go_on;
     default:
-        std::fprintf(stderr, "tevo: unknown switch `%s`\n", argument.c_str());
+        name_mistake("unknown switch `" + argument + "`" + where_from());
         return ArgumentAction::usage_error;
     }
 }
@@ -241,19 +265,83 @@ bool is_switch(const char* text) {
 struct LongSwitch {
     const char* name;
     ArgumentAction action;
+    std::int32_t ModeOptions::*flag; // set by the switch, or null
 };
 
-// The two switches every GNU program knows.
+// The two switches every GNU program knows, and the check of the library files.
 constexpr LongSwitch long_switches[] = {
-    {"--help", ArgumentAction::help},
-    {"--version", ArgumentAction::version},
+    {"--help", ArgumentAction::help, nullptr},
+    {"--version", ArgumentAction::version, nullptr},
+    {"--check", ArgumentAction::go_on, &ModeOptions::check},
+    // Read before the other arguments (options_file_skipped).
+    {"--no-config", ArgumentAction::go_on, nullptr},
 };
 
 } // namespace
 
+namespace {
+
+enum class ColorChoice { automatic, always, never };
+ColorChoice color_choice = ColorChoice::automatic;
+
+struct ColorWord {
+    const char* word;
+    ColorChoice choice;
+};
+
+constexpr char color_switch[] = "--color";
+constexpr ColorWord color_words[] = {
+    {"auto", ColorChoice::automatic},
+    {"always", ColorChoice::always},
+    {"never", ColorChoice::never},
+};
+
+// "--color=WHEN"; "--color" alone, as in the GNU tools, is "always".
+ArgumentAction handle_color(const char* text) {
+    const char* when = text + sizeof color_switch - 1;
+    if (*when == '\0') {
+        color_choice = ColorChoice::always;
+        return ArgumentAction::go_on;
+    }
+    for (const ColorWord& word : color_words) {
+        if (*when == '=' && std::strcmp(when + 1, word.word) == 0) {
+            color_choice = word.choice;
+            return ArgumentAction::go_on;
+        }
+    }
+    name_mistake(std::string("--color takes auto, always or never: `") + text + "`" + where_from());
+    return ArgumentAction::usage_error;
+}
+
+bool starts_with(const char* text, const char* start) {
+    return std::strncmp(text, start, std::strlen(start)) == 0;
+}
+
+} // namespace
+
+bool report_in_color() {
+    if (mopts.html || mopts.json) {
+        return false;
+    }
+    if (color_choice != ColorChoice::automatic) {
+        return color_choice == ColorChoice::always;
+    }
+    const char* no_color = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return (no_color == nullptr || no_color[0] == '\0') && term != nullptr && term[0] != '\0' &&
+           std::strcmp(term, "dumb") != 0 && isatty(STDOUT_FILENO) == 1;
+}
+
 ArgumentAction handle_argument(const char* text) {
+    if (starts_with(text, color_switch) &&
+        (text[sizeof color_switch - 1] == '\0' || text[sizeof color_switch - 1] == '=')) {
+        return handle_color(text);
+    }
     for (const LongSwitch& long_switch : long_switches) {
         if (std::strcmp(text, long_switch.name) == 0) {
+            if (long_switch.flag != nullptr) {
+                mopts.*long_switch.flag = 1;
+            }
             return long_switch.action;
         }
     }
@@ -262,26 +350,47 @@ ArgumentAction handle_argument(const char* text) {
     }
     if (file_exists(text)) {
         if (!filename_matches(text)) {
-            std::fprintf(stderr,
-                         "warning: `%s` not read: library files end in .own, .all or .jan ... "
-                         ".dec\n",
-                         text);
+            warn_unread_name(text);
         }
         library_file_add(text);
     } else if (!resource_exists(text)) {
-        std::fprintf(stderr, "tevo: no such library file `%s`\n", text);
+        name_mistake(std::string("no such library file `") + text + "`");
         return ArgumentAction::usage_error;
     }
     return ArgumentAction::go_on;
 }
 
-bool json_asked(int count, char* const* arguments) {
-    bool json = false;
+namespace {
+
+// Whether the document switch of letter `letter` is on after `arguments`: its
+// own last sign decides, and the other document switch on turns it off.
+bool document_asked(int count, char* const* arguments, char letter, char other) {
+    bool on = false;
     for (int i = 0; i < count; ++i) {
         const char* text = arguments[i];
-        if (is_switch(text) && ascii_lower(text[1]) == 'j') {
-            json = text[0] == '+';
+        if (!is_switch(text)) {
+            continue;
+        }
+        const char switch_letter = ascii_lower(text[1]);
+        if (switch_letter == letter) {
+            on = text[0] == '+';
+        } else if (switch_letter == other && text[0] == '+') {
+            on = false;
         }
     }
-    return json;
+    return on;
+}
+
+} // namespace
+
+bool json_asked(int count, char* const* arguments) {
+    return document_asked(count, arguments, 'j', 'i');
+}
+
+bool ics_asked(int count, char* const* arguments) {
+    return document_asked(count, arguments, 'i', 'j');
+}
+
+void arguments_from(const char* file) {
+    argument_file = file;
 }

@@ -24,9 +24,12 @@ enum class ArgumentAction {
 ArgumentAction handle_argument(const char* text);
 
 // Whether the arguments switch the JSON report on ("+j"), the last such switch
-// deciding; reads nothing but the switches' letters and signs, so that the output
-// frame can be chosen before the arguments take effect.
+// deciding and a later "+ics" switching it off; reads nothing but the switches'
+// letters and signs, so that the output frame can be chosen before the
+// arguments take effect.
 bool json_asked(int count, char* const* arguments);
+// The same for the iCalendar feed ("+ics"), which a later "+j" switches off.
+bool ics_asked(int count, char* const* arguments);
 
 // The force-date switch: its text from the third character on sets the day (two
 // characters), the month (two more, when there are at least four) and the year
@@ -35,3 +38,14 @@ bool json_asked(int count, char* const* arguments);
 // year, month and day as ISO 8601 writes them. With `mopts.debug`, traces the date
 // before and after.
 void force_date(const std::string& argument);
+
+// Where the arguments handled from now on come from: a file (the options file)
+// whose name the messages of a bad or unknown switch then carry; null for the
+// command line.
+void arguments_from(const char* file);
+
+// Whether the report is to use the terminal's attributes (`mopts.color`), by
+// --color=WHEN: "always"; "never"; "auto", the default, when standard output
+// is a terminal, TERM names one other than "dumb" and NO_COLOR is unset or
+// empty. Never in an HTML page or a JSON document.
+bool report_in_color();

@@ -3,19 +3,29 @@
 #include "dates/date_range.h"
 #include "front/build_config.h"
 #include "front/calendar_lines.h"
+#include "front/check_report.h"
 #include "front/command_line.h"
+#include "front/ics_report.h"
+#include "front/install_folders.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
+#include "front/options_file.h"
 #include "front/page.h"
 #include "front/report.h"
 #include "front/request.h"
 #include "front/screens.h"
 #include "front/time_zone.h"
+#include "library/coming_up.h"
+#include "library/event_duplicates.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/report_days.h"
+#include "library/report_formats.h"
+#include "library/report_sections.h"
 #include "library/text_store.h"
 #include "library/trace.h"
+#include "library/waiting_output.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -66,20 +76,26 @@ int own_argument_count(int argc, char** argv) {
 }
 
 void start_up(int argc, char** argv) {
+    // Where no waiting stream can be had, a write that would block fails, and the
+    // run with it.
+    make_stdout_wait();
     opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
+    const bool ics = ics_asked(argc - 1, argv + 1);
     if (under_gateway()) {
         mopts.cgi = 1;
-        mopts.html = json ? 0 : 1;
+        mopts.html = json || ics ? 0 : 1;
         // Known to the page writer also when the run ends before the switch is read.
         mopts.json = json ? 1 : 0;
+        mopts.ics = ics ? 1 : 0;
         // The page writer sends the header and what was written once the run is
         // over; it takes the place of check_output.
         if (!page_start()) {
             criterr("cannot hold the page until its status is known: %s", std::strerror(errno));
         }
     } else {
+        screens_in_json(json);
         std::atexit(check_output);
         // A report for a file or a pipe goes out in large writes: a million events
         // make 50 MB. A terminal keeps its lines.
@@ -93,6 +109,7 @@ void start_up(int argc, char** argv) {
     std::atexit(exitfunc);
 #endif
 
+    library_set_shipped_pattern(installed_library_pattern);
     LLSsystemInit(list_slots);
     ListEvents = LLScreate(sizeof(EventRecord));
     ListLibraries = LLScreate(sizeof(char*));
@@ -122,20 +139,22 @@ void start_up(int argc, char** argv) {
 // which the tests and the fuzz targets share.
 void settle_date() {
     if (!settle_selected_day()) {
-        criterr("\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s from 1 January %d BC to 31 "
-                "December %d",
-                greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
+        char message[512];
+        std::snprintf(message, sizeof message,
+                      "\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s from 1 January %d BC to "
+                      "31 December %d",
+                      greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
+        json_error(message + 1);
+        criterr("%s", message);
     }
     if (mopts.debug) {
         debug_trace("debug: raw date: %i-%i-%i\n", greg.year, greg.month, greg.day);
     }
 }
 
-// Reads the queued files, and the fallback folders when those gave no event, and
-// puts the events in the report's order.
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
-std::vector<std::string> fallback_patterns_or_none() {
+std::vector<FallbackPattern> fallback_patterns_or_none() {
     try {
         return fallback_patterns();
     } catch (const std::bad_alloc&) {
@@ -144,42 +163,63 @@ std::vector<std::string> fallback_patterns_or_none() {
     }
 }
 
-void collect_events() {
-    library_file_read_queued();
+// Reads the queued files, and the fallback folders when those gave no event, and
+// puts the events in the report's order.
+void collect_events(const ReportDays& days) {
+    library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
-        for (const std::string& pattern : fallback_patterns_or_none()) {
-            library_file_add(pattern.c_str());
+        warn_unread_folder_files();
+        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
+            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
-        library_file_read_queued();
+        library_file_read_queued(days);
     }
     report_losses();
-    if (events != 0) {
-        library_sort();
+    // Identical events, sorted next to one another, are shown once.
+    if (events != 0 && library_sort(days) != 0) {
+        drop_duplicate_events();
     }
 }
 
 bool library_stage_on() {
-    return option_on(lib_events) || option_on(lib_birthdays);
+    return option_on(lib_events) || option_on(lib_birthdays) || option_on(lib_r);
 }
 
-void library_stage() {
-    collect_events();
+// The days after the selected one that "Coming up..." covers, with `coming`
+// (`mopts.coming_days` >= 1), and the events of the user's own libraries on them.
+ReportDays coming_up_days() {
+    const EventDay selected{greg.year, greg.month, greg.day, greg.dow};
+    const ReportDays from_selected(selected, mopts.coming_days);
+    return ReportDays(from_selected[1], mopts.coming_days - 1);
+}
+
+void coming_up_stage() {
+    if (mopts.coming_days > 0) {
+        const ReportDays days = coming_up_days();
+        ComingUp(days).write(mopts.html ? ReportFormat::html : ReportFormat::text);
+    }
+}
+
+void library_stage(const ReportDays& days) {
+    collect_events(days);
+    // The reminders alone, with no rule line of the day, print nothing: as the
+    // report did before it had any.
+    if (events == 0 && !option_on(lib_events) && !option_on(lib_birthdays)) {
+        return;
+    }
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
+        coming_up_stage();
         return;
     }
     std::int32_t kinds[most_report_sections];
-    std::size_t sections = 0;
-    if (option_on(lib_birthdays)) {
-        kinds[sections++] = event_birthday;
-    }
-    if (option_on(lib_events)) {
-        kinds[sections++] = event_anniversary;
-    }
+    const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
-        library_show_sections(kinds, sections);
+        library_write_report(days, kinds, sections,
+                             mopts.html ? ReportFormat::html : ReportFormat::text);
     }
+    coming_up_stage();
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);
     }
@@ -217,10 +257,35 @@ void exitfunc() {
 
 namespace {
 
+// The request's format wins over the script's.
+void take_format(const Query& query) {
+    mopts.json = query.format == Format::json ? 1 : 0;
+    mopts.ics = query.format == Format::ics ? 1 : 0;
+    mopts.html = query.format == Format::html ? 1 : 0;
+}
+
+// An iCalendar date has four digits: a feed of other years is refused, by the
+// request's fault under a gateway.
+void check_feed_years(const ReportDays& days) {
+    if (days[0].year >= ics_first_year && days[days.size() - 1].year <= ics_last_year) {
+        return;
+    }
+    const std::string problem = "An iCalendar feed shows the years " +
+                                std::to_string(ics_first_year) + " to " +
+                                std::to_string(ics_last_year) + " only";
+    if (mopts.cgi) {
+        page_bad_request(problem);
+    }
+    criterr("%s", problem.c_str());
+}
+
 // What the request's query string asks for, after the arguments: the request
 // chooses the day. A query the page does not take ends the run.
 Query take_request() {
     QueryParse parse = parse_query(std::getenv("QUERY_STRING"));
+    if (parse.query.format_given) {
+        take_format(parse.query);
+    }
     if (!parse.ok) {
         page_bad_request(parse.problem);
     }
@@ -268,6 +333,9 @@ void begin_library_stage() {
 int run(int argc, char** argv) {
     argc = own_argument_count(argc, argv);
     start_up(argc, argv);
+    if (!mopts.cgi && !options_file_skipped(argc - 1, argv + 1)) {
+        apply_options_file();
+    }
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {
         case ArgumentAction::go_on:
@@ -280,20 +348,38 @@ int run(int argc, char** argv) {
             show_usage(1);
         }
     }
+    options_file_trace();
+    mopts.color = report_in_color() ? 1 : 0;
+    if (mopts.check && !mopts.cgi) {
+        begin_library_stage();
+        return check_library_files();
+    }
     const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();
     page_day(query);
-    if (mopts.json) {
+    if (mopts.json || mopts.ics) {
         begin_library_stage();
-        if (library_stage_on()) {
-            collect_events();
+        const ReportDays days = ReportDays::selected();
+        if (mopts.ics) {
+            check_feed_years(days);
         }
-        json_report();
+        if (library_stage_on()) {
+            collect_events(days);
+        }
+        if (mopts.ics) {
+            ics_report(days);
+        } else if (library_stage_on() && mopts.coming_days > 0) {
+            const ReportDays coming_days = coming_up_days();
+            const ComingUp coming(coming_days);
+            json_report(days, &coming);
+        } else {
+            json_report(days);
+        }
     } else {
         show_calendars();
         begin_library_stage();
         if (library_stage_on()) {
-            library_stage();
+            library_stage(ReportDays::selected());
         }
         std::printf(mopts.html ? "<p>That's all for today.</p>\n" : "\nThat's all for today.\n");
     }

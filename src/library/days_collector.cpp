@@ -1,6 +1,5 @@
 #include "library/days_collector.h"
 
-#include "library/event_notes.h"
 #include "library/lls.h"
 #include "library/losses.h"
 #include "state/state.h"
@@ -44,6 +43,8 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
     EventRecord record{line.year, line.kind, copy};
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
+    record.own_years = match.own_years;
+    record.shipped = !own_file_;
     try {
         events_.push_back(record);
     } catch (const std::bad_alloc&) {
@@ -88,20 +89,4 @@ void DaysCollector::hand_over() {
     events_.clear();
     handed_ = 0;
     days_.assign(days_.size(), Day{});
-}
-
-void library_file_read_queued_days() {
-    const WantedDays days = wanted_days_shown();
-    try {
-        DaysCollector collector(days.size());
-        LibraryReader reader(days, collector);
-        LLSnodeForEach<char*>(ListLibraries, [&reader](const char* name) {
-            if (reader.read(name) == ReadOutcome::failed) {
-                library_unreadable = true;
-            }
-        });
-        collector.hand_over();
-    } catch (const std::bad_alloc&) {
-        note_loss(Loss::event);
-    }
 }

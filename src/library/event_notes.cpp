@@ -6,24 +6,7 @@
 
 namespace {
 
-constexpr std::int32_t days_in_week = 7;
 constexpr std::size_t abbreviation_length = 3;
-
-EventDay next_day(EventDay day) {
-    day.dow = (day.dow + 1) % days_in_week;
-    if (++day.day <=
-        days_in_month(same_calendar_year(day.year), static_cast<std::uint32_t>(day.month))) {
-        return day;
-    }
-    day.day = 1;
-    if (++day.month <= static_cast<std::int32_t>(months_in_year)) {
-        return day;
-    }
-    day.month = 1;
-    // From 1 BC (-1) the next year is AD 1.
-    day.year = day.year == -1 ? 1 : day.year + 1;
-    return day;
-}
 
 const char* ordinal_suffix(std::int32_t n) {
     constexpr std::int32_t teens_start = 11, teens_end = 13;
@@ -36,30 +19,7 @@ const char* ordinal_suffix(std::int32_t n) {
     return last < 4 ? suffixes[last] : "th";
 }
 
-constexpr std::int32_t february = 2;
-constexpr std::int32_t leap_day = 29;
-
 } // namespace
-
-WantedDays wanted_days_shown() {
-    WantedDays wanted;
-    EventDay day{greg.year, greg.month, greg.day, greg.dow};
-    wanted.add(day);
-    for (std::int32_t i = 0; i < mopts.days_ahead; ++i) {
-        day = next_day(day);
-        wanted.add(day);
-    }
-    return wanted;
-}
-
-std::vector<EventDay> shown_days() {
-    const WantedDays wanted = wanted_days_shown();
-    std::vector<EventDay> days;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        days.push_back(wanted[i]);
-    }
-    return days;
-}
 
 std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {
     if (event_year == 0 || event_year > day_year) {
@@ -68,6 +28,10 @@ std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {
     // Across the start of the era one year is not there to count.
     const std::int32_t no_year_zero = event_year < 0 && day_year > 0 ? 1 : 0;
     return day_year - event_year - no_year_zero;
+}
+
+std::int32_t event_years(const EventRecord& record, const EventDay& day) {
+    return record.own_years != years_by_year ? record.own_years : years_on(record.year, day.year);
 }
 
 std::string years_note(std::int32_t kind, std::int32_t years) {
@@ -82,16 +46,23 @@ std::string years_note(std::int32_t kind, std::int32_t years) {
     }
 }
 
-std::string event_notes(const EventRecord& record, const EventDay& day) {
+std::string event_notes(const EventRecord& record, const EventDay& day, const std::string& when) {
     std::string notes;
     if (record.leap_day_moved) {
         notes = std::to_string(leap_day) + " " + gregorian_months[february - 1];
     }
-    const std::int32_t years = mopts.ages ? years_on(record.year, day.year) : -1;
+    const std::int32_t years = mopts.ages ? event_years(record, day) : -1;
     if (years >= 1) {
         notes += (notes.empty() ? "" : ", ") + years_note(record.kind, years);
     }
+    if (!when.empty()) {
+        notes += (notes.empty() ? "" : ", ") + when;
+    }
     return notes.empty() ? notes : " (" + notes + ")";
+}
+
+std::string days_from_now(std::int32_t days) {
+    return days == 1 ? "tomorrow" : "in " + std::to_string(days) + " days";
 }
 
 std::string day_label(const EventDay& day) {

@@ -8,8 +8,11 @@
 // keeps looking for the next for a millisecond before it sleeps, so that the
 // jobs of a run, which follow one another closely, start without a wake-up.
 //
-// A job runs on a helper alone and must not throw, end the program or touch the
-// program state; it may use any memory its caller keeps alive until `wait`.
+// A job runs on helpers while its caller goes on, often with the same work
+// (share_parts). It must not throw or end the program; it may use any memory its
+// caller keeps alive until `wait`, the program's own among it (the sort copies
+// the list's records back on helpers), as long as no other thread touches the
+// same bytes meanwhile.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +26,13 @@ inline constexpr std::size_t most_helper_threads = 7;
 // many as the processors the process may run on (its affinity, where the
 // system keeps one; else the machine's).
 std::size_t threads_asked(std::size_t asked);
+
+// How many more bytes the process may map: what its limit of address space
+// (RLIMIT_AS, `ulimit -v`) leaves beyond what it has mapped now; the largest
+// size_t when it has no limit, 0 when what it has mapped cannot be read. Work
+// shared among threads keeps more in memory at once than one thread doing it
+// alone, and under a limit shares only what the room left allows.
+std::size_t address_space_left();
 
 // The jobs a caller hands to helpers and then waits for; the destructor waits
 // for those still running.

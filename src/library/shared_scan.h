@@ -11,6 +11,30 @@
 
 #include <cstddef>
 
+// How the reader shares the read of a large regular file among threads, each
+// scanning the stretches of it that it claims for the lines that count, which
+// are then taken in the order of the file, as one pass through it would take
+// them.
+struct ScanSharing {
+    std::size_t smallest_file;    // a smaller file is read in one pass, in bytes
+    std::size_t smallest_stretch; // each thread's share is at least this many bytes
+    std::size_t threads;          // at most this many; 0: as many as the machine runs at once
+};
+
+// The most threads that share one file: beyond them the reads contend for the
+// memory bandwidth and gain little.
+inline constexpr std::size_t most_scan_threads = 8;
+// Measured on the generated library cut to size: the threads, their blocks and
+// their reads cost as much as they save near 4 MiB (2.6 ms in one pass), save
+// 10 to 20 % at 8 MiB and 40 % at 16 MiB; a stretch of 1 MiB keeps a thread's
+// start-up a small fraction of its work.
+inline constexpr ScanSharing default_sharing{std::size_t{4} << 20, std::size_t{1} << 20, 0};
+
+// About how many bytes the lines found in `size` bytes of a file take, when they
+// count on `days` wanted days, with room to spare: what a shared scan keeps of a
+// file at most, beyond what one pass through it keeps.
+std::size_t found_lines_bytes(std::size_t size, std::size_t days);
+
 // Reads the open `file` of `size` bytes (> 0) in stretches, scanned at once by
 // `threads` threads (>= 1, this one among them, the others helpers), and hands
 // every line that counts on one of `days` to `sink` from this thread, in order.

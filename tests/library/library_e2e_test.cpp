@@ -2,6 +2,7 @@
 // sections and their switches, the fallback pass, and the wrap on a terminal.
 #include "page_sections.h"
 #include "run_tevo.h"
+#include "sanitized.h"
 #include "temp_folder.h"
 
 #include "front/install_folders.h"
@@ -116,9 +117,29 @@ TEST_F(LibraryStage, FallbackOnlyWhenNothingFound) {
     EXPECT_NE(result.out.find("\ndebug: 4 total events\n"), std::string::npos);
 }
 
+// Read twice, a file gives its events twice; identical events of a day show once.
 TEST_F(LibraryStage, FilesNamedTwiceAreReadTwice) {
     EXPECT_EQ(run({"-lb", "family.own", "-lib:family.own"}).out,
-              anniversaries + "In 1969 The bridge opens\nIn 1969 The bridge opens\n" + closing);
+              anniversaries + "In 1969 The bridge opens\n" + closing);
+    const std::string trace = run({"-lb", "family.own", "-lib:family.own", "+d"}).out;
+    const std::string searched = "debug: searching database `family.own`...";
+    EXPECT_NE(trace.find(searched), trace.rfind(searched));
+}
+
+// Identical events of a day show once, across files and within one, for every
+// day ahead too; a difference of kind, year, text or letter case keeps both.
+TEST_F(LibraryStage, IdenticalEventsShowOnce) {
+    std::filesystem::create_directory(folder + "/lib");
+    write_file(folder + "/lib/births.jun", "B06141929 Otto Brandauer\nB06151929 Otto\n");
+    write_file(folder + "/more.own", "B06141929 Otto Brandauer\nB06141929 Otto\n"
+                                     "B06141929CBrandauer\nS06141929 Otto Brandauer\n"
+                                     "B06141929 otto brandauer\nB06151929 Otto\n");
+    EXPECT_EQ(run({"-le", "family.own", "more.own", "lib/births.jun"}).out,
+              birthdays + "The town cat\nIn 1929 Otto Brandauer\nIn 1929 otto brandauer\n" +
+                  closing);
+    EXPECT_EQ(run({"-le", "+a1", "more.own", "lib/births.jun"}).out,
+              birthdays + "Sat Jun 14 In 1929 Otto Brandauer\nSat Jun 14 In 1929 otto brandauer\n" +
+                  "Sun Jun 15 In 1929 Otto\n" + closing);
 }
 
 TEST_F(LibraryStage, LibSwitchTakesPatterns) {
@@ -265,6 +286,68 @@ TEST_F(LibraryStage, UnreadableUserLibraryFolderIsPassedOver) {
     chmod(own.c_str(), 0755);
 }
 
+// A link planted in a folder others may write to is not followed, a dangling
+// one ends no run with a failure: each is named in a warning, and what the
+// folder holds besides is read.
+TEST_F(LibraryStage, UntrustedFilesOfTheUserFolderArePassedOver) {
+    const std::string own = folder + "/xdg/tevo";
+    std::filesystem::create_directories(own);
+    write_file(own + "/mine.own", "S06142003 From my own folder\n");
+    std::filesystem::create_symlink("nowhere", own + "/dangling.own");
+    const std::string open = folder + "/open";
+    std::filesystem::create_directory(open);
+    chmod(open.c_str(), 0777);
+    write_file(open + "/planted.own", "S06142003 Planted\n");
+    std::filesystem::create_symlink(open + "/planted.own", own + "/planted.own");
+    std::filesystem::remove(folder + "/family.own");
+    RunOptions options;
+    options.env = {{"XDG_DATA_HOME", folder + "/xdg"}};
+    const RunResult result = run({}, options);
+    EXPECT_EQ(result.out, anniversaries + "In 2003 From my own folder\n" + closing);
+    EXPECT_EQ(result.err, "warning: `" + own + "/dangling.own` not read: it leads to no file\n" +
+                              "warning: `" + own + "/planted.own` not read: others than its " +
+                              "owner may write to its folder\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+// Threads keep more in memory at once than one thread alone, and reserve
+// address space for their stacks and memory: under a limit of address space the
+// run on every processor still keeps all that a run on one processor keeps, and
+// prints the same report, whatever the limit leaves out.
+TEST_F(LibraryStage, ThreadsKeepWhatOneProcessorKeepsUnderAnAddressSpaceLimit) {
+    if (tevo_test::sanitized) {
+        GTEST_SKIP() << "a sanitizer's shadow memory takes more than the limit";
+    }
+    std::string library;
+    const char* const words[] = {"Clara", "inkwell", "upland", "Otto", "carder", "lantern"};
+    for (int i = 0; library.size() < (std::size_t{30} << 20); ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%c%02d%02d%04d ", i % 3 == 0 ? 'S' : 'B', 1 + i % 12,
+                      1 + i / 12 % 28, 1000 + i % 1000);
+        library += date;
+        for (int w = 0; w < 6; ++w) {
+            library += words[(i + w * 7) % 6];
+            library += ' ';
+        }
+        library += std::to_string(i) + "\n";
+    }
+    write_file(folder + "/large.own", library);
+    library.clear();
+    for (const unsigned long long megabytes : {128ULL, 192ULL}) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MiB");
+        RunOptions options;
+        options.address_space_limit = megabytes << 20;
+        options.one_processor = true;
+        const RunResult alone = run({"+a366", "large.own"}, options);
+        options.one_processor = false;
+        const RunResult shared = run({"+a366", "large.own"}, options);
+        EXPECT_EQ(shared.err, alone.err);
+        EXPECT_EQ(shared.status, alone.status);
+        EXPECT_TRUE(shared.out == alone.out)
+            << shared.out.size() << " bytes, not " << alone.out.size();
+    }
+}
+
 TEST_F(LibraryStage, DebugTracesEveryPattern) {
     RunOptions options;
     options.env["HOME"] = folder;
@@ -276,7 +359,7 @@ TEST_F(LibraryStage, DebugTracesEveryPattern) {
             << pattern << "\n"
             << out;
     }
-    EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library files\n"), std::string::npos);
+    EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library file\n"), std::string::npos);
 }
 
 // Whether `text` is one JSON value (RFC 8259), blanks around it allowed: a
@@ -449,6 +532,8 @@ TEST_F(LibraryStage, JsonReport) {
                                "1969, \"text\": \"The bridge opens\"";
     const std::string later = "  {\"date\": \"2003-06-14\", \"kind\": \"anniversary\", \"year\": "
                               "2010, \"text\": \"Later\"";
+    // Each event says whether it is of the user's own libraries.
+    const std::string own = ", \"own\": true";
     const struct {
         std::vector<std::string> args;
         std::map<std::string, std::string> env;
@@ -456,27 +541,30 @@ TEST_F(LibraryStage, JsonReport) {
     } cases[] = {
         {{"+cgr", "+cjd", "+j", "family.own"},
          {},
-         calendars + " \"events\": [\n" + cat + "},\n" + otto + "},\n" + bridge + "},\n" + later +
-             "}]}\n"},
+         calendars + " \"events\": [\n" + cat + own + "},\n" + otto + own + "},\n" + bridge + own +
+             "},\n" + later + own + "}]}\n"},
         {{"+cgr", "+cjd", "+j", "+y", "-lb", "family.own"},
          {},
-         calendars + " \"events\": [\n" + bridge + ", \"age\": 34},\n" + later +
-             ", \"age\": null}]}\n"},
+         calendars + " \"events\": [\n" + bridge + ", \"age\": 34" + own + "},\n" + later +
+             ", \"age\": null" + own + "}]}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "family.own"}, {}, calendars + " \"events\": []}\n"},
         {{"+j", "family.own", "-j", "-l"}, {}, closing},
+        // Posted, so that the answer carries no validators for a cache, which
+        // change with the time (the page's tests check them).
         {{"+cgr", "+cjd", "+J", "-l"},
-         {{"GATEWAY_INTERFACE", "CGI/1.1"}},
+         {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"REQUEST_METHOD", "POST"}},
          "Content-Type: application/json; charset=utf-8\n\n" + calendars + " \"events\": []}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "-f2003-06-14"}, {}, calendars + " \"events\": []}\n"},
         // 29 February on 1 March of a common year says which day its file gives.
-        {{"+j", "-f01032003", "family.own"}, {}, leap + ", \"dated\": \"--02-29\"}]}\n"},
+        {{"+j", "-f01032003", "family.own"}, {}, leap + ", \"dated\": \"--02-29\"" + own + "}]}\n"},
         {{"+j", "+y", "-f01032003", "family.own"},
          {},
-         leap + ", \"dated\": \"--02-29\", \"age\": 43}]}\n"},
+         leap + ", \"dated\": \"--02-29\", \"age\": 43" + own + "}]}\n"},
         {{"+j", "-f29022004", "family.own"},
          {},
          "{\"date\": \"2004-02-29\",\n \"calendars\": [],\n \"events\": [\n  {\"date\": "
-         "\"2004-02-29\", \"kind\": \"birthday\", \"year\": 1960, \"text\": \"Leap\"}]}\n"},
+         "\"2004-02-29\", \"kind\": \"birthday\", \"year\": 1960, \"text\": \"Leap\", "
+         "\"own\": true}]}\n"},
     };
     for (const auto& c : cases) {
         expect_report(c.args, c.out, c.env);
@@ -574,6 +662,11 @@ TEST_F(LibraryStage, DaysAheadAgreeWithTheirOwnDays) {
                                        "B0301    6A Saturday in March\n"
                                        "B0301     First of March\n"
                                        "S03021970 Second of March\n"
+                                       // A continuation gives its event its year
+                                       // and its kind.
+                                       "S03021971Cand its year is the continuation's\n"
+                                       "B12301980 Born on the thirtieth\n"
+                                       "S12301990Cand an anniversary now\n"
                                        "S12311999 Last day\n"
                                        "S0101    3New Year on a Wednesday\n"
                                        "B01022000 Second of January\n");

@@ -85,6 +85,22 @@ std::size_t characters(const std::string& text) {
 // With "In YYYY " in front, an entry this long still takes one line at 80 columns.
 constexpr std::size_t longest_text = 70;
 
+// A text is a phrase without a full stop of its own; only an abbreviation that
+// keeps its stop may end one ("Martin Luther King Jr.").
+bool ends_with_full_stop(const std::string& text) {
+    static const std::string kept_stops[] = {" Jr.", " Sr."};
+    if (text.empty() || text.back() != '.') {
+        return false;
+    }
+    for (const auto& kept : kept_stops) {
+        if (text.size() >= kept.size() &&
+            text.compare(text.size() - kept.size(), kept.size(), kept) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The fault of an entry line, or empty when it is well-formed.
 std::string entry_fault(const std::string& line) {
     static const int days_in_month[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -126,13 +142,19 @@ std::string entry_fault(const std::string& line) {
     if (characters(line.substr(10)) > longest_text) {
         return "text longer than " + std::to_string(longest_text) + " characters";
     }
+    if (ends_with_full_stop(line.substr(10))) {
+        return "text ends with a full stop";
+    }
     return "";
 }
 
 std::vector<std::filesystem::path> shipped_files() {
     std::vector<std::filesystem::path> files;
+    // lib/countries/ holds the optional country files, which are rule lines.
     for (const auto& entry : std::filesystem::directory_iterator(TEVO_SOURCE_DIR "/lib")) {
-        files.push_back(entry.path());
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
     }
     return files;
 }
@@ -146,7 +168,8 @@ TEST(ShippedLibrary, EveryEntryIsAWellFormedEventLine) {
         int number = 0;
         for (std::string line; std::getline(lines, line);) {
             ++number;
-            if (line.empty() || line[0] == '*') {
+            // Rule lines (the feasts) are checked with the rules.
+            if (line.empty() || line[0] == '*' || line[0] == '=') {
                 continue;
             }
             ++entries;
