@@ -5,7 +5,6 @@
 #include "front/calendar_lines.h"
 #include "front/check_report.h"
 #include "front/command_line.h"
-#include "front/ics_report.h"
 #include "front/install_folders.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
@@ -17,6 +16,7 @@
 #include "front/time_zone.h"
 #include "library/coming_up.h"
 #include "library/event_duplicates.h"
+#include "library/ics_writer.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -29,6 +29,7 @@
 #include "state/selected_day.h"
 #include "state/state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -200,6 +201,19 @@ void coming_up_stage() {
     }
 }
 
+// Whether the events of the sections `kinds` come both from the user's own
+// files and from the almanac: then a page marks the own ones.
+bool own_and_almanac(const std::int32_t* kinds, std::size_t count) {
+    bool own = false;
+    bool almanac = false;
+    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
+        if (std::find(kinds, kinds + count, record.kind) != kinds + count) {
+            (record.shipped ? almanac : own) = true;
+        }
+    });
+    return own && almanac;
+}
+
 void library_stage(const ReportDays& days) {
     collect_events(days);
     // The reminders alone, with no rule line of the day, print nothing: as the
@@ -216,8 +230,14 @@ void library_stage(const ReportDays& days) {
     std::int32_t kinds[most_report_sections];
     const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
+        mopts.mark_own = mopts.html && own_and_almanac(kinds, sections) ? 1 : 0;
         library_write_report(days, kinds, sections,
                              mopts.html ? ReportFormat::html : ReportFormat::text);
+        if (mopts.mark_own) {
+            std::printf("<p class=\"legend\">%s marks the events of your own library files; the "
+                        "others are the almanac's.</p>\n",
+                        own_marker);
+        }
     }
     coming_up_stage();
     if (mopts.debug) {
@@ -262,6 +282,15 @@ void take_format(const Query& query) {
     mopts.json = query.format == Format::json ? 1 : 0;
     mopts.ics = query.format == Format::ics ? 1 : 0;
     mopts.html = query.format == Format::html ? 1 : 0;
+}
+
+// The events of the sections switched on, when the library was read, as the
+// feed; without them the feed is an empty calendar.
+void feed_report(const ReportDays& days) {
+    std::int32_t kinds[most_report_sections];
+    const std::size_t sections = events != 0 ? shown_kinds(kinds) : 0;
+    library_write_report(days, kinds, sections, ReportFormat::ics);
+    report_losses();
 }
 
 // An iCalendar date has four digits: a feed of other years is refused, by the
@@ -367,7 +396,7 @@ int run(int argc, char** argv) {
             collect_events(days);
         }
         if (mopts.ics) {
-            ics_report(days);
+            feed_report(days);
         } else if (library_stage_on() && mopts.coming_days > 0) {
             const ReportDays coming_days = coming_up_days();
             const ComingUp coming(coming_days);

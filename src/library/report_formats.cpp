@@ -1,8 +1,11 @@
 #include "library/report_formats.h"
 
 #include "library/event_writer.h"
+#include "library/fingerprint.h"
 #include "library/html_writer.h"
+#include "library/ics_writer.h"
 #include "library/json_writer.h"
+#include "library/losses.h"
 #include "library/text_writer.h"
 #include "state/state.h"
 #include "state/terminal.h"
@@ -15,6 +18,18 @@ void write_with(const WriterSettings& settings, WriterUse write, void* context) 
     write(writer, context);
 }
 
+// Each event of the feed is stamped with the newest library file's time, so
+// that the same files make the same feed.
+void write_ics(const WriterSettings&, WriterUse write, void* context) {
+    Fingerprint unused;
+    try {
+        IcsWriter writer(add_library_files(unused));
+        write(writer, context);
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::entry);
+    }
+}
+
 struct FormatWriter {
     ReportFormat format;
     void (*write_with)(const WriterSettings& settings, WriterUse write, void* context);
@@ -25,6 +40,7 @@ constexpr FormatWriter format_writers[] = {
     {ReportFormat::text, write_with<TextWriter>},
     {ReportFormat::html, write_with<HtmlWriter>},
     {ReportFormat::json, write_with<JsonWriter>},
+    {ReportFormat::ics, write_ics},
 };
 
 } // namespace
@@ -40,7 +56,9 @@ void with_report_writer(ReportFormat format, const WriterSettings& settings, Wri
 
 void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
                           ReportFormat format, const ReportSharing& sharing) {
-    const WriterSettings settings{mopts.color != 0};
+    WriterSettings settings;
+    settings.terminal_attributes = mopts.color != 0;
+    settings.mark_own = mopts.mark_own != 0;
     auto write = [&](EventWriter& writer) { write_report(days, kinds, count, writer, sharing); };
     with_report_writer(format, settings, write);
 }

@@ -11,6 +11,7 @@ enum class ReportFormat {
     text, // the plain-text report (library/text_writer.h)
     html, // the report on the web page (library/html_writer.h)
     json, // the events of the JSON report (library/json_writer.h)
+    ics,  // the iCalendar feed (library/ics_writer.h)
 };
 
 class EventWriter;
@@ -22,6 +23,9 @@ struct WriterSettings {
     bool terminal_attributes = false;
     // JSON: the name of the list of events.
     const char* json_list = "events";
+    // The web page: the user's own events marked (`mopts.mark_own`), since the
+    // almanac's show beside them.
+    bool mark_own = false;
 };
 
 // Calls `write(writer, context)` with a writer of `format` made with
