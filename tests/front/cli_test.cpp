@@ -69,7 +69,7 @@ const std::string usage =
     "+call           Add all calendars, the further ones too (-call removes them)\n"
     "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n"
     "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
-    "                p Persian\n";
+    "                p Persian, r Sun\n";
 
 // The three lines of the report's own calendars for Saturday 14 June 2003.
 const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
