@@ -26,12 +26,12 @@ S08041983 Thomas Sankara comes to power in Upper Volta, now Burkina Faso
 S08042007 The Phoenix lander is launched towards Mars
 S08042020 A huge explosion of stored ammonium nitrate devastates Beirut
 S08051858 The first transatlantic telegraph cable is completed
-S08051914 An early electric traffic signal is switched on in Cleveland, Ohio
 S08051960 Upper Volta, now Burkina Faso, becomes independent
 S08051962 Nelson Mandela is arrested near Howick
 S08051963 The Partial Nuclear Test Ban Treaty is signed in Moscow
 S08052011 The Juno probe is launched towards Jupiter
 S08052016 The Rio de Janeiro Olympic Games open, the first in South America
+S08052022 The fashion designer Issey Miyake dies in Tokyo
 S08061806 Francis II gives up the crown; the Holy Roman Empire ends
 S08061825 Bolivia declares its independence
 S08061926 Gertrude Ederle becomes the first woman to swim the English Channel
@@ -90,8 +90,8 @@ S08151975 The Hindi film Sholay opens in Indian cinemas
 S08151975 Sheikh Mujibur Rahman is assassinated in Dhaka
 S08152007 An earthquake near Pisco in Peru kills more than 500 people
 S08161819 Cavalry charge a reform meeting in Manchester: the Peterloo Massacre
-S08161858 Queen Victoria and President Buchanan exchange telegrams by cable
 S08161896 Gold is found in the Klondike, starting a gold rush
+S08161906 An earthquake devastates Valparaíso in Chile
 S08161960 Cyprus becomes independent
 S08161977 Elvis Presley dies at Graceland
 S08162009 Usain Bolt runs 100 metres in 9.58 seconds
@@ -99,7 +99,7 @@ S08171807 Robert Fulton's steamboat Clermont starts its first voyage
 S08171945 Indonesia proclaims its independence
 S08171945 George Orwell's Animal Farm is published
 S08171960 Gabon becomes independent
-S08171978 Double Eagle II completes the first balloon crossing of the Atlantic
+S08171987 The poet Carlos Drummond de Andrade dies in Rio de Janeiro
 S08171999 An earthquake near İzmit in Turkey kills some 17,000 people
 S08172008 Michael Phelps wins his eighth gold medal of the Beijing Olympics
 S08181868 In an eclipse Pierre Janssen sees the spectral line later named helium
