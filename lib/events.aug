@@ -159,7 +159,6 @@ S08291949 The Soviet Union tests its first atomic bomb
 S08291976 The poet Kazi Nazrul Islam dies in Dhaka
 S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
 S08301967 Thurgood Marshall is confirmed, the first Black Supreme Court justice
-S08301984 The space shuttle Discovery makes its first flight
 S08301999 East Timor votes for independence
 S08302006 The writer Naguib Mahfouz dies in Cairo
 S08311957 Malaya becomes independent
