@@ -79,7 +79,6 @@ S08141947 Pakistan becomes independent
 S08142003 A power failure blacks out much of the northeastern US and Ontario
 S08142021 An earthquake strikes southwestern Haiti, killing over 2,000
 S0815 778 Basques ambush Charlemagne's rearguard at Roncevaux Pass
-S08151057 Macbeth, King of Scots, is killed at Lumphanan
 S08151914 The Panama Canal opens
 S08151945 Emperor Hirohito announces Japan's surrender on the radio
 S08151947 India becomes independent
