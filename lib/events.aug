@@ -58,7 +58,6 @@ S08091965 Singapore leaves Malaysia and becomes independent
 S08091974 Richard Nixon resigns; Gerald Ford becomes President
 S08101792 Parisians storm the Tuileries Palace
 S08101809 Quito proclaims self-government: Ecuador's first cry of independence
-S08101846 The Smithsonian Institution is founded
 S08101990 The Magellan probe reaches Venus
 S08111929 Babe Ruth hits his 500th home run
 S08111960 Chad becomes independent
