@@ -59,10 +59,10 @@ S08091974 Richard Nixon resigns; Gerald Ford becomes President
 S08101792 Parisians storm the Tuileries Palace
 S08101809 Quito proclaims self-government: Ecuador's first cry of independence
 S08101990 The Magellan probe reaches Venus
-S08111929 Babe Ruth hits his 500th home run
 S08111960 Chad becomes independent
 S08111965 Riots break out in the Watts district of Los Angeles
 S08111999 A total solar eclipse crosses Europe
+S08112016 Fiji wins the Olympic rugby sevens, its first Olympic gold medal
 S08121877 Asaph Hall discovers Deimos, the smaller moon of Mars
 S08121883 The last quagga dies at the Amsterdam zoo
 S08121981 IBM introduces its Personal Computer
@@ -76,6 +76,7 @@ S08131961 East Germany begins building the Berlin Wall
 S08141900 International troops relieve the besieged legations in Beijing
 S08141947 Pakistan becomes independent
 S08142003 A power failure blacks out much of the northeastern US and Ontario
+S08142016 Wayde van Niekerk sets a 400 metres world record in Rio de Janeiro
 S08142021 An earthquake strikes southwestern Haiti, killing over 2,000
 S0815 778 Basques ambush Charlemagne's rearguard at Roncevaux Pass
 S08151914 The Panama Canal opens
@@ -111,6 +112,7 @@ S08191991 Hardliners attempt a coup against Gorbachev
 S08201940 Leon Trotsky is struck with an ice axe in Mexico City
 S08201975 Viking 1 is launched towards Mars
 S08201977 Voyager 2 is launched
+S08202016 Brazil wins the Olympic football gold at the Maracanã
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
 S08211983 Benigno Aquino Jr. is shot dead at Manila airport
