@@ -464,7 +464,11 @@ TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
             const RunResult result = run_tevo(options);
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.status, 0);
-            EXPECT_TRUE(result.out == blocking.out)
+            // A page's headers say how long it keeps, counted from the clock.
+            const auto body = [page](const std::string& out) {
+                return page ? out.substr(out.find("\n\n")) : out;
+            };
+            EXPECT_TRUE(body(result.out) == body(blocking.out))
                 << result.out.size() << " bytes, not " << blocking.out.size();
         }
     }
