@@ -31,7 +31,7 @@ class DaysCollectorTest : public EventLibraryTest {
     static void feed(DaysCollector& collector, const Fed& fed) {
         std::vector<DayMatch> matches;
         for (WantedDays::Index day : fed.days) {
-            matches.push_back({day, false});
+            matches.push_back({day, false, years_by_year});
         }
         const EventLine line{1950, event_birthday, fed.continuation, fed.text.c_str(),
                              fed.text.size()};
@@ -102,7 +102,7 @@ TEST_F(DaysCollectorTest, EachDayOwnsItsText) {
     const std::string text = "a kept\ttext";
     char* const kept = text_store_copy(text.c_str(), text.size());
     ASSERT_NE(kept, nullptr);
-    const DayMatch matches[] = {{0, false}, {2, false}};
+    const DayMatch matches[] = {{0, false, years_by_year}, {2, false, years_by_year}};
     const EventLine line{1950, event_birthday, false, kept, text.size(), kept};
     collector.take(line, matches, 2);
     collector.hand_over();
