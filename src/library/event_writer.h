@@ -22,6 +22,18 @@
 #include <cstddef>
 #include <cstdint>
 
+// What a format's writer is made with, for the formats that take it.
+struct WriterSettings {
+    // Plain text: section titles in bold and the user's own events marked, with
+    // the terminal's attributes (`mopts.color`).
+    bool terminal_attributes = false;
+    // JSON: the name of the list of events.
+    const char* json_list = "events";
+    // The web page: the user's own events marked (`mopts.mark_own`), since the
+    // almanac's show beside them.
+    bool mark_own = false;
+};
+
 class EventWriter {
   public:
     virtual ~EventWriter() = default;
