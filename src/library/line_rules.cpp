@@ -55,15 +55,6 @@ std::int32_t field_value(const char* line, std::size_t length, std::size_t start
     return negative ? -value : value;
 }
 
-// The value of `width` digits at `digits`, each of them '0' to '9'.
-std::int32_t digits_value(const char* digits, std::size_t width) {
-    std::int32_t value = 0; // [0, 9999]
-    for (std::size_t i = 0; i < width; ++i) {
-        value = value * 10 + (digits[i] - '0');
-    }
-    return value;
-}
-
 // The month, day and year fields of `line` (its content cut after column 9,
 // `length` bytes), as field_value reads them; when all eight columns are digits,
 // as in nearly every line, without its walk over blanks and signs.
@@ -76,9 +67,9 @@ struct DateFields {
 DateFields date_fields(const char* line, std::size_t length) {
     constexpr std::size_t fields_end = year_column + year_width;
     if (length >= fields_end && std::all_of(line + month_column, line + fields_end, is_digit)) {
-        return {digits_value(line + month_column, month_width),
-                digits_value(line + day_column, day_width),
-                digits_value(line + year_column, year_width)};
+        return {digits_value({line + month_column, month_width}),
+                digits_value({line + day_column, day_width}),
+                digits_value({line + year_column, year_width})};
     }
     return {field_value(line, length, month_column, month_width),
             field_value(line, length, day_column, day_width),

@@ -3,6 +3,8 @@
 // never a letter, so UTF-8 texts pass through unchanged.
 #pragma once
 
+#include "dates/digits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,11 +13,6 @@
 // carriage return. The NUL byte is not.
 constexpr bool is_blank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The decimal digits 0 to 9.
-constexpr bool is_digit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The letters A to Z to a to z; every other byte as it is.

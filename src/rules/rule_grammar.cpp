@@ -2,6 +2,7 @@
 
 #include "dates/cal.h"
 #include "dates/civil.h"
+#include "dates/digits.h"
 #include "rules/calendar_dates.h"
 #include "rules/rule_words.h"
 
@@ -40,34 +41,8 @@ constexpr NamedNumber sky_names[] = {{"marchequinox", 0},
                                      {"septemberequinox", 180},
                                      {"decembersolstice", 270}};
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
-}
-
-// Whether `word` has digits where `pattern` has 'd' and the same character
-// elsewhere.
-bool has_shape(std::string_view word, std::string_view pattern) {
-    if (word.size() != pattern.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (pattern[i] == 'd' ? !is_digit(word[i]) : word[i] != pattern[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::int32_t digits_value(std::string_view digits) {
-    std::int32_t value = 0;
-    for (const char digit : digits) {
-        value = value * 10 + (digit - '0');
-    }
-    return value;
 }
 
 std::string quoted(std::string_view word) {
