@@ -80,14 +80,7 @@ constexpr char shell_metacharacters[] = "&;`'\"|*?~<>^()[]{}$\\\n";
 
 // `word` as Apache passes it; a search word holds no NUL.
 std::string shell_escaped(const std::string& word) {
-    std::string escaped;
-    for (const char c : word) {
-        if (std::strchr(shell_metacharacters, c) != nullptr) {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return escaped;
+    return backslash_escaped(word, shell_metacharacters);
 }
 
 // Reads `count` digits of `text` from `start`; false when one is no digit.

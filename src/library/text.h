@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 // White space of the C locale: blank, tab, line feed, vertical tab, form feed,
 // carriage return. The NUL byte is not.
@@ -78,4 +79,17 @@ inline void mask_controls(char* text) {
         }
     }
     *out = '\0';
+}
+
+// `text` with a backslash before each of its bytes found in `specials` (by
+// std::strchr, so that a NUL byte of `text` is escaped too).
+inline std::string backslash_escaped(const std::string& text, const char* specials) {
+    std::string escaped;
+    for (const char c : text) {
+        if (std::strchr(specials, c) != nullptr) {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }
