@@ -64,12 +64,12 @@ S08111929 Babe Ruth hits his 500th home run
 S08111960 Chad becomes independent
 S08111965 Riots break out in the Watts district of Los Angeles
 S08111999 A total solar eclipse crosses Europe
-S08121851 Isaac Singer patents his sewing machine
 S08121877 Asaph Hall discovers Deimos, the smaller moon of Mars
 S08121883 The last quagga dies at the Amsterdam zoo
-S08121960 Echo 1, the first communications balloon satellite, is launched
 S08121981 IBM introduces its Personal Computer
+S08121985 Japan Airlines Flight 123 crashes in the mountains of Gunma; 520 die
 S08121990 Sue Hendrickson finds the skeleton of the Tyrannosaurus "Sue"
+S08122015 Explosions at a chemical warehouse devastate the port of Tianjin
 S08131521 Hernán Cortés captures Tenochtitlan
 S08131876 Wagner's first Bayreuth Festival opens with Das Rheingold
 S08131960 The Central African Republic becomes independent
@@ -115,9 +115,9 @@ S08201975 Viking 1 is launched towards Mars
 S08201977 Voyager 2 is launched
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
-S08211959 Hawaii becomes the 50th state of the United States
 S08211983 Benigno Aquino Jr. is shot dead at Manila airport
 S08211986 Carbon dioxide from Lake Nyos, Cameroon, kills more than 1,700 people
+S08212006 The shehnai player Bismillah Khan dies in Varanasi
 S08212017 A total solar eclipse crosses the United States
 S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field
 S08221851 The yacht America wins the trophy later named the America's Cup
@@ -156,7 +156,7 @@ S08291526 The Ottomans defeat Hungary at the Battle of Mohács
 S08291831 Michael Faraday discovers electromagnetic induction
 S08291842 The Treaty of Nanking ends the First Opium War
 S08291949 The Soviet Union tests its first atomic bomb
-S08291966 The Beatles play their last paid concert, in San Francisco
+S08291976 The poet Kazi Nazrul Islam dies in Dhaka
 S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
 S08301967 Thurgood Marshall is confirmed, the first Black Supreme Court justice
 S08301984 The space shuttle Discovery makes its first flight

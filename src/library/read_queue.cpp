@@ -7,27 +7,17 @@
 #include "library/report_days.h"
 #include "state/state.h"
 
-#include <cstring>
 #include <new>
-
-const char* almanac_folder = "";
-bool reading_own_file = true;
-
-bool in_folder(const char* path, const char* folder) {
-    const std::size_t length = std::strlen(folder);
-    if (length == 0 || std::strncmp(path, folder, length) != 0) {
-        return false;
-    }
-    const char* rest = path + length;
-    return std::strncmp(rest, "../", 3) != 0 && std::strstr(rest, "/../") == nullptr;
-}
 
 namespace {
 
-// Reads every queued file with `reader`; one that fails sets `library_unreadable`.
-void read_every_queued(LibraryReader& reader) {
-    LLSnodeForEach<char*>(ListLibraries, [&reader](const char* name) {
-        reading_own_file = !in_folder(name, almanac_folder);
+// Reads every queued file with `reader`, or only those of the user's own
+// libraries when `own_only`; one that fails sets `library_unreadable`.
+void read_every_queued(LibraryReader& reader, bool own_only = false) {
+    LLSnodeForEach<char*>(ListLibraries, [&reader, own_only](const char* name) {
+        if (own_only && library_file_shipped(name)) {
+            return;
+        }
         if (reader.read(name) == ReadOutcome::failed) {
             library_unreadable = true;
         }
@@ -47,6 +37,17 @@ void library_file_read_queued(const ReportDays& days) {
         DaysCollector collector(days.size());
         LibraryReader reader(days.wanted(), collector);
         read_every_queued(reader);
+        collector.hand_over();
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::event);
+    }
+}
+
+void library_file_read_own(const ReportDays& days) {
+    try {
+        DaysCollector collector(days.size());
+        LibraryReader reader(days.wanted(), collector);
+        read_every_queued(reader, true);
         collector.hand_over();
     } catch (const std::bad_alloc&) {
         note_loss(Loss::event);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 enum class ReportFormat {
     text, // the plain-text report (library/text_writer.h)
@@ -14,8 +15,38 @@ enum class ReportFormat {
     ics,  // the iCalendar feed (library/ics_writer.h)
 };
 
+class EventWriter;
+
+// What a format's writer is made with, for the formats that take it.
+struct WriterSettings {
+    // Plain text: section titles in bold and the user's own events marked, with
+    // the terminal's attributes (`mopts.color`).
+    bool terminal_attributes = false;
+    // JSON: the name of the list of events.
+    const char* json_list = "events";
+    // HTML: the user's own events marked with a star.
+    bool mark_own = false;
+    // iCalendar: the DTSTAMP of every event, the newest library file's time.
+    std::time_t stamp = 0;
+};
+
+// Calls `write(writer, context)` with a writer of `format` made with
+// `settings`. Allocates nothing of its own.
+using WriterUse = void (*)(EventWriter& writer, void* context);
+void with_report_writer(ReportFormat format, const WriterSettings& settings, WriterUse write,
+                        void* context);
+// The same for a callable `write(writer)`.
+template <class Write>
+void with_report_writer(ReportFormat format, const WriterSettings& settings, Write& write) {
+    with_report_writer(
+        format, settings,
+        [](EventWriter& writer, void* context) { (*static_cast<Write*>(context))(writer); },
+        &write);
+}
+
 // Writes the sections of `kinds[0, count)` in `format`, as write_report
-// (library/event_writer.h) does.
+// (library/event_writer.h) does. The page marks the user's own events when
+// those sections hold both theirs and the almanac's.
 void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
                           ReportFormat format,
                           const ReportSharing& sharing = default_report_sharing);

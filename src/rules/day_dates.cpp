@@ -72,8 +72,23 @@ const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
 
 namespace {
 
+// The mean lunation, and a mean new moon (Meeus, ch. 49: 6 January 2000, 18:14
+// TT): the true phases keep within about 14 hours of the mean ones, so a day
+// three days or more from the mean phase needs no search, and nearly every day
+// is settled without the periodic terms.
+constexpr double mean_lunation_days = 29.530588861;
+constexpr double mean_new_moon_2000 = 2451550.09766;
+constexpr double phase_window_days = 3;
+
+bool near_mean_phase(std::int32_t sdn, bool full) {
+    const double phase = full ? mean_lunation_days / 2 : 0;
+    const double age = std::fmod(sdn - mean_new_moon_2000 - phase, mean_lunation_days);
+    const double from_phase = std::fabs(age < 0 ? age + mean_lunation_days : age); // [0, 29.53)
+    return std::min(from_phase, mean_lunation_days - from_phase) < phase_window_days;
+}
+
 bool moon_phase_falls(std::int32_t sdn, bool full, DayDates::Zone zone) {
-    if (!astronomical_year(civil_from_sdn(sdn).year)) {
+    if (!astronomical_year(civil_from_sdn(sdn).year) || !near_mean_phase(sdn, full)) {
         return false;
     }
     const MoonPhase phase = full ? MoonPhase::full_moon : MoonPhase::new_moon;
@@ -99,13 +114,11 @@ bool DayDates::moon_phase_on(std::int32_t sdn, bool full, Zone zone) {
     return known == 1;
 }
 
-std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Zone zone) {
-    const std::int64_t zone_key = zone.fixed ? zone.minutes + zone_room : 0;
-    const std::int64_t key = (std::int64_t{year} * key_room + degrees) * zone_keys + zone_key;
-    const auto kept = moments_.find(key);
-    if (kept != moments_.end()) {
-        return kept->second;
-    }
+namespace {
+
+// The day the Sun would reach `degrees` in Gregorian year `year` at its mean
+// motion from a mean March equinox.
+double solar_term_estimate(std::int32_t year, std::int32_t degrees) {
     constexpr std::int32_t march = 3;
     constexpr std::int32_t equinox_day = 20;
     double estimate = static_cast<double>(sdn_from_civil(year, march, equinox_day)) +
@@ -113,7 +126,27 @@ std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Z
     if (degrees >= first_winter_degrees) {
         estimate -= tropical_year_days;
     }
-    const double moment = solar_longitude_moment(degrees, tt_from_ut(estimate));
+    return estimate;
+}
+
+} // namespace
+
+bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees) {
+    // The Sun's uneven motion puts a term up to about two days from the mean
+    // estimate, the equinox's own day moves by one, and a zone by one more.
+    constexpr double term_window_days = 6;
+    return std::fabs(sdn - solar_term_estimate(year, degrees)) < term_window_days;
+}
+
+std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Zone zone) {
+    const std::int64_t zone_key = zone.fixed ? zone.minutes + zone_room : 0;
+    const std::int64_t key = (std::int64_t{year} * key_room + degrees) * zone_keys + zone_key;
+    const auto kept = moments_.find(key);
+    if (kept != moments_.end()) {
+        return kept->second;
+    }
+    const double moment =
+        solar_longitude_moment(degrees, tt_from_ut(solar_term_estimate(year, degrees)));
     const std::int32_t local = local_day(ut_from_tt(moment), zone);
     moments_.emplace(key, local);
     return local;

@@ -233,8 +233,8 @@ days_of_months(const std::vector<std::vector<std::int64_t>>& months, std::int64_
 // that package follows the older meridian of Beijing).
 TEST(ChineseReference, LunarJavascript) {
     constexpr std::int32_t year_1929 = 2425613;
-    const auto table = days_of_months(
-        tevo_test::checked_in_table("lunar_javascript_months.txt"), year_2101 - 1);
+    const auto table =
+        days_of_months(tevo_test::checked_in_table("lunar_javascript_months.txt"), year_2101 - 1);
     ASSERT_FALSE(table.empty());
     ASSERT_EQ(table.front().at(0), year_1929);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(year_2101 - year_1929));

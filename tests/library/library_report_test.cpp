@@ -296,47 +296,26 @@ TEST_F(LibraryReport, SectionsInHtmlModeEscapeTheText) {
     EXPECT_EQ(show(event_anniversary), "<h2>On this day...</h2>\n<ul>\n<li>plain</li>\n</ul>\n");
 }
 
-// A page that marks the user's own events gives them a class and the star; the
-// almanac's stay as they are, and no page marks without being asked to.
-TEST_F(LibraryReport, OwnEventsMarkedWhenAsked) {
+// Beside the almanac's events the page marks the user's own with a class and a
+// star, and says once what the star means; a section of one kind alone and the
+// plain-text report mark nothing.
+TEST_F(LibraryReport, OwnEventsMarkedBesideTheAlmanacs) {
     mopts.html = 1;
     add(1929, event_birthday, "Otto");
+    add(1930, event_anniversary, "Wedding");
     EventRecord almanac{1736, event_birthday, text_store_copy("Coulomb", 7)};
     almanac.shipped = true;
     LLSnodeAppendFrom(ListEvents, &almanac);
     ++events;
-    const std::string plain =
-        "<h2>Happy Birthday to...</h2>\n<ul>\n<li>In 1929 Otto</li>\n<li>In 1736 Coulomb</li>\n"
-        "</ul>\n";
-    EXPECT_EQ(show(event_birthday), plain);
-    mopts.mark_own = 1;
-    EXPECT_EQ(show(event_birthday), "<h2>Happy Birthday to...</h2>\n<ul>\n<li class=\"own\">"
-                                    "<span class=\"mark\">\u2605</span> In 1929 Otto</li>\n"
-                                    "<li>In 1736 Coulomb</li>\n</ul>\n");
+    EXPECT_EQ(show(event_birthday),
+              "<h2>Happy Birthday to...</h2>\n<ul>\n<li class=\"own\"><span class=\"mark\">"
+              "\u2605</span> In 1929 Otto</li>\n<li>In 1736 Coulomb</li>\n</ul>\n"
+              "<p class=\"legend\"><span class=\"mark\">\u2605</span> marks the events of your "
+              "own library files; the others are the almanac's.</p>\n");
+    EXPECT_EQ(show(event_anniversary),
+              "<h2>On this day...</h2>\n<ul>\n<li>In 1930 Wedding</li>\n</ul>\n");
     mopts.html = 0;
     EXPECT_EQ(show(event_birthday), "\nHappy Birthday to...\nIn 1929 Otto\nIn 1736 Coulomb\n");
-}
-
-// A file is the almanac's when its name, as queued, lies in the almanac's folder.
-TEST(AlmanacFolder, NamesInsideIt) {
-    const struct {
-        const char* path;
-        const char* folder;
-        bool inside;
-    } cases[] = {
-        {"/usr/share/tevo/lib/feasts.all", "/usr/share/tevo/lib/", true},
-        {"/usr/share/tevo/lib/sub/x.own", "/usr/share/tevo/lib/", true},
-        {"/usr/share/tevo/lib", "/usr/share/tevo/lib/", false},
-        {"/usr/share/tevo/library/x.own", "/usr/share/tevo/lib/", false},
-        {"/usr/share/tevo/lib/../../../home/a.own", "/usr/share/tevo/lib/", false},
-        {"/usr/share/tevo/lib/a/../../b.own", "/usr/share/tevo/lib/", false},
-        {"/usr/share/tevo/lib/..x.own", "/usr/share/tevo/lib/", true},
-        {"family.own", "/usr/share/tevo/lib/", false},
-        {"/usr/share/tevo/lib/feasts.all", "", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(in_folder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
-    }
 }
 
 TEST_F(LibraryReport, TextModeLeavesTheTextAlone) {
