@@ -228,6 +228,18 @@ session=$(printf '%s' "$answer" | sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
 }
 session_path=/session/$session
 
+# title_after EXPECTED: the page's title once it is EXPECTED, or after five
+# seconds: a busy machine may still be loading the page a click led to.
+title_after() {
+    tries=0
+    title=$(webdriver GET /title | value)
+    while [ "$title" != "$1" ] && [ "$tries" -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+        title=$(webdriver GET /title | value)
+    done
+    echo "$title"
+}
 # follow SELECTOR TITLE: from the page of 14 June, click the link and see where
 # it leads.
 follow() {
@@ -239,7 +251,7 @@ follow() {
         return
     }
     webdriver POST "/element/$element/click" '{}' >/dev/null
-    title=$(webdriver GET /title | value)
+    title=$(title_after "$2")
     [ "$title" = "$2" ] || fail "the link $1 leads to \"$title\", not \"$2\""
 }
 follow 'a[rel=prev]' "Friday, June 13, AD 2003: tevo"
@@ -254,7 +266,7 @@ webdriver POST /execute/sync \
 element=$(webdriver POST /element '{"using": "css selector", "value": "form button"}' |
     sed -n 's/.*"element-[^"]*":"\([^"]*\)".*/\1/p')
 webdriver POST "/element/$element/click" '{}' >/dev/null
-title=$(webdriver GET /title | value)
+title=$(title_after "Sunday, February 29, AD 2004: tevo")
 [ "$title" = "Sunday, February 29, AD 2004: tevo" ] || fail "the form leads to \"$title\""
 webdriver GET /url | grep -q 'date=2004-02-29&ages=' || fail "the form drops ages: $(webdriver GET /url)"
 webdriver POST /url '{"url": "'"$url?date=-4712-01-01"'"}' >/dev/null
