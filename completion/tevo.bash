@@ -26,7 +26,7 @@ _tevo() {
     local -a switches=(
         -c +c -cf +cf -cgu +cgu -cgr +cgr -cje +cje -cju +cju -cjd +cjd
         -cma +cma -cmo +cmo -cs +cs -call +call -cb +cb -cch +cch -cco +cco
-        -cet +cet -ci +ci -cw +cw -cl +cl -cp +cp -l +l -lb +lb -le +le -lib:
+        -cet +cet -ci +ci -cw +cw -cl +cl -cp +cp -cr +cr -l +l -lb +lb -le +le -lr +lr -lib:
         -a +a +a1 +a7 +a14 +a31 +a366 -n +n +n3 +n7 +n14 +n31 -y +y -j +j -ics +ics -d +d
         -f -h -v --help --version --check --no-config
         --color=auto --color=always --color=never

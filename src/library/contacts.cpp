@@ -484,8 +484,10 @@ std::string contacts_as_lines(const Contacts& contacts) {
 }
 
 bool ContactsSource::convert() {
+    // An address book is read whole, a block of this many bytes at a time.
+    constexpr std::size_t block_size = 1 << 16;
     std::string bytes;
-    char block[1 << 16];
+    char block[block_size];
     for (;;) {
         const ssize_t got = file_.read(block, sizeof block);
         if (got < 0 && errno == EINTR) {

@@ -76,8 +76,9 @@ int filename_matches(const char* name);
 // The pattern of the library installed with the program (copied), whose files
 // are the shipped almanac; empty, the default, for none.
 void library_set_shipped_pattern(const char* pattern);
-// Whether `path`, as queued, matches that pattern: a file of the installed
-// almanac, not one of the user's own libraries.
+// Whether `path`, as queued, lies in that pattern's folder or below it (no
+// ".." after it leading out again): a file of the installed almanac, such as
+// its optional country files, not one of the user's own libraries.
 bool library_file_shipped(const char* path);
 // Writes the warning that the file `path` is not read, its name lacking a
 // library suffix, with the suffixes, to standard error.

@@ -155,8 +155,10 @@ std::optional<std::string> file_bytes(const char* path, int& error) {
         error = errno;
         return std::nullopt;
     }
+    // A file is checked whole, read a block of this many bytes at a time.
+    constexpr std::size_t block_size = 1 << 16;
     std::string bytes;
-    char block[1 << 16];
+    char block[block_size];
     while (const std::size_t got = std::fread(block, 1, sizeof block, file)) {
         bytes.append(block, got);
     }

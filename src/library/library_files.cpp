@@ -145,17 +145,24 @@ int filename_matches(const char* name) {
 
 namespace {
 
-std::string shipped_pattern;
+// The folder of the installed almanac's pattern, with its final "/".
+std::string shipped_folder;
 
 } // namespace
 
 void library_set_shipped_pattern(const char* pattern) {
-    shipped_pattern = pattern;
+    const char* slash = std::strrchr(pattern, '/');
+    shipped_folder.assign(pattern, slash == nullptr ? 0 : slash - pattern + 1);
 }
 
 bool library_file_shipped(const char* path) {
-    return !shipped_pattern.empty() &&
-           fnmatch(shipped_pattern.c_str(), path, FNM_PATHNAME | FNM_PERIOD) == 0;
+    if (shipped_folder.empty() ||
+        std::strncmp(path, shipped_folder.c_str(), shipped_folder.size()) != 0) {
+        return false;
+    }
+    // A ".." that leads out of the folder again names a file outside it.
+    const char* rest = path + shipped_folder.size();
+    return std::strncmp(rest, "../", 3) != 0 && std::strstr(rest, "/../") == nullptr;
 }
 
 void warn_unread_name(const char* path) {

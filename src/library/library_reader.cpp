@@ -87,10 +87,13 @@ std::size_t LibraryReader::stretch_count(std::size_t size) const {
         return 1;
     }
     // The lines the helpers find wait in memory for this thread to take them,
-    // beside what it keeps of them: under a limit of address space, a file is
-    // shared only when there is room for both, as a run on one processor keeps
-    // as much as the limit allows.
-    if (found_lines_bytes(size, days_.size()) > address_space_left() / 2) {
+    // beside what it keeps of them, and the sort and the report that follow want
+    // room of their own: under a limit of address space, a file is shared only
+    // when the room left holds all of that, as a run on one processor keeps as
+    // much as the limit allows. Measured: twice the found lines' room is not
+    // always enough (the sort that follows then runs out), four times is.
+    constexpr std::size_t room_to_share = 4;
+    if (found_lines_bytes(size, days_.size()) > address_space_left() / room_to_share) {
         return 1;
     }
     return std::min({threads_asked(sharing_.threads), most_scan_threads,

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
@@ -37,8 +38,51 @@ struct KeptDays {
     bool contiguous = false;        // each the day after the one before, as a report's days
 };
 
-KeptDays& kept_days(const WantedDays& days) {
-    thread_local KeptDays kept;
+// Every thread's kept days, freed when the program ends. A thread_local object
+// with a destructor would have the C library register the destructor when the
+// thread first uses it, and glibc ends the process when memory for that runs
+// out: a thread keeps only a pointer.
+class KeptDaysOfThreads {
+  public:
+    KeptDaysOfThreads() = default;
+    KeptDaysOfThreads(const KeptDaysOfThreads&) = delete;
+    KeptDaysOfThreads& operator=(const KeptDaysOfThreads&) = delete;
+    ~KeptDaysOfThreads() {
+        for (KeptDays* kept : all_) {
+            delete kept;
+        }
+    }
+
+    // New kept days for the calling thread; null without memory.
+    KeptDays* make() {
+        KeptDays* const kept = new (std::nothrow) KeptDays;
+        if (kept == nullptr) {
+            return nullptr;
+        }
+        try {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            all_.push_back(kept);
+        } catch (const std::bad_alloc&) {
+            delete kept;
+            return nullptr;
+        }
+        return kept;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<KeptDays*> all_;
+};
+
+KeptDaysOfThreads kept_days_of_threads;
+
+// The files warned of: one read twice (named, then met again in a fallback
+// folder under another name) is warned of once.
+std::vector<std::pair<dev_t, ino_t>> warned_files;
+thread_local KeptDays* thread_kept_days = nullptr;
+
+// Fills `kept` for the wanted days of the current reading, unless it holds them.
+KeptDays& kept_for(KeptDays& kept, const WantedDays& days) {
     const unsigned reading = reading_number.load(std::memory_order_acquire);
     if (kept.reading != reading || kept.sdns.size() != days.size()) {
         kept.dates = DayDates();
@@ -54,6 +98,12 @@ KeptDays& kept_days(const WantedDays& days) {
         for (std::size_t i = 1; i < kept.sdns.size(); ++i) {
             kept.contiguous =
                 kept.contiguous && kept.sdns[i] == kept.sdns[0] + static_cast<std::int32_t>(i);
+        }
+        // With the days before and after, which the offsets and moves of rules
+        // reach.
+        constexpr std::int32_t around = 64;
+        if (kept.contiguous && !kept.sdns.empty()) {
+            kept.dates.keep_window(kept.sdns.front() - around, kept.sdns.back() + around);
         }
         kept.reading = reading;
     }
@@ -83,8 +133,9 @@ const RuleKindOf& kind_of(RuleKind kind) {
 bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* content,
                      std::size_t length, CountedLine& counted);
 
-// Warns of the line `number` when it is a rule line that cannot be read.
-void warn_if_unread(const char* path, std::size_t number, std::string_view line) {
+// Calls each(number, message) when line `number` is a rule line that cannot be
+// read.
+void check_line(std::size_t number, std::string_view line, const UnreadRuleLine& each) {
     line = line.substr(0, std::min(line.size(), piece_size));
     line = line.substr(0, line.find_first_of(std::string_view("\r\0", 2)));
     if (!is_rule_line(line)) {
@@ -92,34 +143,7 @@ void warn_if_unread(const char* path, std::size_t number, std::string_view line)
     }
     const RuleReading reading = read_rule(line);
     if (!reading.ok) {
-        std::fprintf(stderr, "warning: %s:%zu: rule line passed over: %s\n", path, number,
-                     reading.error.c_str());
-    }
-}
-
-void warn_in_file(int file, const char* path) {
-    constexpr std::size_t block = 1 << 16;
-    std::vector<char> bytes(block);
-    std::string line;
-    std::size_t number = 1;
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t got = pread(file, bytes.data(), bytes.size(), offset);
-        if (got <= 0) {
-            break;
-        }
-        offset += got;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
-            if (bytes[i] == '\n') {
-                warn_if_unread(path, number++, line);
-                line.clear();
-            } else if (line.size() <= piece_size) {
-                line += bytes[i];
-            }
-        }
-    }
-    if (!line.empty()) {
-        warn_if_unread(path, number, line);
+        each(number, reading.error);
     }
 }
 
@@ -159,7 +183,12 @@ bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* conten
     if ((kinds & kind.kept) == 0) {
         return false;
     }
-    KeptDays& kept = kept_days(days);
+    if (thread_kept_days == nullptr) {
+        thread_kept_days = kept_days_of_threads.make();
+    }
+    // Without memory for a thread's own the dates are kept for this line alone.
+    KeptDays alone;
+    KeptDays& kept = kept_for(thread_kept_days != nullptr ? *thread_kept_days : alone, days);
     // Reminders have no age.
     const bool counts_years = rule.kind != RuleKind::reminder;
     std::size_t count = 0;
@@ -170,9 +199,11 @@ bool count_read_rule(const WantedDays& days, KindsKept kinds, const char* conten
     };
     if (kept.contiguous && kept.sdns.size() > 1) {
         // A span of days: found from its years and months, not day by day.
-        for (const RuleDay& day :
-             rule_days_in(rule, kept.sdns.front(), kept.sdns.back(), kept.dates)) {
-            add(static_cast<std::size_t>(day.sdn - kept.sdns.front()), day.age);
+        RuleDay found[WantedDays::most_days];
+        const std::size_t days =
+            rule_days_into(rule, kept.sdns.front(), kept.sdns.back(), kept.dates, found);
+        for (std::size_t i = 0; i < days; ++i) {
+            add(static_cast<std::size_t>(found[i].sdn - kept.sdns.front()), found[i].age);
         }
     } else {
         for (std::size_t i = 0; i < kept.sdns.size(); ++i) {
@@ -203,21 +234,47 @@ void forget_rule_days() {
     reading_number.fetch_add(1, std::memory_order_release);
 }
 
+void for_each_unread_rule_line(int file, const UnreadRuleLine& each) {
+    constexpr std::size_t block = 1 << 16;
+    std::vector<char> bytes(block);
+    std::string line;
+    std::size_t number = 1;
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = pread(file, bytes.data(), bytes.size(), offset);
+        if (got <= 0) {
+            break;
+        }
+        offset += got;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+            if (bytes[i] == '\n') {
+                check_line(number++, line, each);
+                line.clear();
+            } else if (line.size() <= piece_size) {
+                line += bytes[i];
+            }
+        }
+    }
+    if (!line.empty()) {
+        check_line(number, line, each);
+    }
+}
+
 void warn_unread_rule_lines(int file, const char* path) {
-    // A file read twice (named, then met again in a fallback folder under another
-    // name) is warned of once.
-    static std::vector<std::pair<dev_t, ino_t>> warned;
     struct stat status {};
     if (fstat(file, &status) != 0) {
         return;
     }
     const std::pair<dev_t, ino_t> identity{status.st_dev, status.st_ino};
     try {
-        if (std::find(warned.begin(), warned.end(), identity) != warned.end()) {
+        if (std::find(warned_files.begin(), warned_files.end(), identity) != warned_files.end()) {
             return;
         }
-        warned.push_back(identity);
-        warn_in_file(file, path);
+        warned_files.push_back(identity);
+        for_each_unread_rule_line(file, [path](std::size_t number, const std::string& message) {
+            std::fprintf(stderr, "warning: %s:%zu: rule line passed over: %s\n", path, number,
+                         message.c_str());
+        });
     } catch (const std::bad_alloc&) {
         // Without memory for the search the lines are passed over unnamed.
     }

@@ -11,6 +11,7 @@
 #include "library/wanted_days.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The bits of KindsKept beyond those of the fixed-column lines: the rule kinds
@@ -44,9 +45,17 @@ bool rule_lines_unread();
 // other thread reads.
 void forget_rule_days();
 
+// Calls each(line number, what was not understood) for every rule line of the
+// open `file` that cannot be read, in the order of the file. Lines as the reader
+// takes them: the first 1023 bytes, to the first carriage return or NUL. Reads
+// the file with pread from its start, leaving its offset alone; throws
+// std::bad_alloc when memory runs out.
+using UnreadRuleLine = std::function<void(std::size_t number, const std::string& message)>;
+void for_each_unread_rule_line(int file, const UnreadRuleLine& each);
+
 // Writes one warning on standard error for each rule line of the open `file`
-// that cannot be read, naming `path`, its line number and what was not
-// understood, in the order of the file, once a run for each file however often
-// it is read. Reads the file with pread, leaving its offset alone. Lines as the reader takes them:
-// the first 1023 bytes, to the first carriage return or NUL.
+// that cannot be read (for_each_unread_rule_line), naming `path`, its line
+// number and what was not understood, once a run for each file however often it
+// is read: "warning: family.own:12: rule line passed over: `fooday` is not a
+// weekday". Without memory for the search the lines are passed over unnamed.
 void warn_unread_rule_lines(int file, const char* path);

@@ -59,8 +59,27 @@ std::int32_t sunday_weekday(std::int64_t sdn) {
         floor_mod(monday_weekday(sdn) + monday_to_sunday, days_per_week));
 }
 
+void DayDates::keep_window(std::int32_t first, std::int32_t last) {
+    days_.clear();
+    moments_.clear();
+    window_.clear();
+    window_first_ = first;
+    const std::int64_t count = std::int64_t{last} - first + 1;
+    if (count > 0 && count <= most_window_days) {
+        window_.resize(static_cast<std::size_t>(count));
+    }
+}
+
+DayDates::Day& DayDates::day(std::int32_t sdn) {
+    const std::int64_t index = std::int64_t{sdn} - window_first_;
+    if (index >= 0 && index < static_cast<std::int64_t>(window_.size())) {
+        return window_[static_cast<std::size_t>(index)];
+    }
+    return days_[sdn];
+}
+
 const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
-    Day& entry = days_[sdn];
+    Day& entry = day(sdn);
     const auto index = static_cast<std::size_t>(calendar);
     const std::uint32_t bit = 1u << index;
     if ((entry.converted & bit) == 0) {
@@ -107,7 +126,7 @@ bool DayDates::moon_phase_on(std::int32_t sdn, bool full, Zone zone) {
     if (zone.fixed) {
         return moon_phase_falls(sdn, full, zone);
     }
-    std::int8_t& known = days_[sdn].moon[full ? 1 : 0];
+    std::int8_t& known = day(sdn).moon[full ? 1 : 0];
     if (known < 0) {
         known = moon_phase_falls(sdn, full, zone) ? 1 : 0;
     }

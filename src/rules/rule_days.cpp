@@ -36,7 +36,10 @@ std::int64_t gregorian_day(std::int64_t year, std::int32_t month, std::int32_t d
 }
 
 Base named(bool names, std::int32_t own_year, std::int64_t sdn) {
-    return {names, own_year, historical(civil_from_sdn(sdn).year)};
+    if (!names) {
+        return {};
+    }
+    return {true, own_year, historical(civil_from_sdn(sdn).year)};
 }
 
 // The month a calendar date's rule asks for in `year`: the Hebrew later Adar is
@@ -132,13 +135,20 @@ DayDates::Zone zone_of(const Rule& rule) {
 }
 
 Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    // The dates of other calendars and the Moon need no Gregorian date but on a
+    // day they name.
+    if (rule.form == RuleForm::calendar_date) {
+        return calendar_base(rule, sdn, dates);
+    }
+    if (rule.form == RuleForm::new_moon || rule.form == RuleForm::full_moon) {
+        return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
+                     sdn);
+    }
     const CivilDate date = civil_from_sdn(sdn);
     switch (rule.form) {
     case RuleForm::gregorian:
         return named(gregorian_day(date.year, rule.month, rule.day) == sdn, historical(date.year),
                      sdn);
-    case RuleForm::calendar_date:
-        return calendar_base(rule, sdn, dates);
     case RuleForm::easter:
     case RuleForm::orthodox_easter: {
         const std::int32_t year = historical(date.year);
@@ -160,10 +170,6 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
         return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
                                           zone_of(rule)) == sdn,
                      0, sdn);
-    case RuleForm::new_moon:
-    case RuleForm::full_moon:
-        return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
-                     sdn);
     default:
         return weekday_base(rule, sdn, date);
     }
@@ -172,6 +178,9 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
 // The day the modifiers move base day `base` to.
 std::int64_t moved(const Rule& rule, std::int64_t base) {
     const std::int64_t day = base + rule.offset;
+    if (rule.shift_count == 0) {
+        return day;
+    }
     const std::int32_t weekday = sunday_weekday(day);
     for (std::int32_t i = 0; i < rule.shift_count; ++i) {
         const RuleShift& shift = rule.shifts[static_cast<std::size_t>(i)];
@@ -298,13 +307,13 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
 
 } // namespace
 
-std::vector<RuleDay> rule_days_in(const Rule& rule, std::int32_t first, std::int32_t last,
-                                  DayDates& dates) {
-    std::vector<RuleDay> found;
+std::size_t rule_days_into(const Rule& rule, std::int32_t first, std::int32_t last, DayDates& dates,
+                           RuleDay* found) {
+    std::size_t count = 0;
     const auto test = [&](std::int32_t sdn) {
         const RuleMatch match = rule_on_day(rule, sdn, dates);
         if (match.falls) {
-            found.push_back({sdn, match.age});
+            found[count++] = {sdn, match.age};
         }
     };
     // The bases that can reach [first, last]: the modifiers move a day by the
@@ -313,26 +322,43 @@ std::vector<RuleDay> rule_days_in(const Rule& rule, std::int32_t first, std::int
     for (std::int32_t i = 0; i < rule.shift_count; ++i) {
         most_move = std::max(most_move, std::abs(rule.shifts[static_cast<std::size_t>(i)].days));
     }
-    std::vector<std::int32_t> days;
-    const bool proposed = gregorian_bases(rule, std::int64_t{first} - rule.offset - most_move,
-                                          std::int64_t{last} - rule.offset + most_move, dates,
-                                          [&](std::int64_t base) {
-                                              const std::int64_t day = moved(rule, base);
-                                              if (day >= first && day <= last) {
-                                                  days.push_back(static_cast<std::int32_t>(day));
-                                              }
-                                          });
-    if (!proposed) {
+    // More than a span of a year and a day can take (14 months of five weeks);
+    // a longer span is tested day by day.
+    constexpr std::size_t most_proposed = 256;
+    std::int32_t days[most_proposed];
+    std::size_t proposed_count = 0;
+    bool overflow = false;
+    const bool proposed = gregorian_bases(
+        rule, std::int64_t{first} - rule.offset - most_move,
+        std::int64_t{last} - rule.offset + most_move, dates, [&](std::int64_t base) {
+            const std::int64_t day = moved(rule, base);
+            if (day < first || day > last) {
+                return;
+            }
+            if (proposed_count == most_proposed) {
+                overflow = true;
+                return;
+            }
+            days[proposed_count++] = static_cast<std::int32_t>(day);
+        });
+    if (!proposed || overflow) {
         for (std::int32_t sdn = first; sdn <= last; ++sdn) {
             test(sdn);
         }
-        return found;
+        return count;
     }
     // Each day proposed is settled by the test of the day alone.
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    for (const std::int32_t sdn : days) {
-        test(sdn);
+    std::sort(days, days + proposed_count);
+    const std::int32_t* const end = std::unique(days, days + proposed_count);
+    for (const std::int32_t* day = days; day < end; ++day) {
+        test(*day);
     }
+    return count;
+}
+
+std::vector<RuleDay> rule_days_in(const Rule& rule, std::int32_t first, std::int32_t last,
+                                  DayDates& dates) {
+    std::vector<RuleDay> found(static_cast<std::size_t>(last - first + 1));
+    found.resize(rule_days_into(rule, first, last, dates, found.data()));
     return found;
 }

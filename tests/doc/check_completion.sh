@@ -48,6 +48,7 @@ expect_split() { # expect_split WORD... -- EXPECTED...
 expect +a +a +a1 +a14 +a31 +a366 +a7
 expect --h --help
 expect -li -lib:
+expect +l +l +lb +le +lr
 expect -cj -cje -cjd -cju
 expect +cc +cch +cco
 expect -ca -call

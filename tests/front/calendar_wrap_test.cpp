@@ -34,8 +34,8 @@ TEST(CalendarWrap, AtFiftyColumns) {
     EXPECT_NE(out.find("Bahá'í         ‘Izzat (10) of Núr (5), BE 160,\n"
                        "               year Jád\n"),
               std::string::npos);
-    EXPECT_NE(out.find("Lunar          100% lit, waning; next full moon\n"
-                       "               June 14, 2003, 11:16 UTC\n"),
+    EXPECT_NE(out.find("Lunar          100% lit, waning; full moon today,\n"
+                       "               11:16 UTC\n"),
               std::string::npos);
     EXPECT_NE(out.find("Gregorian      Saturday, June 14, AD 2003\n"), std::string::npos);
 }

@@ -69,7 +69,7 @@ const std::string usage =
     "+call           Add all calendars, the further ones too (-call removes them)\n"
     "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n"
     "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
-    "                p Persian\n";
+    "                p Persian, r Sun\n";
 
 // The three lines of the report's own calendars for Saturday 14 June 2003.
 const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
@@ -460,6 +460,16 @@ TEST(CliOutput, FailedWriteIsAnError) {
 // room, and every byte arrives in its order, as through a blocking pipe. The
 // report is long, shared among threads and lent to the pipe where it can be,
 // and fills the pipe many times over.
+// The output without its Cache-Control line, whose max-age counts the seconds
+// to midnight and so differs between two runs of a page.
+std::string without_max_age(std::string out) {
+    const std::size_t line = out.find("Cache-Control: ");
+    if (line != std::string::npos) {
+        out.erase(line, out.find('\n', line) + 1 - line);
+    }
+    return out;
+}
+
 TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
     const tevo_test::TempFolder folder;
     std::string library;
@@ -488,7 +498,7 @@ TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
             const RunResult result = run_tevo(options);
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.status, 0);
-            EXPECT_TRUE(result.out == blocking.out)
+            EXPECT_TRUE(without_max_age(result.out) == without_max_age(blocking.out))
                 << result.out.size() << " bytes, not " << blocking.out.size();
         }
     }

@@ -55,6 +55,18 @@ TEST_F(ComingUpRun, AfterTheDaysReport) {
                                            closing);
 }
 
+// Rule lines come up as fixed-column lines do, reminders among them.
+TEST_F(ComingUpRun, RuleLinesToo) {
+    tevo_test::write_file(folder.path() + "/rules.own",
+                          "=B 06-15: Rule birthday\n=R 06-16: Take out the bins\n");
+    EXPECT_EQ(run({"rules.own", "+n2"}).out,
+              day +
+                  "\nComing up...\nSun Jun 15 Rule birthday (tomorrow)\n"
+                  "Sun Jun 15 In 1990 Anna (tomorrow)\n"
+                  "Mon Jun 16 Take out the bins (in 2 days)\n" +
+                  closing);
+}
+
 TEST_F(ComingUpRun, BadCountIsABadSwitch) {
     const RunResult result = run({"+n367"});
     EXPECT_EQ(result.err, "bad switch: +n367\n");
