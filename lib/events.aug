@@ -135,7 +135,6 @@ S08241995 Microsoft releases Windows 95
 S08242006 Astronomers reclassify Pluto as a dwarf planet
 S08251825 Uruguay declares its independence
 S08251835 The New York Sun begins the "Great Moon Hoax"
-S08251916 The US National Park Service is founded
 S08251944 Paris is liberated
 S08251958 Momofuku Ando's instant noodles go on sale in Japan
 S08251989 Voyager 2 flies past Neptune
