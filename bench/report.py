@@ -32,6 +32,13 @@ RATIOS = (
     ("start-up with every calendar line (`+call`) vs `cal 6 2003`", "startup_all", 2.0),
     ("100,000 vs 10,000 continuation lines", "cont", 12.0),
     ("1,000,000 vs 100,000 events on one day", "day", 12.0),
+    ("the day and 7 ahead vs the day alone, with 10,000 rule lines", "rules_week", 1.3),
+)
+
+# (what is held, key of the compared pair, most milliseconds the first command
+# may take beyond the second).
+DIFFERENCES = (
+    ("10,000 rule lines added to the everyday run", "rules", 2.0),
 )
 
 # Single commands shown in the timing table, after the compared ones.
@@ -87,6 +94,16 @@ def print_ratios(folder, memory_big, memory_none):
         spread = f"{min(ratios):.2f} to {max(ratios):.2f}"
         print(f"| {what} | {ratio:.2f}x | {spread} | <= {target:g}x | "
               f"{verdict(ratio <= target)} |")
+    for what, key, most_ms in DIFFERENCES:
+        rounds = read_rounds(folder, key)
+        if not rounds:
+            print(f"| {what} | not measured | | <= +{most_ms:g} ms | n/a |")
+            continue
+        extras = [(r[0][1] - r[1][1]) * 1000 for r in rounds]
+        extra = statistics.median(extras)
+        spread = f"{min(extras):+.2f} to {max(extras):+.2f} ms"
+        print(f"| {what} | {extra:+.2f} ms | {spread} | <= +{most_ms:g} ms | "
+              f"{verdict(extra <= most_ms)} |")
     what = "peak memory, big library vs none"
     if memory_big is None or memory_none is None:
         print(f"| {what} | not measured | | <= +16 MiB | n/a |")
@@ -102,7 +119,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     folder = sys.argv[1]
-    keys = [key for _, key, _ in RATIOS] + list(SINGLE)
+    keys = [key for _, key, _ in RATIOS + DIFFERENCES] + list(SINGLE)
     measured = [(key, rounds) for key, rounds in ((key, read_rounds(folder, key)) for key in keys)
                 if rounds]
     print_timings(measured)

@@ -9,13 +9,18 @@
 DaysCollector::DaysCollector(std::size_t day_count) : days_(day_count) {}
 
 void DaysCollector::take(const EventLine& line, const DayMatch* matches, std::size_t count) {
+    // Each event owns its text, which a continuation grows and the report masks
+    // and wraps where it lies: the line's kept text goes to the first day's
+    // event alone, and the other days' get copies, as a pass of one thread gives.
+    EventLine own = line;
     for (std::size_t i = 0; i < count; ++i) {
         Day& day = days_[matches[i].day];
         if (line.continuation) {
-            join(day, line);
+            join(day, own);
         } else {
-            add(day, line, matches[i]);
+            add(day, own, matches[i]);
         }
+        own.kept_text = nullptr;
     }
 }
 
@@ -43,6 +48,8 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
     EventRecord record{line.year, line.kind, copy};
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
+    record.own_years = match.own_years;
+    record.shipped = !own_file_;
     try {
         events_.push_back(record);
     } catch (const std::bad_alloc&) {

@@ -14,11 +14,17 @@ void HtmlWriter::end_section(const ReportSection&, ReportOutput& out) {
 }
 
 void HtmlWriter::write(const EventView& view, const ReportSection&, ReportOutput& out) {
-    out.add_text("<li>");
+    if (mark_own_ && view.own) {
+        out.add_text("<li class=\"own\">");
+        out.add_text(own_marker);
+        out.add_text(" ");
+    } else {
+        out.add_text("<li>");
+    }
     if (view.day_label != nullptr) {
         out.add_html(view.day_label->c_str());
     }
-    out.add(view.year_prefix, view.year_prefix_length);
+    out.add_first(view.year_prefix, view.year_prefix_length);
     out.add_html(view.text);
     if (!view.notes.empty()) {
         out.add_html(view.notes.c_str());

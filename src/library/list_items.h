@@ -9,10 +9,17 @@
 #include <cstddef>
 #include <cstring>
 
+// What a shared sort or report keeps of an event at once, at most: its key and
+// its copy (24 and 32 bytes), or the line it is formatted to (64 bytes or so),
+// which the helpers make ahead of the thread that writes them.
+inline constexpr std::size_t shared_event_bytes = 64;
+
 // The threads that share a sort or a report of `count` events: one for a short
-// list, else as many as the settings and the events allow.
+// list, and one under a limit of address space that leaves too little room for
+// what the threads keep at once, as a run on one processor keeps no less; else
+// as many as the settings and the events allow.
 inline std::size_t report_threads(std::size_t count, const ReportSharing& sharing) {
-    if (count < sharing.smallest_list) {
+    if (count < sharing.smallest_list || count * shared_event_bytes > address_space_left() / 2) {
         return 1;
     }
     return std::min({threads_asked(sharing.threads), most_report_threads,

@@ -29,6 +29,7 @@ inline constexpr std::size_t most_scan_threads = 8;
 // 10 to 20 % at 8 MiB and 40 % at 16 MiB; a stretch of 1 MiB keeps a thread's
 // start-up a small fraction of its work.
 inline constexpr ScanSharing default_sharing{std::size_t{4} << 20, std::size_t{1} << 20, 0};
+
 // About how many bytes the lines found in `size` bytes of a file take, when they
 // count on `days` wanted days, with room to spare: what a shared scan keeps of a
 // file at most, beyond what one pass through it keeps.

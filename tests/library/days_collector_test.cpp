@@ -31,7 +31,7 @@ class DaysCollectorTest : public EventLibraryTest {
     static void feed(DaysCollector& collector, const Fed& fed) {
         std::vector<DayMatch> matches;
         for (WantedDays::Index day : fed.days) {
-            matches.push_back({day, false});
+            matches.push_back({day, false, years_by_year});
         }
         const EventLine line{1950, event_birthday, fed.continuation, fed.text.c_str(),
                              fed.text.size()};
@@ -92,6 +92,25 @@ TEST_F(DaysCollectorTest, HandsOverAnEventOnceItsDayHasAnother) {
     EXPECT_EQ(listed(), (std::vector<Listed>{{0, "first"}}));
     collector.hand_over();
     EXPECT_EQ(listed(), (std::vector<Listed>{{0, "first"}, {0, "second"}}));
+}
+
+// A line kept in the text store (as a shared scan keeps it) that counts on
+// several days gives each day's event a text of its own: the report masks and
+// wraps a text where it lies, and a continuation grows it.
+TEST_F(DaysCollectorTest, EachDayOwnsItsText) {
+    DaysCollector collector(3);
+    const std::string text = "a kept\ttext";
+    char* const kept = text_store_copy(text.c_str(), text.size());
+    ASSERT_NE(kept, nullptr);
+    const DayMatch matches[] = {{0, false, years_by_year}, {2, false, years_by_year}};
+    const EventLine line{1950, event_birthday, false, kept, text.size(), kept};
+    collector.take(line, matches, 2);
+    collector.hand_over();
+    const std::vector<EventRecord> records = collected();
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0].text, kept);
+    EXPECT_NE(records[1].text, kept);
+    EXPECT_EQ(std::string(records[1].text), text);
 }
 
 } // namespace
