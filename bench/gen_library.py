@@ -15,6 +15,8 @@ timings of different tevo builds compare like with like. Files written:
   cont-100k.own    the same with 100,000 continuation lines
   day-100k.own     100,000 events, all on 14 June
   day-1m.own       1,000,000 events, all on 14 June
+  day-1m-mixed.own 1,000,000 events, all on 14 June, two thirds of them
+                   without a year (a year field of four blanks)
 """
 
 import argparse
@@ -34,6 +36,9 @@ BIG_COMMENT_EVERY = 10_000
 
 CONTINUATION_COUNTS = {"cont-10k.own": 10_000, "cont-100k.own": 100_000}
 ONE_DAY_COUNTS = {"day-100k.own": 100_000, "day-1m.own": 1_000_000}
+# Events without a year all share one group of the report's order: the sort
+# has to order them by their texts alone.
+MIXED_DAY_FILE, MIXED_DAY_COUNT, MIXED_YEARLESS_SHARE = "day-1m-mixed.own", 1_000_000, 2 / 3
 
 # Invented words, free of the characters the peers give a meaning to in a text
 # (remind's % and [, gcal's % and \, the quotes that cpp pairs for calendar).
@@ -113,7 +118,8 @@ def big_library(rng):
 
 def own_line(event):
     kind, month, day, year, text = event
-    return f"{kind}{month:02d}{day:02d}{year:04d} {text}\n"
+    year_field = "    " if year is None else f"{year:04d}"
+    return f"{kind}{month:02d}{day:02d}{year_field} {text}\n"
 
 
 def gcal_line(event):
@@ -191,6 +197,17 @@ def write_one_day_library(path, count, rng):
     writer.close()
 
 
+def write_mixed_day_library(path, count, rng):
+    """`count` events on the day, a share of them without a year, in no order."""
+    writer = LineWriter(path)
+    for _ in range(count):
+        kind, month, day, year, text = make_event(rng, DAY_MONTH, DAY_DAY)
+        if rng.random() < MIXED_YEARLESS_SHARE:
+            year = None
+        writer.write(own_line((kind, month, day, year, text)))
+    writer.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("folder", help="where to write the libraries (created if missing)")
@@ -206,8 +223,10 @@ def main():
     for offset, (name, count) in enumerate(ONE_DAY_COUNTS.items(), start=10):
         write_one_day_library(os.path.join(folder, name), count,
                               random.Random(SEED + offset))
+    write_mixed_day_library(os.path.join(folder, MIXED_DAY_FILE), MIXED_DAY_COUNT,
+                            random.Random(SEED + 20))
 
-    names = list(FORMATS) + list(CONTINUATION_COUNTS) + list(ONE_DAY_COUNTS)
+    names = list(FORMATS) + list(CONTINUATION_COUNTS) + list(ONE_DAY_COUNTS) + [MIXED_DAY_FILE]
     for name in names:
         size = os.path.getsize(os.path.join(folder, name))
         print(f"{name:15} {size / 1e6:7.1f} MB", file=sys.stderr)
