@@ -6,9 +6,10 @@
 #
 # tevo_layers: every folder, each after the folders it builds on.
 # tevo_layer_<folder>: the folders it builds on.
-set(tevo_layers dates state calendars library front)
+set(tevo_layers dates state calendars rules library front)
 set(tevo_layer_dates)
 set(tevo_layer_state dates)
 set(tevo_layer_calendars dates)
+set(tevo_layer_rules calendars dates)
 set(tevo_layer_library state dates)
 set(tevo_layer_front calendars library state dates)

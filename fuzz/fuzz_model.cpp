@@ -16,6 +16,7 @@
 
 #include "library/library.h"
 #include "library/lls.h"
+#include "library/report_days.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -302,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(events == model.count(), "the events counted");
     check(program_events() == model.events(), "the events read, in reading order");
     if (events != 0) {
-        check(library_sort() == 1, "the sort orders the list");
+        check(library_sort(ReportDays::selected()) == 1, "the sort orders the list");
         check(program_events() == model.sorted(), "the events sorted");
     }
     tevo_fuzz::release_events();

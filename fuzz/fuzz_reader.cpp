@@ -12,6 +12,7 @@
 #include "library/library.h"
 #include "library/library_reader.h"
 #include "library/lls.h"
+#include "library/report_days.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -111,12 +112,12 @@ void read_sort_and_show(std::int32_t year, std::int32_t month, std::int32_t day)
 
     if (events != 0) {
         const std::vector<EventRecord> read = event_list();
-        check(library_sort() == 1, "the sort orders the list");
+        check(library_sort(ReportDays::selected()) == 1, "the sort orders the list");
         check_sort(read);
         for (const std::int32_t html : {0, 1}) {
             mopts.html = html;
-            library_show(event_birthday);
-            library_show(event_anniversary);
+            library_show(ReportDays::selected(), event_birthday);
+            library_show(ReportDays::selected(), event_anniversary);
         }
         mopts.html = 0;
     }
@@ -147,8 +148,8 @@ void check_days_ahead() {
     library_file_queue(library_path.c_str());
     check(select_day(2003, 2, 26), "the first day is selected");
     mopts.days_ahead = ahead;
-    const std::vector<EventDay> days = shown_days();
-    library_file_read_queued();
+    const ReportDays days = ReportDays::selected();
+    library_file_read_queued(ReportDays::selected());
     check_events_read();
     std::vector<std::vector<Event>> together;
     for (std::int32_t offset = 0; offset <= ahead; ++offset) {
@@ -169,7 +170,7 @@ void check_days_ahead() {
     for (std::int32_t offset = 0; offset <= ahead; ++offset) {
         const EventDay& day = days[static_cast<std::size_t>(offset)];
         check(select_day(day.year, day.month, day.day), "a day of the week is selected");
-        library_file_read_queued();
+        library_file_read_queued(ReportDays::selected());
         check(events_of_day(0) == together[static_cast<std::size_t>(offset)],
               "a day of several has the events of its own reading");
         tevo_fuzz::release_events();

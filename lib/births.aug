@@ -84,7 +84,7 @@ B08141867 John Galsworthy, novelist
 B08141945 Steve Martin, comedian and actor
 B08141959 Magic Johnson, basketball player
 B08141966 Halle Berry, actress
-B08151769 Napoleon Bonaparte, Emperor of the French from 1804 to 1814
+B08151769 Napoleon, Emperor of the French from 1804 to 1814 and in 1815
 B08151771 Walter Scott, novelist and poet
 B08151872 Sri Aurobindo, philosopher and Indian nationalist
 B08151875 Samuel Coleridge-Taylor, composer
@@ -145,7 +145,6 @@ B08241899 Jorge Luis Borges, writer
 B08241947 Paulo Coelho, novelist
 B08241948 Jean-Michel Jarre, composer
 B08241957 Stephen Fry, actor and writer
-B08251530 Ivan the Terrible, Tsar of Russia from 1547 to 1584
 B08251744 Johann Gottfried Herder, philosopher
 B08251819 Allan Pinkerton, detective
 B08251841 Emil Theodor Kocher, surgeon

@@ -8,25 +8,18 @@
 * 11 on the text, at most 70 characters. Style: doc/almanac-style.md.
 S08011774 Joseph Priestley isolates oxygen
 S08011834 The Slavery Abolition Act takes effect in most of the British Empire
-S08011876 Colorado becomes the 38th state of the United States
-S08011914 Germany declares war on Russia
 S08011944 The Warsaw Uprising begins
 S08011960 Dahomey, now Benin, becomes independent
 S08011981 MTV begins broadcasting music videos
 S0802-216 Hannibal destroys a Roman army at the Battle of Cannae
-S08021100 King William II of England is killed by an arrow in the New Forest
-S08021776 Members of Congress sign the engrossed Declaration of Independence
-S08021934 Hindenburg dies; Hitler makes himself Führer of Germany
 S08021939 Einstein signs a letter to Roosevelt about the atomic bomb
-S08021945 The Potsdam Conference ends
 S08021990 Iraq invades Kuwait
+S08021997 The musician Fela Kuti dies in Lagos
 S08031492 Christopher Columbus sets sail from Palos de la Frontera
-S08031914 Germany declares war on France
 S08031936 Jesse Owens wins the 100 metres at the Berlin Olympics
 S08031958 The submarine USS Nautilus passes under the North Pole
 S08031960 Niger becomes independent
 S08032004 The MESSENGER probe is launched towards Mercury
-S08041789 The National Assembly abolishes feudal privileges in France
 S08041914 Britain declares war on Germany
 S08041944 Anne Frank and her family are arrested in Amsterdam
 S08041983 Thomas Sankara comes to power in Upper Volta, now Burkina Faso
@@ -38,6 +31,7 @@ S08051960 Upper Volta, now Burkina Faso, becomes independent
 S08051962 Nelson Mandela is arrested near Howick
 S08051963 The Partial Nuclear Test Ban Treaty is signed in Moscow
 S08052011 The Juno probe is launched towards Jupiter
+S08052016 The Rio de Janeiro Olympic Games open, the first in South America
 S08061806 Francis II gives up the crown; the Holy Roman Empire ends
 S08061825 Bolivia declares its independence
 S08061926 Gertrude Ederle becomes the first woman to swim the English Channel
@@ -45,6 +39,8 @@ S08061945 An atomic bomb destroys Hiroshima
 S08061962 Jamaica becomes independent
 S08061965 President Johnson signs the Voting Rights Act
 S08061991 Tim Berners-Lee publicly announces the World Wide Web project
+S08062001 The novelist Jorge Amado dies in Salvador, Bahia
+S08071941 Rabindranath Tagore dies in Calcutta
 S08071942 US Marines land on Guadalcanal
 S08071947 Thor Heyerdahl's raft Kon-Tiki reaches Polynesia
 S08071959 Explorer 6 is launched; it takes the first photos of Earth from orbit
@@ -55,21 +51,15 @@ S08081588 The English fleet attacks the Spanish Armada off Gravelines
 S08081786 Jacques Balmat and Michel Paccard reach the summit of Mont Blanc
 S08081963 The Great Train Robbery takes place in Buckinghamshire
 S08081967 ASEAN is founded in Bangkok
-S08081974 Richard Nixon announces his resignation
 S08082008 The Olympic Games open in Beijing
 S0809 378 The Goths defeat and kill Emperor Valens at Adrianople
-S08091842 The Webster-Ashburton Treaty settles the border of Maine
 S08091945 An atomic bomb destroys Nagasaki
 S08091965 Singapore leaves Malaysia and becomes independent
 S08091974 Richard Nixon resigns; Gerald Ford becomes President
-S08101519 Magellan's fleet leaves Seville
 S08101792 Parisians storm the Tuileries Palace
 S08101809 Quito proclaims self-government: Ecuador's first cry of independence
-S08101821 Missouri becomes the 24th state of the United States
 S08101846 The Smithsonian Institution is founded
 S08101990 The Magellan probe reaches Venus
-S08111492 Rodrigo Borgia is elected Pope Alexander VI
-S08111919 The Weimar Constitution is signed
 S08111929 Babe Ruth hits his 500th home run
 S08111960 Chad becomes independent
 S08111965 Riots break out in the Watts district of Los Angeles
@@ -82,19 +72,24 @@ S08121981 IBM introduces its Personal Computer
 S08121990 Sue Hendrickson finds the skeleton of the Tyrannosaurus "Sue"
 S08131521 Hernán Cortés captures Tenochtitlan
 S08131704 Marlborough and Prince Eugene win the Battle of Blenheim
+S08131876 Wagner's first Bayreuth Festival opens with Das Rheingold
 S08131960 The Central African Republic becomes independent
 S08131961 East Germany begins building the Berlin Wall
-S08141385 Portugal defeats Castile at the Battle of Aljubarrota
 S08141900 International troops relieve the besieged legations in Beijing
-S08141941 Churchill and Roosevelt announce the Atlantic Charter
 S08141947 Pakistan becomes independent
+S08142003 A power failure blacks out much of the northeastern US and Ontario
+S08142021 An earthquake strikes southwestern Haiti, killing over 2,000
 S0815 778 Basques ambush Charlemagne's rearguard at Roncevaux Pass
 S08151057 Macbeth, King of Scots, is killed at Lumphanan
 S08151914 The Panama Canal opens
 S08151945 Emperor Hirohito announces Japan's surrender on the radio
 S08151947 India becomes independent
+S08151950 The Assam-Tibet earthquake shakes the eastern Himalayas
 S08151960 The Republic of the Congo (Brazzaville) becomes independent
 S08151969 The Woodstock festival begins
+S08151975 The Hindi film Sholay opens in Indian cinemas
+S08151975 Sheikh Mujibur Rahman is assassinated in Dhaka
+S08152007 An earthquake near Pisco in Peru kills more than 500 people
 S08161819 Cavalry charge a reform meeting in Manchester: the Peterloo Massacre
 S08161858 Queen Victoria and President Buchanan exchange telegrams by cable
 S08161896 Gold is found in the Klondike, starting a gold rush
@@ -106,61 +101,56 @@ S08171945 Indonesia proclaims its independence
 S08171945 George Orwell's Animal Farm is published
 S08171960 Gabon becomes independent
 S08171978 Double Eagle II completes the first balloon crossing of the Atlantic
+S08171999 An earthquake near İzmit in Turkey kills some 17,000 people
+S08172008 Michael Phelps wins his eighth gold medal of the Beijing Olympics
 S08181868 In an eclipse Pierre Janssen sees the spectral line later named helium
-S08181920 Tennessee ratifies the amendment giving American women the vote
+S08181920 The 19th Amendment, giving American women the vote, is ratified
 S08181958 Nabokov's Lolita is published in the United States
 S08181969 Jimi Hendrix closes the Woodstock festival
 S0819  14 Emperor Augustus dies at Nola
 S08191839 The daguerreotype process is made public in Paris
-S08191942 Allied troops raid Dieppe
 S08191960 Sputnik 5 carries the dogs Belka and Strelka into orbit and back
 S08191991 Hardliners attempt a coup against Gorbachev
-S08201914 German troops occupy Brussels
 S08201940 Leon Trotsky is struck with an ice axe in Mexico City
 S08201975 Viking 1 is launched towards Mars
 S08201977 Voyager 2 is launched
-S08201991 Estonia restores its independence
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
 S08211959 Hawaii becomes the 50th state of the United States
+S08211983 Benigno Aquino Jr. is shot dead at Manila airport
 S08211986 Carbon dioxide from Lake Nyos, Cameroon, kills more than 1,700 people
 S08212017 A total solar eclipse crosses the United States
 S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field
 S08221851 The yacht America wins the trophy later named the America's Cup
 S08221864 The first Geneva Convention is signed
 S08221910 Japan and Korea sign the treaty of annexation
-S08231305 William Wallace is executed in London
-S08231914 Japan declares war on Germany
 S08231939 Germany and the Soviet Union sign the Molotov-Ribbentrop Pact
 S08231942 German bombing of Stalingrad begins the battle for the city
 S08231966 Lunar Orbiter 1 takes the first picture of Earth from lunar orbit
 S08231989 Two million people join hands across the Baltic states: the Baltic Way
+S08232023 India's Chandrayaan-3 lands near the Moon's south pole
 S0824 410 The Visigoths under Alaric sack Rome
 S08241572 The St Bartholomew's Day massacre of Huguenots begins in Paris
-S08241814 British troops burn Washington, D.C.
-S08241968 France explodes its first hydrogen bomb
+S08241814 British troops burn the White House and the Capitol in Washington
 S08241991 Ukraine declares its independence
+S08241995 Microsoft releases Windows 95
 S08242006 Astronomers reclassify Pluto as a dwarf planet
 S08251825 Uruguay declares its independence
 S08251835 The New York Sun begins the "Great Moon Hoax"
 S08251916 The US National Park Service is founded
 S08251944 Paris is liberated
+S08251958 Momofuku Ando's instant noodles go on sale in Japan
 S08251989 Voyager 2 flies past Neptune
 S08252012 Voyager 1 leaves the heliosphere for interstellar space
 S08261071 The Seljuks defeat the Byzantines at the Battle of Manzikert
-S08261278 Rudolf of Habsburg defeats Ottokar II of Bohemia on the Marchfeld
 S08261346 English longbowmen defeat the French at the Battle of Crécy
 S08261789 France adopts the Declaration of the Rights of Man and of the Citizen
-S08261920 The amendment giving American women the vote is certified
 S08271859 Edwin Drake strikes oil at Titusville, Pennsylvania
 S08271883 The volcano Krakatoa explodes
 S08271896 The Anglo-Zanzibar War, the shortest war on record, is fought
-S08271928 The Kellogg-Briand Pact renouncing war is signed in Paris
 S08271962 Mariner 2 is launched towards Venus
-S08271991 Moldova declares its independence
 S0828 430 Augustine of Hippo dies
 S08281789 William Herschel discovers Saturn's moon Enceladus
-S08281833 The Slavery Abolition Act receives royal assent
 S08281845 The first issue of Scientific American appears
 S08281955 Emmett Till is murdered in Mississippi
 S08281963 Martin Luther King Jr. gives his "I Have a Dream" speech
@@ -170,11 +160,10 @@ S08291842 The Treaty of Nanking ends the First Opium War
 S08291949 The Soviet Union tests its first atomic bomb
 S08291966 The Beatles play their last paid concert, in San Francisco
 S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
-S08301918 Lenin is shot and wounded in Moscow; Fanny Kaplan is arrested
-S08301963 The hotline between Washington and Moscow goes into service
 S08301967 Thurgood Marshall is confirmed, the first Black Supreme Court justice
 S08301984 The space shuttle Discovery makes its first flight
 S08301999 East Timor votes for independence
+S08302006 The writer Naguib Mahfouz dies in Cairo
 S08311957 Malaya becomes independent
 S08311962 Trinidad and Tobago becomes independent
 S08311980 The Gdańsk Agreement allows the free trade union Solidarity

@@ -1,6 +1,6 @@
 #include "calendars/astronomy.h"
 
-#include "calendars/civil.h"
+#include "dates/civil.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,9 +1,9 @@
 #include "calendars/bahai.h"
 
 #include "calendars/astronomy.h"
-#include "calendars/civil.h"
 #include "calendars/line_text.h"
 #include "calendars/no_date.h"
+#include "dates/civil.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "calendars/chinese.h"
 
 #include "calendars/astronomy.h"
-#include "calendars/civil.h"
 #include "calendars/line_text.h"
+#include "dates/civil.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "calendars/iso_week.h"
 
-#include "calendars/civil.h"
 #include "calendars/line_text.h"
+#include "dates/civil.h"
 
 namespace {
 

@@ -38,6 +38,10 @@ constexpr std::uint32_t unsigned_parts_per_day = parts_per_day;
 // up to cycle 93,427, which bounds the years and days the conversions accept.
 constexpr std::int32_t last_year = 1'775'131;  // its successor still opens cycle 93,427
 constexpr std::int32_t last_sdn = 648'738'006; // the last estimated in cycle 93,427
+constexpr std::uint64_t last_exact_cycle = 93'427;
+static_assert(first_molad_parts + last_exact_cycle * cycle_low <= UINT32_MAX &&
+                  first_molad_parts + (last_exact_cycle + 1) * cycle_low > UINT32_MAX,
+              "the low half of a cycle molad fits 32 bits up to the last cycle");
 
 constexpr std::int32_t days_per_week = 7;
 constexpr std::int32_t sunday = 0;

@@ -31,6 +31,8 @@ constexpr std::int32_t last_year = 1'465'072;
 // 4 * last_sdn + quarter_offset is the largest value a signed 32-bit integer holds.
 constexpr std::int32_t last_sdn = 536'838'829;
 constexpr std::int32_t quarter_offset = quarters_per_day * sdn_offset - 1; // 128,331
+static_assert(std::int64_t{quarters_per_day} * last_sdn + quarter_offset == INT32_MAX,
+              "the quarters of the last day are the largest 32-bit value");
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "calendars/lunar.h"
 
 #include "calendars/astronomy.h"
-#include "calendars/civil.h"
 #include "calendars/line_text.h"
 #include "dates/cal.h"
+#include "dates/civil.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,5 +1,6 @@
 #include "dates/cal.h"
 
+#include "dates/civil.h"
 #include "dates/scaldate.h"
 
 #include <cstdio>
@@ -28,14 +29,6 @@ const char* const MoonPhaseText[8] = {
 
 namespace {
 
-// Quotient and remainder rounded toward minus infinity, for years before 1.
-constexpr std::int32_t floor_div(std::int32_t a, std::int32_t b) {
-    return a / b - (a % b != 0 && (a < 0) != (b < 0));
-}
-constexpr std::int32_t floor_mod(std::int32_t a, std::int32_t b) {
-    return a - floor_div(a, b) * b;
-}
-
 constexpr std::int32_t lunar_cycle_years = 19;      // the Metonic cycle
 constexpr std::int32_t epact_step = 11;             // days a lunar year falls short
 constexpr std::int32_t days_in_lunation_epact = 30; // epacts are taken modulo 30
@@ -46,21 +39,52 @@ std::int32_t gregorian_check_date(std::int32_t year, std::int32_t month, std::in
     if (year == 0 || month < 1 || month > static_cast<std::int32_t>(months_in_year) || day < 1) {
         return 0;
     }
-    return day <= days_in_month(same_calendar_year(year), static_cast<std::uint32_t>(month));
+    return day <= gregorian_month_length(year, month);
+}
+
+std::int32_t gregorian_month_length(std::int32_t year, std::int32_t month) {
+    return days_in_month(same_calendar_year(year), static_cast<std::uint32_t>(month));
+}
+
+void gregorian_day_after(std::int32_t& year, std::int32_t& month, std::int32_t& day) {
+    if (++day <= gregorian_month_length(year, month)) {
+        return;
+    }
+    day = 1;
+    if (++month <= static_cast<std::int32_t>(months_in_year)) {
+        return;
+    }
+    month = 1;
+    // From 1 BC (-1) the next year is AD 1.
+    year = year == -1 ? 1 : year + 1;
+}
+
+void gregorian_day_before(std::int32_t& year, std::int32_t& month, std::int32_t& day) {
+    if (--day >= 1) {
+        return;
+    }
+    if (--month < 1) {
+        month = static_cast<std::int32_t>(months_in_year);
+        // Before AD 1 comes 1 BC (-1).
+        year = year == 1 ? -1 : year - 1;
+    }
+    day = gregorian_month_length(year, month);
 }
 
 std::int32_t gregorian_epact(std::int32_t year) {
     // Astronomical numbering before 1 (0 is 1 BC); from 1 on, floor and truncating
     // division agree.
     const std::int32_t y = year < 1 ? year + 1 : year;
-    const std::int32_t century = floor_div(y, 100) + 1;
-    const std::int32_t golden = floor_mod(y, lunar_cycle_years); // [0, 18]
+    // Rounded toward minus infinity for the years before 1 (civil.h): the
+    // quotients and remainders of a 32-bit year fit 32 bits again.
+    const auto century = static_cast<std::int32_t>(floor_div(y, 100) + 1);
+    const auto golden = static_cast<std::int32_t>(floor_mod(y, lunar_cycle_years)); // [0, 18]
     // The solar correction drops a day in three centuries of four; the lunar one
     // adds eight days in 25 centuries.
-    const std::int32_t solar = floor_div(3 * century, 4);
-    const std::int32_t lunar = floor_div(8 * century + 5, 25);
+    const auto solar = static_cast<std::int32_t>(floor_div(3 * std::int64_t{century}, 4));
+    const auto lunar = static_cast<std::int32_t>(floor_div(8 * std::int64_t{century} + 5, 25));
     const std::int32_t e = (epact_step * golden) % days_in_lunation_epact + lunar - solar + 8;
-    return floor_mod(e, days_in_lunation_epact); // [0, 29]
+    return static_cast<std::int32_t>(floor_mod(e, days_in_lunation_epact)); // [0, 29]
 }
 
 std::int32_t gregorian_moon_phase(std::int32_t year, std::int32_t day_of_year) {

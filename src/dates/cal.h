@@ -1,6 +1,6 @@
-// The Gregorian date check, the Moon phase of the calendar report, the day of the
-// French Republican décade, and the name tables of the report's own lines, of the
-// French Republican line and of the Moon line.
+// The Gregorian date check and the step from a date to the next, the Moon phase of the calendar
+// report, the day of the French Republican décade, and the name tables of the report's own lines,
+// of the French Republican line and of the Moon line.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,16 @@ extern const char* const MoonPhaseText[8];
 // other year passes. Years before 1 are historical (-1 is 1 BC) and follow the
 // proleptic Gregorian leap rule, applied to year + 1.
 std::int32_t gregorian_check_date(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// The days of `month` [1, 12] of the historical `year` (no year 0), by the
+// proleptic leap rule: [28, 31]. Domain: years up to 5,879,610.
+std::int32_t gregorian_month_length(std::int32_t year, std::int32_t month);
+
+// The day after, and the day before, a valid date of a historical year: across
+// the ends of months and years, from 31 December 1 BC (-1) to 1 January AD 1.
+// Domain: years -5,879,610 to 5,879,610.
+void gregorian_day_after(std::int32_t& year, std::int32_t& month, std::int32_t& day);
+void gregorian_day_before(std::int32_t& year, std::int32_t& month, std::int32_t& day);
 
 // The epact (the Moon's age on 1 January) of a historical year, in [0, 29].
 std::int32_t gregorian_epact(std::int32_t year);

@@ -1,11 +1,25 @@
 #include "dates/jdn_l.h"
 
+#include <cstdint>
+
 namespace {
 
 // The changeover of September 1752: the last Julian date as day + 100 * month +
 // 10000 * year, and the number of that day.
 constexpr std::int32_t last_julian_date = 17520902;
 constexpr std::int32_t last_julian_number = 2361221;
+
+// The Gregorian count's largest term is 1461 days for every four March-based
+// years from 4801 BC: its exact domain (jdn_l.h) ends with the last year for
+// which that term fits 32 bits.
+constexpr std::int64_t last_exact_gregorian_year = 1'465'072;
+constexpr std::int64_t days_in_4_julian_years = 1461;
+constexpr std::int64_t years_4801_bc_to_1_bc = 4800;
+static_assert(days_in_4_julian_years * (last_exact_gregorian_year + years_4801_bc_to_1_bc) <=
+                      INT32_MAX &&
+                  days_in_4_julian_years * (last_exact_gregorian_year + 1 + years_4801_bc_to_1_bc) >
+                      INT32_MAX,
+              "the Gregorian count fits 32 bits up to the last exact year");
 
 constexpr std::int32_t julian = 1;
 constexpr std::int32_t gregorian = 0;

@@ -1,5 +1,7 @@
 #include "dates/scaldate.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr std::uint32_t days_in_common_year = 365;
@@ -13,9 +15,16 @@ std::uint32_t months_to_days(std::uint32_t month) {
 }
 
 // Days in the years 1 to `year`.
-std::uint32_t years_to_days(std::uint32_t year) {
+constexpr std::uint32_t years_to_days(std::uint32_t year) {
     return year * days_in_common_year + year / 4 - year / 100 + year / 400;
 }
+
+// The domain's last year (scaldate.h): its year-end's count is the last to fit
+// a signed 32-bit number.
+constexpr std::uint32_t last_year = 5'879'610;
+static_assert(years_to_days(last_year) == 2'147'483'455 && years_to_days(last_year) <= INT32_MAX &&
+                  years_to_days(last_year + 1) > INT32_MAX,
+              "the counts of the domain fit 32 bits");
 
 } // namespace
 
@@ -26,8 +35,8 @@ std::int32_t isleap(std::uint32_t year) {
 std::int32_t days_in_month(std::uint32_t year, std::uint32_t month) {
     constexpr std::int32_t common_lengths[months_in_year] = {31, 28, 31, 30, 31, 30,
                                                              31, 31, 30, 31, 30, 31};
-    constexpr std::uint32_t february = 2;
-    return common_lengths[month - 1] + (month == february && isleap(year) ? 1 : 0);
+    return common_lengths[month - 1] +
+           (month == static_cast<std::uint32_t>(february) && isleap(year) ? 1 : 0);
 }
 
 std::int32_t ymd_to_scalar(std::uint32_t year, std::uint32_t month, std::uint32_t day) {

@@ -14,6 +14,9 @@
 std::int32_t isleap(std::uint32_t year);
 
 inline constexpr std::uint32_t months_in_year = 12;
+// February, and the day it has in a leap year alone.
+inline constexpr std::int32_t february = 2;
+inline constexpr std::int32_t leap_day = 29;
 // The days of `month` [1, 12] of `year`, February by isleap(year): [28, 31].
 std::int32_t days_in_month(std::uint32_t year, std::uint32_t month);
 

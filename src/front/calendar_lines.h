@@ -27,7 +27,8 @@ struct CalendarLine {
     std::optional<std::string> (*value)(const GregDate&);
 };
 
-// In the order printed: alphabetical by label.
+// In the order printed: alphabetical by label, letter case aside, but for JDN,
+// printed after Julian.
 extern const std::span<const CalendarLine> calendar_lines;
 
 // The letters after "c" that name the line: "gr", "b".

@@ -128,7 +128,7 @@ bool is_iso_date(const std::string& text) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
+        const bool digit = is_digit(text[i]);
         if (iso_form[i] == 'd' ? !digit : text[i] != iso_form[i]) {
             return false;
         }
@@ -175,7 +175,7 @@ void days_ahead_switch(const std::string& argument, bool sign) {
     }
     std::int32_t days = 0; // [0, most_days_ahead + 1]
     std::size_t i = 2;
-    for (; i < argument.size() && argument[i] >= '0' && argument[i] <= '9'; ++i) {
+    for (; i < argument.size() && is_digit(argument[i]); ++i) {
         days = std::min(days * 10 + (argument[i] - '0'), most_days_ahead + 1);
     }
     if (i == 2) {
@@ -205,8 +205,14 @@ ArgumentAction handle_switch(const std::string& argument) {
         return ArgumentAction::go_on;
     case 'h':
         return ArgumentAction::help;
+    case 'i':
+        // "+ics": one document, like "+j", and the last of the two decides.
+        mopts.ics = sign;
+        mopts.json = sign ? 0 : mopts.json;
+        return ArgumentAction::go_on;
     case 'j':
         mopts.json = sign;
+        mopts.ics = sign ? 0 : mopts.ics;
         return ArgumentAction::go_on;
     case 'l':
         library_switch(argument, sign);
@@ -275,13 +281,33 @@ ArgumentAction handle_argument(const char* text) {
     return ArgumentAction::go_on;
 }
 
-bool json_asked(int count, char* const* arguments) {
-    bool json = false;
+namespace {
+
+// Whether the document switch of letter `letter` is on after `arguments`: its
+// own last sign decides, and the other document switch on turns it off.
+bool document_asked(int count, char* const* arguments, char letter, char other) {
+    bool on = false;
     for (int i = 0; i < count; ++i) {
         const char* text = arguments[i];
-        if (is_switch(text) && ascii_lower(text[1]) == 'j') {
-            json = text[0] == '+';
+        if (!is_switch(text)) {
+            continue;
+        }
+        const char switch_letter = ascii_lower(text[1]);
+        if (switch_letter == letter) {
+            on = text[0] == '+';
+        } else if (switch_letter == other && text[0] == '+') {
+            on = false;
         }
     }
-    return json;
+    return on;
+}
+
+} // namespace
+
+bool json_asked(int count, char* const* arguments) {
+    return document_asked(count, arguments, 'j', 'i');
+}
+
+bool ics_asked(int count, char* const* arguments) {
+    return document_asked(count, arguments, 'i', 'j');
 }

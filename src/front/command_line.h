@@ -24,9 +24,12 @@ enum class ArgumentAction {
 ArgumentAction handle_argument(const char* text);
 
 // Whether the arguments switch the JSON report on ("+j"), the last such switch
-// deciding; reads nothing but the switches' letters and signs, so that the output
-// frame can be chosen before the arguments take effect.
+// deciding and a later "+ics" switching it off; reads nothing but the switches'
+// letters and signs, so that the output frame can be chosen before the
+// arguments take effect.
 bool json_asked(int count, char* const* arguments);
+// The same for the iCalendar feed ("+ics"), which a later "+j" switches off.
+bool ics_asked(int count, char* const* arguments);
 
 // The force-date switch: its text from the third character on sets the day (two
 // characters), the month (two more, when there are at least four) and the year

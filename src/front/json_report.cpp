@@ -1,63 +1,18 @@
 #include "front/json_report.h"
 
 #include "front/report.h"
-#include "library/event_notes.h"
 #include "library/library.h"
-#include "library/lls.h"
 #include "library/losses.h"
-#include "library/utf8.h"
+#include "library/report_days.h"
+#include "library/report_formats.h"
+#include "library/report_sections.h"
 #include "state/state.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <new>
-#include <vector>
+#include <string>
 
 namespace {
-
-constexpr char replacement_character[] = "\xEF\xBF\xBD"; // U+FFFD
-// Code points below this are escaped: the C0 controls, and the C1 controls from
-// U+0080 on, with DEL between them.
-constexpr std::uint32_t last_control = 0x9F;
-constexpr std::uint32_t first_printable = 0x20, del = 0x7F;
-
-struct ShortEscape {
-    char character;
-    const char* escape;
-};
-
-constexpr ShortEscape short_escapes[] = {
-    {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
-    {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"},
-};
-
-void append_escaped(std::string& out, unsigned code_point) {
-    for (const ShortEscape& e : short_escapes) {
-        if (static_cast<unsigned char>(e.character) == code_point) {
-            out += e.escape;
-            return;
-        }
-    }
-    char escape[sizeof "\\u0000"];
-    std::snprintf(escape, sizeof escape, "\\u%04x", code_point);
-    out += escape;
-}
-
-const char* kind_name(std::int32_t kind) {
-    switch (kind) {
-    case event_birthday:
-        return "birthday";
-    case event_anniversary:
-        return "anniversary";
-    default:
-        return "reminder";
-    }
-}
-
-std::string number_or_null(bool known, std::int32_t number) {
-    return known ? std::to_string(number) : "null";
-}
 
 // Each entry is made whole before it is printed, so that one for which memory
 // ran out is left out of the list, counted with the losses, and the document
@@ -83,104 +38,15 @@ void print_calendars() {
     std::fputs("]", stdout);
 }
 
-std::string event_entry(const EventRecord& record, const EventDay& day) {
-    std::string entry = "{\"date\": \"" + iso_date(day.year, day.month, day.day) +
-                        "\", \"kind\": \"" + kind_name(record.kind) +
-                        "\", \"year\": " + number_or_null(record.year != 0, record.year) +
-                        ", \"text\": " + json_string(record.text);
-    if (record.leap_day_moved) {
-        // The day the library file gives, as ISO 8601 writes a month and day.
-        entry += ", \"dated\": \"--02-29\"";
-    }
-    if (mopts.ages) {
-        const std::int32_t years = years_on(record.year, day.year);
-        entry += ", \"age\": " + number_or_null(years >= 0, years);
-    }
-    return entry + "}";
-}
-
-// The days the report covers; none when memory ran out listing them, and then
-// no event can be dated: each is left out, and counted.
-std::vector<EventDay> days_or_none() {
-    try {
-        return shown_days();
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-}
-
-// The events in the text report's order: the birthdays, then the anniversaries.
-void print_events() {
-    std::fputs(",\n \"events\": [", stdout);
-    const std::vector<EventDay> days = days_or_none();
-    const char* separator = "\n  ";
-    for (const auto& [section, kind] :
-         {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
-        if (events == 0 || !option_on(section)) {
-            continue;
-        }
-        LLSnodeForEach<EventRecord>(ListEvents, [&, kind = kind](const EventRecord& record) {
-            if (record.kind != kind) {
-                return;
-            }
-            const auto offset = static_cast<std::size_t>(record.day_offset);
-            if (offset >= days.size()) {
-                note_loss(Loss::entry);
-                return;
-            }
-            try {
-                const std::string entry = event_entry(record, days[offset]);
-                std::printf("%s%s", separator, entry.c_str());
-                separator = ",\n  ";
-            } catch (const std::bad_alloc&) {
-                note_loss(Loss::entry);
-            }
-        });
-    }
-    std::fputs("]", stdout);
-}
-
 } // namespace
 
-std::string json_string(const char* text) {
-    std::string out = "\"";
-    const char* const end = text + std::strlen(text);
-    for (const char* p = text; p < end;) {
-        const Utf8Character character = utf8_character(p, static_cast<std::size_t>(end - p));
-        const std::uint32_t code = character.code_point;
-        if (character.length == 0) {
-            out += replacement_character;
-            ++p;
-            continue;
-        }
-        if (code < first_printable || code == del || (code > del && code <= last_control) ||
-            code == '"' || code == '\\') {
-            append_escaped(out, code);
-        } else {
-            out.append(p, character.length);
-        }
-        p += character.length;
-    }
-    return out + "\"";
-}
-
-std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day) {
-    constexpr std::int32_t widest_plain_year = 9999;
-    // 1 BC is the astronomical year 0.
-    const std::int64_t astronomical = year < 0 ? std::int64_t{year} + 1 : year;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%04lld-%02d-%02d",
-                  astronomical < 0                   ? "-"
-                  : astronomical > widest_plain_year ? "+"
-                                                     : "",
-                  static_cast<long long>(std::llabs(astronomical)), month, day);
-    return text;
-}
-
-void json_report() {
+void json_report(const ReportDays& days) {
     std::printf("{\"date\": \"%s\"", iso_date(greg.year, greg.month, greg.day).c_str());
     print_calendars();
-    print_events();
+    // The events of the sections switched on, when the library was read.
+    std::int32_t kinds[most_report_sections];
+    const std::size_t sections = events != 0 ? shown_kinds(kinds) : 0;
+    library_write_report(days, kinds, sections, ReportFormat::json);
     std::fputs("}\n", stdout);
     report_losses();
 }

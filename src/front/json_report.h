@@ -13,19 +13,12 @@
 // astronomical years (1 BC is 0000, 44 BC -0043; years past 9999 carry a "+").
 #pragma once
 
+#include "library/json_text.h"
+#include "library/report_days.h"
+
 #include <cstdint>
 #include <string>
 
 // Writes the document to standard output from `greg`, the calendar switches and
-// the sorted `ListEvents`.
-void json_report();
-
-// `text` as a JSON string with its quotes: '"', '\' and every control character
-// (C0, DEL and the C1 controls) escaped, and each byte that is not valid
-// UTF-8 replaced by U+FFFD, so that the result is valid UTF-8 and valid JSON
-// whatever the bytes.
-std::string json_string(const char* text);
-
-// The date in ISO 8601 form, the historical `year` (no year 0) written as an
-// astronomical one.
-std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day);
+// the sorted `ListEvents`, each event dated by its day of `days`.
+void json_report(const ReportDays& days);

@@ -27,13 +27,14 @@ std::string escaped(const std::string& folder) {
     return pattern;
 }
 
-std::vector<std::string> patterns(const std::string& user_pattern) {
-    std::vector<std::string> result{"./*", "./lib/*"};
+std::vector<FallbackPattern> patterns(const std::string& user_pattern,
+                                      const std::string& site_pattern) {
+    std::vector<FallbackPattern> result{{"./*", false}, {"./lib/*", false}};
     if (!user_pattern.empty()) {
-        result.push_back(user_pattern);
+        result.push_back({user_pattern, true});
     }
-    result.push_back(std::string(site_library_folder) + "/*");
-    result.push_back(installed_library_pattern);
+    result.push_back({site_pattern, true});
+    result.push_back({installed_library_pattern, false});
     return result;
 }
 
@@ -49,14 +50,21 @@ std::string user_library_folder() {
     return "";
 }
 
-std::vector<std::string> fallback_patterns() {
+std::vector<FallbackPattern> fallback_patterns() {
     const std::string user = user_library_folder();
-    return patterns(user.empty() ? "" : escaped(user) + every_name);
+    return patterns(user.empty() ? "" : escaped(user) + every_name,
+                    escaped(site_library_folder) + "/" + every_name);
 }
 
 std::vector<std::string> fallback_folders_shown() {
     const std::string user = user_library_folder();
-    return patterns(user.empty() ? "(no folder of your own: neither XDG_DATA_HOME nor HOME is an "
-                                   "absolute path)"
-                                 : user + every_name);
+    std::vector<std::string> shown;
+    for (FallbackPattern& folder :
+         patterns(user.empty() ? "(no folder of your own: neither XDG_DATA_HOME nor HOME is an "
+                                 "absolute path)"
+                               : user + every_name,
+                  std::string(site_library_folder) + "/" + every_name)) {
+        shown.push_back(std::move(folder.pattern));
+    }
+    return shown;
 }

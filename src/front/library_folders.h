@@ -11,11 +11,19 @@
 // neither is.
 std::string user_library_folder();
 
+// A fallback pattern, and whether it is one of the folders whose files are read
+// only when none but root or the user may have put them there (the user's and
+// the site's; library_folder_add).
+struct FallbackPattern {
+    std::string pattern;
+    bool guarded;
+};
+
 // The fallback patterns in the order they are read, each a folder's "*" as
-// pathname expansion takes it: characters of the user's folder that the
-// expansion would read as wildcards are escaped. The user's pattern is left out
-// when there is no user folder.
-std::vector<std::string> fallback_patterns();
+// pathname expansion takes it: characters of the user's and the site's folder
+// that the expansion would read as wildcards are escaped. The user's pattern is
+// left out when there is no user folder.
+std::vector<FallbackPattern> fallback_patterns();
 
 // The same folders for a person to read: the patterns unescaped, and a line
 // saying why the user's folder is missing when it is.

@@ -12,6 +12,8 @@
 //   help and version screens       200, the screen
 //   usage screen (bad arguments)   500, the screen: the server's set-up is wrong
 //   bad request (query, body)      400, what was wrong with it
+//   a body longer than the page
+//   reads                          413, the same
 //   fatal error (criterr), or any
 //   other end, or output not held  500, the message
 //
@@ -25,11 +27,12 @@
 
 #include <string>
 
-// At start-up, once gateway mode is known: reads and discards a request body
-// (CONTENT_LENGTH bytes, at most `longest_body`; a longer or malformed one is a
-// bad request), holds standard output and registers the page writer. False when
-// the output cannot be held (errno says why): the page of the fatal error that
-// should then end the run goes out unheld.
+// At start-up, once gateway mode is known: holds standard output, registers the
+// page writer, and reads and discards a request body to its end (CONTENT_LENGTH
+// bytes, or without that a chunked body to the end of the input); a malformed
+// CONTENT_LENGTH is a bad request, a body longer than `longest_body` one too
+// large. False when the output cannot be held (errno says why): the page of the
+// fatal error that should then end the run goes out unheld.
 inline constexpr long long longest_body = 1 << 20;
 bool page_start();
 

@@ -66,19 +66,22 @@ void for_each_calendar_line(
 }
 
 // In an HTML page the lines are the rows of a table, which opens with its first
-// row: a table without rows is no valid table.
+// row: a table without rows is no valid table. It is one element a narrow screen
+// can fold away.
 void show_calendars() {
     bool table = false;
     for_each_calendar_line(
         [&table](const char* label, const char* short_label, const std::string& value) {
             if (mopts.html && !table) {
-                std::fputs("<table>\n", stdout);
+                std::fputs("<details class=\"calendars\">\n<summary>Calendars</summary>\n"
+                           "<table>\n",
+                           stdout);
                 table = true;
             }
             show_calendar(label, short_label, value.c_str());
         });
     if (table) {
-        std::fputs("</table>\n", stdout);
+        std::fputs("</table>\n</details>\n", stdout);
     }
 }
 

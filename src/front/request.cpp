@@ -2,7 +2,8 @@
 
 #include "dates/cal.h"
 #include "dates/date_range.h"
-#include "front/json_report.h"
+#include "dates/scaldate.h"
+#include "library/json_text.h"
 #include "library/text.h"
 #include "state/state.h"
 
@@ -10,13 +11,8 @@
 
 namespace {
 
-constexpr std::int32_t months_in_year = 12;
 constexpr std::int32_t longest_month = 31;
 constexpr std::size_t most_year_digits = 7; // as many as a supported year has
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 constexpr int hex_base = 16;
 constexpr int first_hex_letter = 10; // the value of "a"
@@ -133,8 +129,8 @@ std::string take_date(const std::string& value, Query& query) {
     }
     // The astronomical year 0 is 1 BC.
     const std::int32_t historical = year <= 0 ? year - 1 : year;
-    if (month < 1 || month > months_in_year || day < 1 || day > longest_month ||
-        iso_date(historical, month, day) != value) {
+    if (month < 1 || month > static_cast<std::int32_t>(months_in_year) || day < 1 ||
+        day > longest_month || iso_date(historical, month, day) != value) {
         return "The date `" + value + "` is malformed: " + date_form;
     }
     if (!gregorian_check_date(historical, month, day)) {
@@ -163,20 +159,54 @@ std::string take_ahead(const std::string& value, Query& query) {
     return "";
 }
 
+std::string take_ages(const std::string& value, Query& query) {
+    if (!value.empty()) {
+        return "The key `ages` takes no value";
+    }
+    query.ages = true;
+    return "";
+}
+
+struct FormatName {
+    const char* name;
+    Format format;
+};
+
+constexpr FormatName format_names[] = {
+    {"html", Format::html},
+    {"json", Format::json},
+    {"ics", Format::ics},
+};
+
+std::string take_format(const std::string& value, Query& query) {
+    std::string names;
+    for (const FormatName& known : format_names) {
+        if (value == known.name) {
+            query.format_given = true;
+            query.format = known.format;
+            return "";
+        }
+        names += std::string(names.empty() ? "" : ", ") + known.name;
+    }
+    return "The key `format` takes " + names + ", not `" + value + "`";
+}
+
+enum class Value {
+    needed,
+    optional,
+};
+
 struct QueryKey {
     const char* name;
-    bool takes_value;
+    Value value;
     std::string (*take)(const std::string& value, Query& query);
 };
 
 const QueryKey query_keys[] = {
-    {"date", true, take_date},
-    {"ahead", true, take_ahead},
-    {"ages", false,
-     [](const std::string&, Query& query) -> std::string {
-         query.ages = true;
-         return "";
-     }},
+    {"date", Value::needed, take_date},
+    {"ahead", Value::needed, take_ahead},
+    {"ages", Value::optional, take_ages},
+    {"format", Value::needed, take_format},
 };
 
 // Takes one pair into `query`; the problem with it, or empty.
@@ -201,22 +231,34 @@ std::string take_pair(const std::string& pair, bool (&seen)[std::size(query_keys
             return "The key `" + key + "` is given twice";
         }
         seen[k] = true;
-        if (known.takes_value != (equals != std::string::npos)) {
-            return known.takes_value
-                       ? "The key `" + key + "` needs a value, as in `" + key + "=...`"
-                       : "The key `" + key + "` takes no value";
+        if (known.value == Value::needed && equals == std::string::npos) {
+            return "The key `" + key + "` needs a value, as in `" + key + "=...`";
         }
         return known.take(value, query);
     }
-    return "The key `" + key + "` is unknown: the page takes date, ahead and ages";
+    return "The key `" + key + "` is unknown: the page takes date, ahead, ages and format";
 }
 
-std::int32_t last_day_of_month(std::int32_t year, std::int32_t month) {
-    std::int32_t day = longest_month;
-    while (!gregorian_check_date(year, month, day)) {
-        --day;
+} // namespace
+
+namespace {
+
+// The format of the first pair of key "format" with a known value in `query`,
+// whatever the other pairs are, into `into`; nothing when there is none.
+void take_asked_format(const std::string& query, Query& into) {
+    for (std::size_t start = 0; start <= query.size();) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string pair = query.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        std::string key;
+        std::string value;
+        if (equals != std::string::npos && percent_decode(pair.substr(0, equals), key) &&
+            key == "format" && percent_decode(pair.substr(equals + 1), value) &&
+            take_format(value, into).empty()) {
+            return;
+        }
+        start = end + 1;
     }
-    return day;
 }
 
 } // namespace
@@ -237,13 +279,17 @@ QueryParse parse_query(const char* text) {
         result.ok = true;
         return result;
     }
-    const std::string query(text, length);
+    // A script that ends each pair with its "&" leaves one after the last: no pair.
+    const bool trailing_and = length > 1 && text[length - 1] == '&';
+    const std::string query(text, trailing_and ? length - 1 : length);
     bool seen[std::size(query_keys)] = {};
     std::size_t start = 0;
     while (true) {
         const std::size_t end = query.find('&', start);
         result.problem = take_pair(query.substr(start, end - start), seen, result.query);
         if (!result.problem.empty()) {
+            result.query = {};
+            take_asked_format(query, result.query);
             return result;
         }
         if (end == std::string::npos) {
@@ -278,25 +324,13 @@ std::string query_text(const Query& query, const QueryDate& date) {
 
 bool previous_day(const QueryDate& date, QueryDate& before) {
     before = date;
-    if (--before.day == 0) {
-        if (--before.month == 0) {
-            before.month = months_in_year;
-            before.year = date.year == 1 ? -1 : date.year - 1; // no year 0
-        }
-        before.day = last_day_of_month(before.year, before.month);
-    }
+    gregorian_day_before(before.year, before.month, before.day);
     return date_supported(before.year, before.month, before.day);
 }
 
 bool next_day(const QueryDate& date, QueryDate& after) {
     after = date;
-    if (!gregorian_check_date(after.year, after.month, ++after.day)) {
-        after.day = 1;
-        if (++after.month > months_in_year) {
-            after.month = 1;
-            after.year = date.year == -1 ? 1 : date.year + 1; // no year 0
-        }
-    }
+    gregorian_day_after(after.year, after.month, after.day);
     return date_supported(after.year, after.month, after.day);
 }
 

@@ -8,10 +8,14 @@
 //                    with "+" and more digits past 9999; a supported date
 //                    (dates/date_range.h)
 //   ahead=N          the events of N more days, 0 to most_days_ahead, no leading zero
-//   ages             (no value) how many years each event is on its day
+//   ages             how many years each event is on its day; no value, or an
+//                    empty one ("ages=", as a form's box sends it)
+//   format=F         the body: html (the page), json (the JSON report), ics
+//                    (the iCalendar feed)
 // Nothing else is taken: an unknown key, a key given twice, a value that is
-// missing, malformed or out of range, an empty pair, a bad percent escape and a
-// query longer than `longest_query` bytes are each refused with a message.
+// missing, malformed or out of range, an empty pair (but one after a last "&",
+// which is no pair), a bad percent escape and a query longer than
+// `longest_query` bytes are each refused with a message.
 #pragma once
 
 #include <cstddef>
@@ -26,16 +30,26 @@ struct QueryDate {
     std::int32_t day;
 };
 
+enum class Format {
+    html,
+    json,
+    ics,
+};
+
 struct Query {
     bool dated = false;
     QueryDate date{};
     bool ahead_given = false;
     std::int32_t ahead = 0; // [0, most_days_ahead]
     bool ages = false;
+    bool format_given = false;
+    Format format = Format::html;
 };
 
 struct QueryParse {
     bool ok = false;
+    // When not `ok`, only the format of a good format pair among the others, so
+    // that the refusal is written in it.
     Query query;
     std::string problem; // what was wrong when not `ok`; may quote the query
 };
@@ -44,7 +58,8 @@ struct QueryParse {
 QueryParse parse_query(const char* text);
 
 // The query of `query` with its date replaced by `date`, "date=...&ahead=N&ages"
-// with the pairs `query` holds, in that order; parse_query reads it back.
+// with the pairs `query` holds, in that order (its format left out: the links of
+// a page lead to pages); parse_query reads it back.
 std::string query_text(const Query& query, const QueryDate& date);
 // The same without a date: the link to the day the program shows by itself.
 std::string query_text_undated(const Query& query);

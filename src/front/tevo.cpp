@@ -4,6 +4,7 @@
 #include "front/build_config.h"
 #include "front/calendar_lines.h"
 #include "front/command_line.h"
+#include "front/ics_report.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
 #include "front/page.h"
@@ -14,6 +15,9 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/report_days.h"
+#include "library/report_formats.h"
+#include "library/report_sections.h"
 #include "library/text_store.h"
 #include "library/trace.h"
 #include "state/selected_day.h"
@@ -69,11 +73,13 @@ void start_up(int argc, char** argv) {
     opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);
+    const bool ics = ics_asked(argc - 1, argv + 1);
     if (under_gateway()) {
         mopts.cgi = 1;
-        mopts.html = json ? 0 : 1;
+        mopts.html = json || ics ? 0 : 1;
         // Known to the page writer also when the run ends before the switch is read.
         mopts.json = json ? 1 : 0;
+        mopts.ics = ics ? 1 : 0;
         // The page writer sends the header and what was written once the run is
         // over; it takes the place of check_output.
         if (!page_start()) {
@@ -131,11 +137,9 @@ void settle_date() {
     }
 }
 
-// Reads the queued files, and the fallback folders when those gave no event, and
-// puts the events in the report's order.
 // The fallback patterns; none when memory ran out making them, a loss reported
 // with the others.
-std::vector<std::string> fallback_patterns_or_none() {
+std::vector<FallbackPattern> fallback_patterns_or_none() {
     try {
         return fallback_patterns();
     } catch (const std::bad_alloc&) {
@@ -144,17 +148,19 @@ std::vector<std::string> fallback_patterns_or_none() {
     }
 }
 
-void collect_events() {
-    library_file_read_queued();
+// Reads the queued files, and the fallback folders when those gave no event, and
+// puts the events in the report's order.
+void collect_events(const ReportDays& days) {
+    library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
-        for (const std::string& pattern : fallback_patterns_or_none()) {
-            library_file_add(pattern.c_str());
+        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
+            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
-        library_file_read_queued();
+        library_file_read_queued(days);
     }
     report_losses();
     if (events != 0) {
-        library_sort();
+        library_sort(days);
     }
 }
 
@@ -162,23 +168,18 @@ bool library_stage_on() {
     return option_on(lib_events) || option_on(lib_birthdays);
 }
 
-void library_stage() {
-    collect_events();
+void library_stage(const ReportDays& days) {
+    collect_events(days);
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
         return;
     }
     std::int32_t kinds[most_report_sections];
-    std::size_t sections = 0;
-    if (option_on(lib_birthdays)) {
-        kinds[sections++] = event_birthday;
-    }
-    if (option_on(lib_events)) {
-        kinds[sections++] = event_anniversary;
-    }
+    const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
-        library_show_sections(kinds, sections);
+        library_write_report(days, kinds, sections,
+                             mopts.html ? ReportFormat::html : ReportFormat::text);
     }
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);
@@ -217,10 +218,35 @@ void exitfunc() {
 
 namespace {
 
+// The request's format wins over the script's.
+void take_format(const Query& query) {
+    mopts.json = query.format == Format::json ? 1 : 0;
+    mopts.ics = query.format == Format::ics ? 1 : 0;
+    mopts.html = query.format == Format::html ? 1 : 0;
+}
+
+// An iCalendar date has four digits: a feed of other years is refused, by the
+// request's fault under a gateway.
+void check_feed_years(const ReportDays& days) {
+    if (days[0].year >= ics_first_year && days[days.size() - 1].year <= ics_last_year) {
+        return;
+    }
+    const std::string problem = "An iCalendar feed shows the years " +
+                                std::to_string(ics_first_year) + " to " +
+                                std::to_string(ics_last_year) + " only";
+    if (mopts.cgi) {
+        page_bad_request(problem);
+    }
+    criterr("%s", problem.c_str());
+}
+
 // What the request's query string asks for, after the arguments: the request
 // chooses the day. A query the page does not take ends the run.
 Query take_request() {
     QueryParse parse = parse_query(std::getenv("QUERY_STRING"));
+    if (parse.query.format_given) {
+        take_format(parse.query);
+    }
     if (!parse.ok) {
         page_bad_request(parse.problem);
     }
@@ -283,17 +309,25 @@ int run(int argc, char** argv) {
     const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();
     page_day(query);
-    if (mopts.json) {
+    if (mopts.json || mopts.ics) {
         begin_library_stage();
-        if (library_stage_on()) {
-            collect_events();
+        const ReportDays days = ReportDays::selected();
+        if (mopts.ics) {
+            check_feed_years(days);
         }
-        json_report();
+        if (library_stage_on()) {
+            collect_events(days);
+        }
+        if (mopts.ics) {
+            ics_report(days);
+        } else {
+            json_report(days);
+        }
     } else {
         show_calendars();
         begin_library_stage();
         if (library_stage_on()) {
-            library_stage();
+            library_stage(ReportDays::selected());
         }
         std::printf(mopts.html ? "<p>That's all for today.</p>\n" : "\nThat's all for today.\n");
     }

@@ -1,6 +1,5 @@
 #include "library/days_collector.h"
 
-#include "library/event_notes.h"
 #include "library/lls.h"
 #include "library/losses.h"
 #include "state/state.h"
@@ -88,20 +87,4 @@ void DaysCollector::hand_over() {
     events_.clear();
     handed_ = 0;
     days_.assign(days_.size(), Day{});
-}
-
-void library_file_read_queued_days() {
-    const WantedDays days = wanted_days_shown();
-    try {
-        DaysCollector collector(days.size());
-        LibraryReader reader(days, collector);
-        LLSnodeForEach<char*>(ListLibraries, [&reader](const char* name) {
-            if (reader.read(name) == ReadOutcome::failed) {
-                library_unreadable = true;
-            }
-        });
-        collector.hand_over();
-    } catch (const std::bad_alloc&) {
-        note_loss(Loss::event);
-    }
 }

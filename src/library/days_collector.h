@@ -6,12 +6,13 @@
 // lines of other days came between.
 //
 //   DaysCollector collector(days.size());
-//   LibraryReader reader(days, collector);
+//   LibraryReader reader(days, collector);   // library/library_reader.h
 //   reader.read("family.own");               // as often as there are files
 //   collector.hand_over();
 #pragma once
 
-#include "library/library_reader.h"
+#include "library/event_sink.h"
+#include "library/library.h"
 
 #include <cstddef>
 #include <deque>
@@ -59,7 +60,3 @@ class DaysCollector : public EventSink {
     // Whether the list's index was asked for (`append`).
     bool index_kept_ = false;
 };
-
-// Reads every queued file once for the days of the report (wanted_days_shown),
-// as library_file_read_queued does for the selected day alone.
-void library_file_read_queued_days();

@@ -6,24 +6,7 @@
 
 namespace {
 
-constexpr std::int32_t days_in_week = 7;
 constexpr std::size_t abbreviation_length = 3;
-
-EventDay next_day(EventDay day) {
-    day.dow = (day.dow + 1) % days_in_week;
-    if (++day.day <=
-        days_in_month(same_calendar_year(day.year), static_cast<std::uint32_t>(day.month))) {
-        return day;
-    }
-    day.day = 1;
-    if (++day.month <= static_cast<std::int32_t>(months_in_year)) {
-        return day;
-    }
-    day.month = 1;
-    // From 1 BC (-1) the next year is AD 1.
-    day.year = day.year == -1 ? 1 : day.year + 1;
-    return day;
-}
 
 const char* ordinal_suffix(std::int32_t n) {
     constexpr std::int32_t teens_start = 11, teens_end = 13;
@@ -36,30 +19,7 @@ const char* ordinal_suffix(std::int32_t n) {
     return last < 4 ? suffixes[last] : "th";
 }
 
-constexpr std::int32_t february = 2;
-constexpr std::int32_t leap_day = 29;
-
 } // namespace
-
-WantedDays wanted_days_shown() {
-    WantedDays wanted;
-    EventDay day{greg.year, greg.month, greg.day, greg.dow};
-    wanted.add(day);
-    for (std::int32_t i = 0; i < mopts.days_ahead; ++i) {
-        day = next_day(day);
-        wanted.add(day);
-    }
-    return wanted;
-}
-
-std::vector<EventDay> shown_days() {
-    const WantedDays wanted = wanted_days_shown();
-    std::vector<EventDay> days;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        days.push_back(wanted[i]);
-    }
-    return days;
-}
 
 std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {
     if (event_year == 0 || event_year > day_year) {

@@ -13,13 +13,6 @@
 // A day the report covers.
 using EventDay = WantedDay;
 
-// The days the report covers: the selected day of `greg` (its `dow` set) and the
-// `mopts.days_ahead` days after it, in order. Any year `greg` may hold.
-std::vector<EventDay> shown_days();
-// The same days as the reader looks for them, each at its index in the list
-// above, so that an event's `day_offset` indexes both. Allocates nothing.
-WantedDays wanted_days_shown();
-
 // How many years lie between `event_year` and `day_year`, both historical (1 BC
 // to AD 1 is one year); -1 when the event has no year (0) or its year is after
 // `day_year`.

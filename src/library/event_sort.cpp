@@ -3,6 +3,7 @@
 #include "library/library.h"
 #include "library/list_items.h"
 #include "library/lls.h"
+#include "library/report_days.h"
 #include "library/text.h"
 #include "state/state.h"
 
@@ -75,9 +76,9 @@ struct GroupedKeys {
     std::unique_ptr<std::uint32_t[]> groups;
 };
 
-GroupedKeys grouped_keys(const ListItems& records) {
+// Groups by day first when `by_day`.
+GroupedKeys grouped_keys(const ListItems& records, bool by_day) {
     const std::size_t count = records.size();
-    const bool by_day = mopts.days_ahead > 0;
     std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
     for (std::size_t i = 0; i < count; ++i) {
         lowest = std::min(lowest, records[i].year);
@@ -360,10 +361,10 @@ void sort_slice_or_leave_it(SortSlice& slice) {
 
 // Sorts the records in place, the groups cut into slices of about as many keys,
 // each sorted by the first thread free to: a helper or the calling thread,
-// which also sorts any a helper could not. Throws std::bad_alloc, leaving the
-// records as they were.
-void sort_records(const ListItems& records, const ReportSharing& sharing) {
-    GroupedKeys grouped = grouped_keys(records);
+// which also sorts any a helper could not; by day first when `by_day`. Throws
+// std::bad_alloc, leaving the records as they were.
+void sort_records(const ListItems& records, bool by_day, const ReportSharing& sharing) {
+    GroupedKeys grouped = grouped_keys(records, by_day);
     const std::size_t count = report_threads(records.size(), sharing);
     SortSlice slices[most_report_threads];
     std::size_t used = 0; // [1, count]
@@ -409,7 +410,7 @@ int events_compare(const void* a, const void* b) {
 // The order is that of inserting each record, in list order, before the first
 // record of the sorted list that does not sort before it: records equal in year
 // and text thus come out in the reverse of their list order.
-int library_sort(const ReportSharing& sharing) {
+int library_sort(const ReportDays& days, const ReportSharing& sharing) {
     void* const* index = nullptr;
     std::size_t count = 0;
     if (LLSitemsIndex(ListEvents, index, count) != 0) {
@@ -422,7 +423,7 @@ int library_sort(const ReportSharing& sharing) {
     }
     bool done = true;
     try {
-        sort_records(ListItems(index, count), sharing);
+        sort_records(ListItems(index, count), days.several(), sharing);
     } catch (const std::bad_alloc&) {
         done = false;
     }

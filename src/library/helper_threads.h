@@ -8,8 +8,11 @@
 // sleeps until the next: looking for it meanwhile cost processor time that
 // the run's wall time did not win back.
 //
-// A job runs on a helper alone and must not throw, end the program or touch the
-// program state; it may use any memory its caller keeps alive until `wait`.
+// A job runs on helpers while its caller goes on, often with the same work
+// (share_parts). It must not throw or end the program; it may use any memory its
+// caller keeps alive until `wait`, the program's own among it (the sort copies
+// the list's records back on helpers), as long as no other thread touches the
+// same bytes meanwhile.
 #pragma once
 
 #include <algorithm>

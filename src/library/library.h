@@ -18,6 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The days a report covers (library/report_days.h).
+class ReportDays;
+
 // Event kinds, as the report's sections know them.
 enum EventKind : std::int32_t {
     event_anniversary = 1, // line kind "S"
@@ -34,17 +37,28 @@ struct EventRecord {
     std::int32_t day_offset = 0;
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
+    // Read from the almanac installed with tevo rather than the user's own
+    // library; set by nothing yet.
+    bool shipped = false;
 };
 
 // Library files.
 //
 // Expands `pattern` as the platform's pathname expansion glob(3) does (sorted, no
-// flags) and queues every resulting path that passes `filename_matches`, exactly
-// as expanded. A pattern that matches nothing queues nothing, silently. Reads no
-// file. A pattern whose wildcards are all in its last component (the fallback
-// folders' among them) is expanded by a listing of its folder instead of by
-// glob(3); only the others call it.
+// flags), by the program's own listing of folders (library/path_pattern.h), and
+// queues every resulting path that passes `filename_matches`, exactly as
+// expanded. A pattern that matches nothing queues nothing, silently. Reads no
+// file.
 void library_file_add(const char* pattern);
+// The same for a pattern of the site or the personal library folder, of whose
+// paths only those are queued that lead to a regular file (a link's target) that
+// belongs to root or to the user running the program (the effective user), is
+// no larger than `largest_folder_file`, and that neither others than its owner
+// may write to nor its folder, the folder of the name and that of the file it
+// leads to, each belonging to root or the user. Each path passed over gets a
+// warning naming it and saying why.
+inline constexpr long long largest_folder_file = 64LL << 20;
+void library_folder_add(const char* pattern);
 // 1 when `name` ends, in any letter case, in ".own", ".all" or ".jan" to ".dec"
 // (the star of each suffix pattern runs across folder separators and leading
 // dots); else 0.
@@ -60,10 +74,10 @@ int resource_exists(const char* path);
 //
 // Reads every queued file, first to last, each time it is called; the walk leaves
 // the last queued name current, so later additions land at the end of the queue.
-// A file that cannot be opened or read to its end sets `library_unreadable`. With
-// `mopts.days_ahead`, each file is read once for all the days of the report, and
-// every day's events are those of a reading for that day alone (DaysCollector).
-void library_file_read_queued();
+// A file that cannot be opened or read to its end sets `library_unreadable`. Each
+// file is read once for all of `days`; of several, every day's events are those
+// of a reading for that day alone (DaysCollector).
+void library_file_read_queued(const ReportDays& days);
 // Reads one library file as a line-by-line read of 1023 characters at most would,
 // taking every line of kind "B" or "S" that counts on the selected day as
 // `library_entry_add` does. A line ends at its line feed; a carriage return just
@@ -89,11 +103,12 @@ int library_entry_add(char* line, char* text, char weekday);
 
 // How the sort and the plain-text sections of a long list are shared among
 // threads. The sort cuts the list's groups (days and years) into slices of
-// about as many events, each sorted by a thread of its own. The report cuts the
-// list into stretches, each formatted into bytes of its own, and the calling
-// thread writes them in order. The calling thread does the last slice or
-// stretch itself and any a thread could not (too few events, no thread, no
-// memory), so that the order and the bytes are those of one thread.
+// about as many events, each sorted by the first thread free to. The report cuts
+// the list into ranges, a few for each thread, each formatted into bytes of its
+// own by the first thread free to, and the calling thread writes them in order.
+// The calling thread claims slices and ranges as the helpers do, and does any a
+// helper could not (no memory) or no helper took; a short list it does alone.
+// The order and the bytes are those of one thread.
 struct ReportSharing {
     std::size_t smallest_list;  // a shorter list is sorted and formatted by one thread
     std::size_t smallest_range; // a thread sorts or formats at least this many events
@@ -113,19 +128,20 @@ extern std::int32_t CompareResult;
 // library/event_order.h); else 0.
 int events_compare(const void* a, const void* b);
 // Puts the records of `ListEvents` in the report's order (library/event_order.h),
-// in the list's own nodes (none is allocated or freed); with `mopts.days_ahead`,
+// in the list's own nodes (none is allocated or freed); when `days` are several,
 // by `day_offset` first. 1 when sorted, 0 when the list was left as it was (no
 // memory, or an empty list; both reported).
-int library_sort(const ReportSharing& sharing = default_report_sharing);
-// Prints the section of the events of `kind` with its heading; nothing when
-// there is none.
-void library_show(std::int32_t kind, const ReportSharing& sharing = default_report_sharing);
+int library_sort(const ReportDays& days, const ReportSharing& sharing = default_report_sharing);
+// Prints the section of the events of `kind` with its heading, each event of
+// its day of `days`; nothing when there is none.
+void library_show(const ReportDays& days, std::int32_t kind,
+                  const ReportSharing& sharing = default_report_sharing);
 // A report shows at most a section for each kind of event.
 inline constexpr std::size_t most_report_sections = 3;
 // Prints the sections of `kinds[0, count)` (count in [1, most_report_sections],
 // no kind twice) in that order, each as library_show prints it; a long list is
 // formatted for all of them in one pass.
-void library_show_sections(const std::int32_t* kinds, std::size_t count,
+void library_show_sections(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
                            const ReportSharing& sharing = default_report_sharing);
 // Prints `text` wrapped in place to the terminal width less `indent` (>= 0),
 // every further line preceded by `indent` blanks; no line feed after the last

@@ -1,23 +1,21 @@
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
+#include "library/path_pattern.h"
 #include "library/text.h"
 #include "library/trace.h"
 #include "state/state.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fnmatch.h>
-#include <glob.h>
 #include <new>
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -29,153 +27,102 @@ constexpr const char library_suffixes[][suffix_length + 1] = {
     ".jun", ".jul", ".aug", ".sep", ".oct", ".nov", ".dec",
 };
 
-void queue_matching(const char* path) {
-    if (filename_matches(path)) {
-        library_file_queue(path);
-    }
-}
-
-// glob(3) for a pattern whose folder component holds wildcards. It passes
-// over a folder it cannot read; one it could not read for lack of memory may
-// have held library files, and that loss is reported.
-bool out_of_memory_in_folder = false;
-
-int note_folder_error(const char*, int error) {
-    if (error == ENOMEM) {
-        out_of_memory_in_folder = true;
-    }
-    return 0;
-}
-
-void expand_with_glob(const char* pattern) {
-    glob_t found{};
-    out_of_memory_in_folder = false;
-    const int result = glob(pattern, 0, note_folder_error, &found);
-    if (result == GLOB_NOSPACE || out_of_memory_in_folder) {
-        note_loss(Loss::pattern);
-    }
-    if (result == 0) {
-        for (std::size_t i = 0; i < found.gl_pathc; ++i) {
-            queue_matching(found.gl_pathv[i]);
-        }
-    }
-    globfree(&found);
-}
-
-// The paths of `folder` whose names match `name_pattern` as glob(3) matches the
-// last part of a pattern (a leading dot only by a dot) and pass the suffix
-// filter, each written as `prefix` and the name, sorted as glob sorts
-// (strcoll). The filter comes first, as it is cheaper and leaves out most names
-// of a folder such as the current one; a path passes it as its name does, the
-// prefix being empty or ending in a slash. Throws std::bad_alloc.
-std::vector<std::string> list_library_files(const std::string& folder, const char* name_pattern,
-                                            std::string_view prefix) {
-    std::vector<std::string> paths;
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) {
-        if (errno == ENOMEM) {
-            throw std::bad_alloc();
-        }
-        return paths; // no such folder, or not readable: nothing, as glob finds
-    }
-    try {
-        while (const dirent* entry = readdir(listing)) {
-            if (filename_matches(entry->d_name) &&
-                fnmatch(name_pattern, entry->d_name, FNM_PERIOD) == 0) {
-                std::string path(prefix);
-                path += entry->d_name;
-                paths.push_back(std::move(path));
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        closedir(listing);
-        throw;
-    }
-    closedir(listing);
-    std::sort(paths.begin(), paths.end(), [](const std::string& x, const std::string& y) {
-        return std::strcoll(x.c_str(), y.c_str()) < 0;
-    });
-    return paths;
-}
-
-// Where `text` has a wildcard that no backslash escapes, or npos.
-std::size_t first_wildcard(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            ++i;
-        } else if (text[i] == '*' || text[i] == '?' || text[i] == '[') {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-// `text` with each backslash dropped and the character after it kept as it is.
-std::string unescaped(std::string_view text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            ++i;
-        }
-        plain += text[i];
-    }
-    return plain;
-}
-
-// A pattern whose wildcards, if any, are all in its last component: the folder is
-// listed here, as glob(3) would list it, but without the allocations inside the
-// C library whose failure glibc's glob can turn into a double free. Backslashes
-// escape as they do for glob. Returns false for a pattern it leaves to glob: a
-// wildcard in a folder component, a doubled slash before the last component, an escaped
-// slash or a backslash at the end.
-bool expand_in_folder(const char* pattern) {
-    const std::string_view whole(pattern);
-    const std::size_t slash = whole.rfind('/');
-    const bool has_folder = slash != std::string_view::npos;
-    const std::string_view folder_part = has_folder ? whole.substr(0, slash) : std::string_view();
-    const std::string_view name_part = has_folder ? whole.substr(slash + 1) : whole;
-    if (first_wildcard(folder_part) != std::string_view::npos ||
-        whole.find("\\/") != std::string_view::npos || whole.ends_with('\\') ||
-        (has_folder && slash > 0 && whole[slash - 1] == '/')) {
-        return false;
-    }
-    try {
-        // The folder as the paths found in it begin: "./lib/" for "./lib/*".
-        const std::string prefix = has_folder ? unescaped(folder_part) + "/" : std::string();
-        if (first_wildcard(name_part) == std::string_view::npos) {
-            // No wildcard: the name itself when something, a dangling link too,
-            // is there.
-            const std::string path = prefix + unescaped(name_part);
-            struct stat status {};
-            if (lstat(path.c_str(), &status) == 0) {
-                queue_matching(path.c_str());
-            }
-            return true;
-        }
-        const std::string folder = !has_folder  ? std::string(".")
-                                   : slash == 0 ? std::string("/")
-                                                : prefix.substr(0, prefix.size() - 1);
-        for (const std::string& path :
-             list_library_files(folder, pattern + (whole.size() - name_part.size()), prefix)) {
-            library_file_queue(path.c_str());
-        }
-    } catch (const std::bad_alloc&) {
-        note_loss(Loss::pattern);
-    }
-    return true;
-}
-
-} // namespace
-
-void library_file_add(const char* pattern) {
+// Queues the paths `pattern` names that pass the suffix filter and `admit`.
+void queue_expanded(const char* pattern, bool (*admit)(const char* path)) {
     const std::int32_t queued_before = libraries;
-    if (!expand_in_folder(pattern)) {
-        expand_with_glob(pattern);
+    try {
+        for (const std::string& path : expand_path_pattern(pattern, filename_matches)) {
+            if (filename_matches(path.c_str()) != 0 && admit(path.c_str())) {
+                library_file_queue(path.c_str());
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::pattern);
     }
     if (mopts.debug) {
         debug_trace("debug: searched pattern `%s`: %i library files\n", pattern,
                     libraries - queued_before);
     }
+}
+
+// What is found in the site or personal folder: a file and its folder as cron
+// and sudo judge theirs. Anyone who may write to either could put events in
+// another's report, or, by a link, have it print a file only its reader may
+// read.
+constexpr mode_t written_by_others = S_IWGRP | S_IWOTH;
+
+// Why the owner or the mode of `status` makes it untrusted, or null.
+const char* distrust(const struct stat& status, const char* owned, const char* written) {
+    if (status.st_uid != 0 && status.st_uid != geteuid()) {
+        return owned;
+    }
+    return (status.st_mode & written_by_others) != 0 ? written : nullptr;
+}
+
+// The folder of `path`: what its last "/" ends, "/" itself for a path in the
+// root, "." for a bare name.
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why the file at `path` is not read, or null. Throws std::bad_alloc.
+const char* untrusted_because(const char* path) {
+    struct stat file {};
+    if (stat(path, &file) != 0) {
+        return "it leads to no file";
+    }
+    if (!S_ISREG(file.st_mode)) {
+        return "it is no regular file";
+    }
+    if (const char* why = distrust(file, "it belongs to neither root nor you",
+                                   "others than its owner may write to it")) {
+        return why;
+    }
+    if (file.st_size > largest_folder_file) {
+        return "it is larger than 64 MiB";
+    }
+    // The folder the name is in, and the folder of the file it leads to.
+    char target[PATH_MAX];
+    if (realpath(path, target) == nullptr) {
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
+        return "its folder cannot be found";
+    }
+    for (const std::string& folder : {folder_of(path), folder_of(target)}) {
+        struct stat holder {};
+        if (stat(folder.c_str(), &holder) != 0) {
+            return "its folder cannot be found";
+        }
+        if (const char* why = distrust(holder, "its folder belongs to neither root nor you",
+                                       "others than its owner may write to its folder")) {
+            return why;
+        }
+    }
+    return nullptr;
+}
+
+bool admit_any(const char*) {
+    return true;
+}
+
+bool admit_trusted(const char* path) {
+    const char* why = untrusted_because(path);
+    if (why != nullptr) {
+        std::fprintf(stderr, "warning: `%s` not read: %s\n", path, why);
+    }
+    return why == nullptr;
+}
+
+} // namespace
+
+void library_file_add(const char* pattern) {
+    queue_expanded(pattern, admit_any);
+}
+
+void library_folder_add(const char* pattern) {
+    queue_expanded(pattern, admit_trusted);
 }
 
 int filename_matches(const char* name) {

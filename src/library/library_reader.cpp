@@ -1,6 +1,5 @@
 #include "library/library_reader.h"
 
-#include "library/days_collector.h"
 #include "library/helper_threads.h"
 #include "library/library.h"
 #include "library/line_rules.h"
@@ -135,31 +134,11 @@ int library_entry_add(char* line, char* text, char weekday) {
     return collector.taken() != 0 ? 1 : 0;
 }
 
-namespace {
-
-void note_outcome(ReadOutcome outcome) {
-    if (outcome == ReadOutcome::failed) {
-        library_unreadable = true;
-    }
-}
-
-} // namespace
-
 void library_file_read(const char* path) {
     const WantedDays days = WantedDays::selected_day();
     EventCollector collector;
     LibraryReader reader(days, collector);
-    note_outcome(reader.read(path));
-}
-
-void library_file_read_queued() {
-    if (mopts.days_ahead > 0) {
-        library_file_read_queued_days();
-        return;
+    if (reader.read(path) == ReadOutcome::failed) {
+        library_unreadable = true;
     }
-    const WantedDays days = WantedDays::selected_day();
-    EventCollector collector;
-    LibraryReader reader(days, collector);
-    LLSnodeForEach<char*>(ListLibraries,
-                          [&reader](const char* name) { note_outcome(reader.read(name)); });
 }

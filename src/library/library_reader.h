@@ -1,8 +1,8 @@
 // The reader of library files as an object: it owns its block, reads each file
 // once for any set of wanted days, and hands every line that counts on one of
-// them to a sink. `library_file_read` and `library_file_read_queued`
-// (library/library.h) are this reader for the selected day, with the sink that
-// fills `ListEvents`.
+// them to a sink. `library_file_read` (library/library.h) is this reader for the
+// selected day, with the sink that fills `ListEvents` (EventCollector);
+// `library_file_read_queued` is it for the report's days (library/report_days.h).
 //
 //   const WantedDays days = WantedDays::selected_day();
 //   EventCollector collector;                // or a sink of one's own
@@ -21,6 +21,7 @@
 #include "library/event_sink.h"
 #include "library/library.h"
 #include "library/line_pass.h"
+#include "library/shared_scan.h"
 #include "library/wanted_days.h"
 
 #include <cstddef>
@@ -38,27 +39,6 @@ enum class ReadOutcome {
 // read, 0 at the end, -1 with errno set. Tests put in calls that fail, shorten or
 // interrupt reads.
 using ReadCall = std::function<ssize_t(int file, char* buffer, std::size_t size)>;
-
-// How the reader shares the read of a large regular file among threads, each
-// scanning the stretches of it that it claims for the lines that count, which
-// are then taken in the order of the file, as one pass through it would take
-// them.
-struct ScanSharing {
-    std::size_t smallest_file;    // a smaller file is read in one pass, in bytes
-    std::size_t smallest_stretch; // each thread's share is at least this many bytes
-    std::size_t threads;          // at most this many; 0: as many as the machine runs at once
-};
-
-// The most threads that share one file: beyond them the reads contend for the
-// memory bandwidth and gain little.
-inline constexpr std::size_t most_scan_threads = 8;
-// Measured on the generated library cut to size, against the same run pinned to
-// one processor: the threads cost wall time at 5 MB (1.2x) and 7.6 MB (1.07x),
-// save 15 % at 10 MB and 35 % at 15 MB, and cost twice the processor time or
-// more below 15 MB; a smaller file is read by its own thread alone. A stretch
-// of 1 MiB keeps a thread's start-up a small fraction of its work, and more
-// threads for it still win wall time at 10 MB.
-inline constexpr ScanSharing default_sharing{std::size_t{9} << 20, std::size_t{1} << 20, 0};
 
 class LibraryReader {
   public:

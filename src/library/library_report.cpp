@@ -1,46 +1,23 @@
-#include "library/event_format.h"
+#include "library/event_view.h"
+#include "library/event_writer.h"
 #include "library/helper_threads.h"
 #include "library/library.h"
 #include "library/list_items.h"
 #include "library/lls.h"
+#include "library/losses.h"
+#include "library/report_days.h"
 #include "library/report_output.h"
+#include "library/report_sections.h"
 #include "state/state.h"
-#include "state/terminal.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <new>
 
 namespace {
 
-struct SectionHeading {
-    EventKind kind;
-    const char* text;
-    const char* html;
-};
-
-constexpr SectionHeading section_headings[] = {
-    {event_anniversary, "\nOn this day...", "<h2>On this day...</h2>\n<ul>"},
-    {event_reminder, "\nDon't forget...", "<h2>Don't forget...</h2>\n<ul>"},
-    {event_birthday, "\nHappy Birthday to...", "<h2>Happy Birthday to...</h2>\n<ul>"},
-};
-
 // Most lines of a report are shorter than this.
 constexpr std::size_t usual_line_bytes = 64;
-
-void add_text(ReportOutput& out, const char* text) {
-    out.add(text, std::strlen(text));
-}
-
-void add_heading(ReportOutput& out, std::int32_t kind) {
-    for (const SectionHeading& heading : section_headings) {
-        if (heading.kind == kind) {
-            add_text(out, mopts.html ? heading.html : heading.text);
-            out.add('\n');
-        }
-    }
-}
 
 // Asks the first bytes of a text into the cache: the line it begins in and the
 // next, which most texts reach.
@@ -51,19 +28,37 @@ void prefetch_text(const char* text) {
     __builtin_prefetch(reinterpret_cast<const void*>((start | (line - 1)) + 1));
 }
 
-// The sections shown together: their kinds in the order they are printed, and
-// what each event is shown with.
+// The sections written together, in the order they are printed, what each
+// event is shown with and the writer of their format.
 struct Sections {
     const std::int32_t* kinds;
     std::size_t count; // [1, most_report_sections]
-    const ShownDays* shown;
-    std::int32_t width;
+    ReportSection of_kind[most_report_sections];
+    const ReportDays* days;
+    EventWriter* writer;
+    bool text_notes; // the writer's
 
     // The section of an event of `kind`; `count` when none shows it.
     std::size_t of(std::int32_t kind) const {
         return static_cast<std::size_t>(std::find(kinds, kinds + count, kind) - kinds);
     }
 };
+
+// The view of `record` for the calling thread: what memory ran out for is
+// counted as a loss.
+void view_here(const EventRecord& record, const Sections& sections, EventView& view) {
+    if (!event_view(record, *sections.days, sections.text_notes, view)) {
+        note_loss(Loss::note);
+    }
+}
+
+// Writes the heading of section `s` before its first event.
+void begin_once(const Sections& sections, std::size_t s, bool& begun, ReportOutput& out) {
+    if (!begun) {
+        sections.writer->begin_section(sections.of_kind[s], out);
+        begun = true;
+    }
+}
 
 // A stretch [begin, end) of the list's records and the bytes of the events of
 // each section in it; complete when they were all made. It is `formatted` once
@@ -97,6 +92,7 @@ void format_range(SharedRange& range) {
         for (std::size_t s = 0; s < sections.count; ++s) {
             range.bytes[s].reserve(range.listed[s] * usual_line_bytes);
         }
+        EventView view;
         constexpr std::size_t lookahead = 8;
         for (std::size_t i = range.begin; i < range.end; ++i) {
             if (i + lookahead < range.end) {
@@ -104,8 +100,13 @@ void format_range(SharedRange& range) {
             }
             const std::size_t section = sections.of(records[i].kind);
             if (section < sections.count) {
-                show_event(records[i], *sections.shown, sections.width, range.bytes[section]);
-                range.bytes[section].add('\n');
+                // A loss is counted where the program state may be written: the
+                // range is then written again on the calling thread.
+                if (!event_view(records[i], *sections.days, true, view)) {
+                    throw std::bad_alloc();
+                }
+                sections.writer->write_shared(view, sections.of_kind[section],
+                                              range.bytes[section]);
             }
         }
         range.complete = true;
@@ -128,15 +129,13 @@ constexpr std::size_t most_report_ranges = most_report_threads * ranges_per_thre
 static_assert(most_report_threads - 1 <= most_helper_threads,
               "a shared report has a helper for each thread but the calling one");
 
-// Whether the sections can share their formatting, and with it the days made
-// for the first: plain text, the days made with their labels (no memory ran out
-// making them).
-bool shareable(const ShownDays& shown) {
-    const bool lost_labels = shown.days.size() > 1 && shown.labels.empty();
-    return !lost_labels && !mopts.html;
+// Whether the sections can share their formatting: a writer that shares, the
+// days made with their labels (no memory ran out making them).
+bool shareable(const Sections& sections) {
+    return sections.writer->shares() && !sections.days->labels_lost();
 }
 
-// Prints the plain-text sections, headings and all, with their formatting
+// Writes the sections, headings and all, with their formatting
 // shared among threads: the list is cut into ranges of as many events, each
 // formatted for every section at once by the first thread free to, and the
 // calling thread writes the ranges in order as they are done, formatting those
@@ -196,16 +195,17 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
         }
         shared = false;
     };
+    EventView view;
     auto show_here = [&](std::size_t section, const SharedRange& range) {
         for (std::size_t i = range.begin; i < range.end; ++i) {
             if (records[i].kind == sections.kinds[section]) {
-                show_event(records[i], *sections.shown, sections.width, out);
-                out.add('\n');
+                view_here(records[i], sections, view);
+                sections.writer->write(view, sections.of_kind[section], out);
             }
         }
     };
     for (std::size_t s = 0; s < sections.count; ++s) {
-        bool heading_printed = false;
+        bool begun = false;
         for (std::size_t i = 0; i < count; ++i) {
             if (shared) {
                 wait_for(i);
@@ -217,37 +217,29 @@ bool show_shared(const Sections& sections, const ReportSharing& sharing, ReportO
             if (range.listed[s] == 0) {
                 continue;
             }
-            if (!heading_printed) {
-                add_heading(out, sections.kinds[s]);
-                heading_printed = true;
-            }
+            begin_once(sections, s, begun, out);
             if (range.complete) {
                 out.add_taken(ranges[i].bytes[s].bytes(), to_pipe && pipes_borrow);
             } else {
                 show_here(s, range);
             }
         }
+        if (begun) {
+            sections.writer->end_section(sections.of_kind[s], out);
+        }
     }
     return true;
 }
 
-// Prints the section of the events of `kind` on the calling thread alone.
-void show_section(std::int32_t kind, const ShownDays& days, std::int32_t width, ReportOutput& out) {
-    bool heading_printed = false;
+// Writes section `s` on the calling thread alone.
+void show_section(const Sections& sections, std::size_t s, ReportOutput& out) {
+    const std::int32_t kind = sections.kinds[s];
+    bool begun = false;
+    EventView view;
     auto print = [&](const EventRecord& record) {
-        if (!heading_printed) {
-            add_heading(out, kind);
-            heading_printed = true;
-        }
-        if (mopts.html) {
-            add_text(out, "<li>");
-        }
-        show_event(record, days, width, out);
-        if (mopts.html) {
-            add_text(out, "</li>\n");
-        } else {
-            out.add('\n');
-        }
+        begin_once(sections, s, begun, out);
+        view_here(record, sections, view);
+        sections.writer->write(view, sections.of_kind[s], out);
     };
     // The texts lie in memory in reading order, and the sort scatters them: each
     // event is printed a few events after it was met, and its text asked into
@@ -271,38 +263,25 @@ void show_section(std::int32_t kind, const ShownDays& days, std::int32_t width, 
     for (std::size_t i = met > lookahead ? met - lookahead : 0; i < met; ++i) {
         print(waiting[i % lookahead]);
     }
-    if (heading_printed && mopts.html) {
-        add_text(out, "</ul>\n");
+    if (begun) {
+        sections.writer->end_section(sections.of_kind[s], out);
     }
 }
 
 } // namespace
 
-void library_show_sections(const std::int32_t* kinds, std::size_t count,
-                           const ReportSharing& sharing) {
+void write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+                  EventWriter& writer, const ReportSharing& sharing) {
     ReportOutput out;
-    // The terminal's width does not change while the sections print.
-    const std::int32_t width = get_terminal_width();
-    // Sections shown one by one each make their days as they would alone,
-    // losses and all.
-    ShownDays days[most_report_sections];
-    days[0] = shown_days_and_labels();
-    if (shareable(days[0]) && show_shared({kinds, count, &days[0], width}, sharing, out)) {
-        return;
-    }
-    for (std::size_t s = 1; s < count; ++s) {
-        days[s] = shown_days_and_labels();
-    }
+    writer.begin_report(out);
+    Sections sections{kinds, count, {}, &days, &writer, writer.text_notes()};
     for (std::size_t s = 0; s < count; ++s) {
-        show_section(kinds[s], days[s], width, out);
+        sections.of_kind[s] = report_section(kinds[s]);
     }
-}
-
-void library_show(std::int32_t kind, const ReportSharing& sharing) {
-    library_show_sections(&kind, 1, sharing);
-}
-
-void library_event_show(char* text, std::int32_t indent) {
-    ReportOutput out;
-    show_event_text(text, get_terminal_width(), indent, out);
+    if (count == 0 || !shareable(sections) || !show_shared(sections, sharing, out)) {
+        for (std::size_t s = 0; s < count; ++s) {
+            show_section(sections, s, out);
+        }
+    }
+    writer.end_report(out);
 }

@@ -1,5 +1,6 @@
 #include "library/line_rules.h"
 
+#include "dates/scaldate.h"
 #include "library/text.h"
 #include "state/state.h"
 
@@ -47,14 +48,10 @@ std::int32_t field_value(const char* line, std::size_t length, std::size_t start
         ++i;
     }
     std::int32_t value = 0; // [0, 9999]
-    for (; i < end && line[i] >= '0' && line[i] <= '9'; ++i) {
+    for (; i < end && is_digit(line[i]); ++i) {
         value = value * 10 + (line[i] - '0');
     }
     return negative ? -value : value;
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The value of `width` digits at `digits`, each of them '0' to '9'.
@@ -86,9 +83,6 @@ DateFields date_fields(const char* line, std::size_t length) {
             field_value(line, length, day_column, day_width),
             field_value(line, length, year_column, year_width)};
 }
-
-constexpr std::int32_t february = 2;
-constexpr std::int32_t leap_day = 29;
 
 } // namespace
 

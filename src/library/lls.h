@@ -132,24 +132,26 @@ enum class LLSPlace { insert, add, prepend, append };
 std::int32_t LLSnodePlaceFrom(std::int32_t List, LLSPlace Place, const void* Source,
                               std::size_t SourceSize);
 
-// The four insertions with the item passed by value: the bytes of Item fill the
-// new item; an item shorter than the list's ItemSize is padded with zero bytes, a
-// longer one contributes its first ItemSize bytes.
-template <typename Item> std::int32_t LLSnodeInsert(std::int32_t List, const Item& item) {
+// The insertion of Place, and the four insertions, with the item passed by
+// value: the bytes of Item fill the new item; an item shorter than the list's
+// ItemSize is padded with zero bytes, a longer one contributes its first
+// ItemSize bytes.
+template <typename Item>
+std::int32_t LLSnodePlace(std::int32_t List, LLSPlace Place, const Item& item) {
     static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
-    return LLSnodePlaceFrom(List, LLSPlace::insert, &item, sizeof item);
+    return LLSnodePlaceFrom(List, Place, &item, sizeof item);
+}
+template <typename Item> std::int32_t LLSnodeInsert(std::int32_t List, const Item& item) {
+    return LLSnodePlace(List, LLSPlace::insert, item);
 }
 template <typename Item> std::int32_t LLSnodeAdd(std::int32_t List, const Item& item) {
-    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
-    return LLSnodePlaceFrom(List, LLSPlace::add, &item, sizeof item);
+    return LLSnodePlace(List, LLSPlace::add, item);
 }
 template <typename Item> std::int32_t LLSnodePrepend(std::int32_t List, const Item& item) {
-    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
-    return LLSnodePlaceFrom(List, LLSPlace::prepend, &item, sizeof item);
+    return LLSnodePlace(List, LLSPlace::prepend, item);
 }
 template <typename Item> std::int32_t LLSnodeAppend(std::int32_t List, const Item& item) {
-    static_assert(std::is_trivially_copyable_v<Item>, "items are copied byte by byte");
-    return LLSnodePlaceFrom(List, LLSPlace::append, &item, sizeof item);
+    return LLSnodePlace(List, LLSPlace::append, item);
 }
 
 // Removes the current node (not what its item points to). The node after it becomes

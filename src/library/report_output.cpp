@@ -1,8 +1,10 @@
 #include "library/report_output.h"
 
+#include "library/html.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <deque>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,24 +13,27 @@
 
 namespace {
 
+// A text lent to a pipe, kept in a chain that is never freed: a destructor at
+// the exit would free texts whose pages a pipe may still be reading. Making a
+// link allocates nothing but the link itself, so that a lack of memory shows
+// as a null link rather than as an exception.
+struct KeptText {
+    std::string text;
+    const KeptText* before;
+};
+const KeptText* kept_texts = nullptr;
+
 // Takes the bytes of `text` (leaving it empty) and keeps them, where they lie,
 // for the rest of the process; null, leaving `text` as it was, when memory runs
 // out keeping it.
 const std::string* keep_for_pipe(std::string& text) {
-    // Made once and never destroyed: a destructor at the exit would free texts
-    // whose pages a pipe may still be reading. A deque that grows moves none of
-    // what it holds.
-    static auto* const kept = new (std::nothrow) std::deque<std::string>;
+    auto* const kept = new (std::nothrow) KeptText{std::string(), kept_texts};
     if (kept == nullptr) {
         return nullptr;
     }
-    try {
-        kept->emplace_back();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    kept->back().swap(text);
-    return &kept->back();
+    kept->text.swap(text);
+    kept_texts = kept;
+    return &kept->text;
 }
 
 // Lends standard output, a pipe, the `size` bytes at `bytes`, which must never
@@ -88,4 +93,9 @@ void ReportOutput::add_taken(std::string& text, bool to_pipe) {
     std::fflush(stdout);
     const std::size_t lent = lend_to_pipe(kept->data(), kept->size());
     std::fwrite(kept->data() + lent, 1, kept->size() - lent, stdout);
+}
+
+void ReportOutput::add_html(const char* text) {
+    flush();
+    html_write_text(stdout, text);
 }

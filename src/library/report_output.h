@@ -54,6 +54,9 @@ class ReportOutput {
         used_ += size;
     }
     void add(char byte) { add(&byte, 1); }
+    void add_text(const char* text) { add(text, std::strlen(text)); }
+    // Adds `text` escaped for an HTML page (library/html.h).
+    void add_html(const char* text);
     void add_blanks(std::size_t count) {
         constexpr char blanks[] = "                                ";
         constexpr std::size_t most = sizeof blanks - 1;
@@ -74,7 +77,6 @@ class ReportOutput {
     // The texts are masked and wrapped where they lie.
     static char* writable(char* text) { return text; }
     static void lose_note() { note_loss(Loss::note); }
-    static constexpr bool writes_html = true;
 
   private:
     static constexpr std::size_t capacity = 16 * 1024;
@@ -96,7 +98,6 @@ class RangeBytes {
         return scratch_.data();
     }
     [[noreturn]] static void lose_note() { throw std::bad_alloc(); }
-    static constexpr bool writes_html = false;
 
     void reserve(std::size_t size) { bytes_.reserve(size); }
     std::string& bytes() { return bytes_; }

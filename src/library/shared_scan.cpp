@@ -1,7 +1,6 @@
 #include "library/shared_scan.h"
 
 #include "library/helper_threads.h"
-#include "library/library_reader.h"
 #include "library/line_search.h"
 #include "library/text_store.h"
 

@@ -13,6 +13,11 @@ constexpr bool is_blank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The decimal digits 0 to 9.
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // The letters A to Z to a to z; every other byte as it is.
 constexpr char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -33,9 +33,9 @@ void debug_trace(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     if (!mopts.html) {
-        // Beside a JSON document the trace goes to standard error, so that the
-        // document stays whole for the program that reads it.
-        std::vfprintf(mopts.json ? stderr : stdout, format, arguments);
+        // Beside a JSON document or a feed the trace goes to standard error, so
+        // that the document stays whole for the program that reads it.
+        std::vfprintf(mopts.json || mopts.ics ? stderr : stdout, format, arguments);
         va_end(arguments);
         return;
     }

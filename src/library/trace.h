@@ -1,5 +1,6 @@
 // The trace lines of the debug switch: on standard output, or on standard error
-// when the report is a JSON document (`mopts.json`).
+// when the report is a JSON document or an iCalendar feed (`mopts.json`,
+// `mopts.ics`).
 #pragma once
 
 // Writes one trace line formatted as by printf. As plain text it is written as

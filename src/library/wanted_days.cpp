@@ -7,9 +7,7 @@
 
 namespace {
 
-constexpr std::int32_t february = 2;
 constexpr std::int32_t march = 3;
-constexpr std::int32_t leap_day = 29;
 
 } // namespace
 

@@ -26,6 +26,7 @@ struct ModeOptions {
     std::int32_t cgi;   // under a web server's gateway interface
     std::int32_t html;  // the output is an HTML page
     std::int32_t json;  // the report is one JSON document instead of text or HTML
+    std::int32_t ics;   // the report is an iCalendar feed instead of text or HTML
     std::int32_t ages;  // each event with a year shows how many years it is on its day
     // The events of this many days after the selected one show too: [0, 366].
     std::int32_t days_ahead;

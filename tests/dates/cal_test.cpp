@@ -22,6 +22,60 @@ TEST(GregorianCheckDate, RefusesWhatNoCalendarHas) {
     }
 }
 
+TEST(GregorianDayStep, AcrossMonthsYearsAndTheEra) {
+    const struct {
+        std::int32_t year, month, day;
+        std::int32_t next_year, next_month, next_day;
+    } cases[] = {
+        {2003, 6, 14, 2003, 6, 15},
+        {2003, 6, 30, 2003, 7, 1},
+        {2003, 12, 31, 2004, 1, 1},
+        {2004, 2, 28, 2004, 2, 29},
+        {2004, 2, 29, 2004, 3, 1},
+        {2003, 2, 28, 2003, 3, 1},
+        {1900, 2, 28, 1900, 3, 1},
+        {2000, 2, 28, 2000, 2, 29},
+        {-1, 12, 31, 1, 1, 1},
+        {-1, 2, 28, -1, 2, 29},
+        {-2, 2, 28, -2, 3, 1},
+        {-4713, 1, 1, -4713, 1, 2},
+        {1465072, 12, 30, 1465072, 12, 31},
+    };
+    for (const auto& c : cases) {
+        std::int32_t year = c.year, month = c.month, day = c.day;
+        gregorian_day_after(year, month, day);
+        EXPECT_EQ(year, c.next_year) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(month, c.next_month) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(day, c.next_day) << c.year << "-" << c.month << "-" << c.day;
+        gregorian_day_before(year, month, day);
+        EXPECT_EQ(year, c.year);
+        EXPECT_EQ(month, c.month);
+        EXPECT_EQ(day, c.day);
+    }
+}
+
+// Over 800 years across the start of the era every day steps to a valid day and
+// back, and the steps add up to the days of the years.
+TEST(GregorianDayStep, StepsThroughEveryDay) {
+    std::int32_t year = -400, month = 1, day = 1;
+    std::int64_t days = 0;
+    while (year < 401) {
+        gregorian_day_after(year, month, day);
+        ++days;
+        ASSERT_EQ(gregorian_check_date(year, month, day), 1) << year << "-" << month << "-" << day;
+        std::int32_t back_year = year, back_month = month, back_day = day;
+        gregorian_day_before(back_year, back_month, back_day);
+        gregorian_day_after(back_year, back_month, back_day);
+        ASSERT_EQ(back_year * 10000 + back_month * 100 + back_day,
+                  year * 10000 + month * 100 + day);
+    }
+    // 800 Gregorian years, two 400-year cycles of 146,097 days.
+    EXPECT_EQ(days, 2 * 146'097);
+    EXPECT_EQ(gregorian_month_length(-1, 2), 29);
+    EXPECT_EQ(gregorian_month_length(1900, 2), 28);
+    EXPECT_EQ(gregorian_month_length(2003, 9), 30);
+}
+
 TEST(GregorianEpact, IsAlwaysAnEpact) {
     const struct {
         std::int32_t year, epact;

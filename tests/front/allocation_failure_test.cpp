@@ -74,10 +74,22 @@ std::string large_library() {
     return lines + "S06141950 the last line\n";
 }
 
+// Enough events of the day that threads share their report, in ranges long
+// enough to be lent to the pipe the report goes to.
+std::string shared_report() {
+    std::string lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines += "S0614" + std::to_string(1000 + i % 1000) + " shared event " + std::to_string(i) +
+                 " with a text long enough to fill its line of the report\n";
+    }
+    return lines;
+}
+
 struct Scenario {
     const char* name;
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> files; // relative to the working folder
+    // A value that begins with "{folder}" begins with the working folder's path.
     std::map<std::string, std::string> env;
 };
 
@@ -115,10 +127,23 @@ const Scenario scenarios[] = {
      {"-f14062003", "+a1", "+y", "family.own", "-lib:*.all"},
      {{"family.own", family}, {"history.all", history}},
      {}},
+    // Dated by the query, so that the page's freshness time is the same in
+    // every run.
     {"web page",
      {"-f14062003", "-lib:lib/*"},
      {{"lib/history.all", history}},
-     {{"GATEWAY_INTERFACE", "CGI/1.1"}}},
+     {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"QUERY_STRING", "date=2003-06-14"}}},
+    // Wildcards in a folder component: folders listed one after the other.
+    {"folder wildcards",
+     {"-f14062003", "-lib:l*/*.all", "-lib:*/f?.own"},
+     {{"lib/history.all", history}, {"lib/f1.own", family}, {"old/f2.own", family}},
+     {}},
+    {"shared report", {"-f14062003", "shared.own"}, {{"shared.own", shared_report()}}, {}},
+    // The personal folder, whose files are judged before they are read.
+    {"personal folder",
+     {"-f14062003"},
+     {{"xdg/tevo/family.own", family}, {"xdg/tevo/history.all", history}},
+     {{"XDG_DATA_HOME", "{folder}/xdg"}}},
 };
 
 class AllocationFailure : public testing::TestWithParam<Scenario> {
@@ -175,6 +200,11 @@ class AllocationFailure : public testing::TestWithParam<Scenario> {
         RunOptions run_options;
         run_options.args = GetParam().args;
         run_options.env = GetParam().env;
+        for (auto& [name, value] : run_options.env) {
+            if (value.starts_with("{folder}")) {
+                value.replace(0, sizeof "{folder}" - 1, folder.path());
+            }
+        }
         run_options.env.insert(failing.begin(), failing.end());
         run_options.env["LD_PRELOAD"] = TEVO_FAIL_ALLOC;
         run_options.cwd = folder.path();

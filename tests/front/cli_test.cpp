@@ -45,6 +45,7 @@ const std::string usage =
              "7 without n)\n"
              "+y              Show how many years each event is on its day\n"
              "+j              Write the report as one JSON document\n"
+             "+ics            Write the events as an iCalendar feed\n"
              "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
              "-lib:name       Read the library file or pattern name\n"
              "+d              Trace the files and patterns searched\n"

@@ -90,11 +90,11 @@ std::string text_report(const ReportCase& c) {
 
 // What the page's main element holds.
 std::string html_report(const ReportCase& c) {
-    std::string out = "<table>\n";
+    std::string out = "<details class=\"calendars\">\n<summary>Calendars</summary>\n<table>\n";
     for (const auto& [label, value] : c.lines) {
         out += "<tr><th scope=\"row\">" + label + "</th><td>" + value + "</td></tr>\n";
     }
-    return out + "</table>\n<p>That's all for today.</p>\n";
+    return out + "</table>\n</details>\n<p>That's all for today.</p>\n";
 }
 
 TEST(FullReport, TextAndHtml) {

@@ -32,6 +32,10 @@ TEST(QueryString, TakesWhatThePageOffers) {
         {"ahead=0", false, {}, true, 0, false},
         {"ahead=366&ages", false, {}, true, 366, true},
         {"ages&date=1999-12-31&ahead=7", true, {1999, 12, 31}, true, 7, true},
+        // What a form sends: an empty value for its box, a last "&" from a script.
+        {"date=2003-06-14&ages=", true, {2003, 6, 14}, false, 0, true},
+        {"date=2003-06-14&", true, {2003, 6, 14}, false, 0, false},
+        {"ages&", false, {}, false, 0, true},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.text == nullptr ? "(null)" : c.text);
@@ -46,6 +50,49 @@ TEST(QueryString, TakesWhatThePageOffers) {
         EXPECT_EQ(parse.query.ahead_given, c.ahead_given);
         EXPECT_EQ(parse.query.ahead, c.ahead);
         EXPECT_EQ(parse.query.ages, c.ages);
+    }
+}
+
+TEST(QueryString, FormatChoosesTheBody) {
+    const struct {
+        const char* text;
+        bool given;
+        Format format;
+    } cases[] = {
+        {"", false, Format::html},
+        {"format=html", true, Format::html},
+        {"date=2003-06-14&format=json&ahead=2", true, Format::json},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QueryParse parse = parse_query(c.text);
+        ASSERT_TRUE(parse.ok) << parse.problem;
+        EXPECT_EQ(parse.query.format_given, c.given);
+        EXPECT_EQ(parse.query.format, c.format);
+    }
+}
+
+// A refused query still says which format its refusal is written in.
+TEST(QueryString, RefusalKeepsTheFormat) {
+    const struct {
+        const char* text;
+        bool given;
+    } cases[] = {
+        {"date=2003-02-29&format=json", true},
+        {"format=json&ahead=x", true},
+        {"fo%72mat=json&&", true},
+        {"format=pdf&format=json", true},
+        {"date=x", false},
+        {"format=pdf&day=1", false},
+        {"format&day=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QueryParse parse = parse_query(c.text);
+        EXPECT_FALSE(parse.ok);
+        EXPECT_EQ(parse.query.format_given, c.given);
+        EXPECT_EQ(parse.query.format, c.given ? Format::json : Format::html);
+        EXPECT_FALSE(parse.query.dated);
     }
 }
 
@@ -83,7 +130,6 @@ TEST(QueryString, RefusesEverythingElseAndSaysWhy) {
         {"ahead=01", "not `01`"},
         {"ahead=-1", "not `-1`"},
         {"ahead=+1", "not `+1`"},
-        {"ages=", "takes no value"},
         {"ages=yes", "takes no value"},
         {"date=2003-06-14&date=2003-06-14", "given twice"},
         {"ages&ages", "given twice"},
@@ -92,13 +138,20 @@ TEST(QueryString, RefusesEverythingElseAndSaysWhy) {
         {"lib=/etc/passwd", "The key `lib` is unknown"},
         {"%2Bd", "The key `+d` is unknown"},
         {"&", "empty pair"},
-        {"date=2003-06-14&", "empty pair"},
+        {"&&", "empty pair"},
+        {"date=2003-06-14&&", "empty pair"},
+        {"date=2003-06-14&ages&&", "empty pair"},
         {"&date=2003-06-14", "empty pair"},
         {"date=2003-06-14&&ages", "empty pair"},
         {"date=2003-06-1%", "two hexadecimal digits"},
         {"date=2003-06-1%4", "two hexadecimal digits"},
         {"da%zte=2003-06-14", "two hexadecimal digits"},
         {too_long.c_str(), "longer than 256 characters"},
+        {"format=", "not ``"},
+        {"format=HTML", "not `HTML`"},
+        {"format=pdf", "The key `format` takes html, json"},
+        {"format", "needs a value"},
+        {"format=json&format=json", "given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -70,37 +70,6 @@ TEST(EventNotes, NotesOfARecord) {
     mopts = ModeOptions{};
 }
 
-// The days run on across month and year ends, leap days and the start of the era,
-// the weekday with them.
-TEST(EventNotes, ShownDays) {
-    const struct {
-        GregDate selected;
-        std::int32_t ahead;
-        EventDay last;
-    } cases[] = {
-        {{14, 6, 2003, 0, 6, 0}, 0, {2003, 6, 14, 6}},
-        {{14, 6, 2003, 0, 6, 0}, 7, {2003, 6, 21, 6}},
-        {{28, 2, 2004, 0, 6, 0}, 1, {2004, 2, 29, 0}},
-        {{28, 2, 2003, 0, 5, 0}, 1, {2003, 3, 1, 6}},
-        {{28, 2, 1900, 0, 3, 0}, 1, {1900, 3, 1, 4}},
-        {{31, 12, 2003, 0, 3, 0}, 1, {2004, 1, 1, 4}},
-        {{31, 12, -1, 0, 5, 0}, 1, {1, 1, 1, 6}},
-        {{1, 1, 2003, 0, 3, 0}, 366, {2004, 1, 2, 5}},
-    };
-    for (const auto& c : cases) {
-        greg = c.selected;
-        mopts = ModeOptions{};
-        mopts.days_ahead = c.ahead;
-        const std::vector<EventDay> days = shown_days();
-        ASSERT_EQ(days.size(), static_cast<std::size_t>(c.ahead) + 1);
-        EXPECT_EQ(days.back().year, c.last.year);
-        EXPECT_EQ(days.back().month, c.last.month);
-        EXPECT_EQ(days.back().day, c.last.day);
-        EXPECT_EQ(days.back().dow, c.last.dow);
-    }
-    mopts = ModeOptions{};
-}
-
 TEST(EventNotes, DayLabel) {
     EXPECT_EQ(day_label({2003, 6, 15, 0}), "Sun Jun 15 ");
     EXPECT_EQ(day_label({2003, 3, 1, 6}), "Sat Mar  1 ");

@@ -265,6 +265,30 @@ TEST_F(LibraryStage, UnreadableUserLibraryFolderIsPassedOver) {
     chmod(own.c_str(), 0755);
 }
 
+// A link planted in a folder others may write to is not followed, a dangling
+// one ends no run with a failure: each is named in a warning, and what the
+// folder holds besides is read.
+TEST_F(LibraryStage, UntrustedFilesOfTheUserFolderArePassedOver) {
+    const std::string own = folder + "/xdg/tevo";
+    std::filesystem::create_directories(own);
+    write_file(own + "/mine.own", "S06142003 From my own folder\n");
+    std::filesystem::create_symlink("nowhere", own + "/dangling.own");
+    const std::string open = folder + "/open";
+    std::filesystem::create_directory(open);
+    chmod(open.c_str(), 0777);
+    write_file(open + "/planted.own", "S06142003 Planted\n");
+    std::filesystem::create_symlink(open + "/planted.own", own + "/planted.own");
+    std::filesystem::remove(folder + "/family.own");
+    RunOptions options;
+    options.env = {{"XDG_DATA_HOME", folder + "/xdg"}};
+    const RunResult result = run({}, options);
+    EXPECT_EQ(result.out, anniversaries + "In 2003 From my own folder\n" + closing);
+    EXPECT_EQ(result.err, "warning: `" + own + "/dangling.own` not read: it leads to no file\n" +
+                              "warning: `" + own + "/planted.own` not read: others than its " +
+                              "owner may write to its folder\n");
+    EXPECT_EQ(result.status, 0);
+}
+
 TEST_F(LibraryStage, DebugTracesEveryPattern) {
     RunOptions options;
     options.env["HOME"] = folder;
@@ -464,8 +488,10 @@ TEST_F(LibraryStage, JsonReport) {
              ", \"age\": null}]}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "family.own"}, {}, calendars + " \"events\": []}\n"},
         {{"+j", "family.own", "-j", "-l"}, {}, closing},
+        // Posted, so that the answer carries no validators for a cache, which
+        // change with the time (the page's tests check them).
         {{"+cgr", "+cjd", "+J", "-l"},
-         {{"GATEWAY_INTERFACE", "CGI/1.1"}},
+         {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"REQUEST_METHOD", "POST"}},
          "Content-Type: application/json; charset=utf-8\n\n" + calendars + " \"events\": []}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "-f2003-06-14"}, {}, calendars + " \"events\": []}\n"},
         // 29 February on 1 March of a common year says which day its file gives.

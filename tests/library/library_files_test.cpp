@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <glob.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,12 +107,16 @@ std::vector<std::string> globbed_library_files(const std::string& pattern) {
     return paths;
 }
 
-// Patterns whose folder component holds no wildcard are expanded without glob(3), by
-// a listing of the folder; they must give what glob gives, in its order, escapes
-// and all. The others go to glob itself (a dangling link where it looks for a
-// folder makes it report a folder it cannot read).
+// Patterns are expanded without glob(3), by the program's own listing of
+// folders; they must give what glob gives, in its order, escapes, wildcards in
+// folder components, dots, doubled slashes and all.
 TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
     std::filesystem::create_directories(folder / "lib" / "deep");
+    // Sorted as whole paths: "a-b/" before "a/", though "a" is before "a-b".
+    std::filesystem::create_directories(folder / "a" / "x.own");
+    std::filesystem::create_directories(folder / "a-b");
+    write_file("a-b/x.own", "");
+    write_file("a/y.own", "");
     std::filesystem::create_directory(folder / "we*rd");
     std::filesystem::create_directory(folder / "locked");
     for (const char* name :
@@ -161,6 +166,29 @@ TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
         "lib/\\z.dec",
         "lib\\/*",
         "lib/*\\",
+        // Wildcards in folder components.
+        "*/*",
+        "*/*/*",
+        "l?b/*/*",
+        "*/deep/*",
+        "*/deep/d.own",
+        "[a-z]*/*.own",
+        ".*/*",
+        ".*/z.dec",
+        "*/.*",
+        "*/",
+        "*//*",
+        "*/./*",
+        "*/../*.own",
+        "l*\\/*",
+        "l*\\\\/*",
+        "we\\*r?/*",
+        "we*rd/\\**",
+        "*/dangling.own",
+        "locked/*/*",
+        "*/*/../../*.own",
+        "a*-*/*",
+        "a*/*",
     };
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder);
@@ -169,16 +197,81 @@ TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
             SCOPED_TRACE(pattern);
             library_file_add(pattern.c_str());
             EXPECT_EQ(queued_names(), globbed_library_files(pattern));
-            for (char* name : queued()) {
-                std::free(name);
-            }
-            LLSdelete(ListLibraries);
-            ListLibraries = LLScreate(sizeof(char*));
-            libraries = 0;
+            empty_queue();
         }
     }
     std::filesystem::current_path(before);
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+}
+
+// The site and personal folders: a file there is read only when none but root or
+// the user can have put it there or changed it, and when it is not too large to
+// read; each other is named in a warning. Named files and patterns of the
+// command line are read as before.
+TEST_F(LibraryFiles, FolderFilesAreReadOnlyWhenTrusted) {
+    namespace fs = std::filesystem;
+    const std::string f = folder.string();
+    for (const char* name : {"safe", "open", "elsewhere"}) {
+        fs::create_directory(folder / name);
+    }
+    chmod((f + "/safe").c_str(), 0755);
+    chmod((f + "/open").c_str(), 0777);
+    chmod((f + "/elsewhere").c_str(), 0755);
+    const struct {
+        const char* name;
+        mode_t mode;
+    } files[] = {
+        {"safe/good.own", 0644},    {"safe/shared.own", 0664},      {"safe/everyone.own", 0646},
+        {"safe/exactly.own", 0600}, {"safe/sparse.own", 0644},      {"open/any.own", 0644},
+        {"open/planted.own", 0644}, {"elsewhere/target.own", 0644},
+    };
+    for (const auto& file : files) {
+        chmod(write_file(file.name, "").c_str(), file.mode);
+    }
+    ASSERT_EQ(truncate((f + "/safe/exactly.own").c_str(), largest_folder_file), 0);
+    ASSERT_EQ(truncate((f + "/safe/sparse.own").c_str(), largest_folder_file + 1), 0);
+    fs::create_directory(folder / "safe" / "old.all");
+    fs::create_symlink("nowhere", folder / "safe" / "dangling.own");
+    fs::create_symlink(folder / "open" / "planted.own", folder / "safe" / "to-open.own");
+    fs::create_symlink(folder / "elsewhere" / "target.own", folder / "safe" / "to-elsewhere.own");
+    const bool superuser = geteuid() == 0;
+    if (superuser) {
+        constexpr uid_t someone_else = 12345;
+        const std::string theirs = write_file("safe/theirs.own", "");
+        ASSERT_EQ(chown(theirs.c_str(), someone_else, 0), 0);
+    }
+
+    const tevo_test::Captured guarded = tevo_test::capture_output([&] {
+        library_folder_add((f + "/safe/*").c_str());
+        library_folder_add((f + "/open/*").c_str());
+    });
+    EXPECT_EQ(queued_names(),
+              (std::vector<std::string>{f + "/safe/exactly.own", f + "/safe/good.own",
+                                        f + "/safe/to-elsewhere.own"}));
+    const std::string others_write = "others than its owner may write to ";
+    std::string warnings =
+        "warning: `" + f + "/safe/dangling.own` not read: it leads to no file\n" + "warning: `" +
+        f + "/safe/everyone.own` not read: " + others_write + "it\n" + "warning: `" + f +
+        "/safe/old.all` not read: it is no regular file\n" + "warning: `" + f +
+        "/safe/shared.own` not read: " + others_write + "it\n" + "warning: `" + f +
+        "/safe/sparse.own` not read: it is larger than 64 MiB\n";
+    if (superuser) {
+        warnings +=
+            "warning: `" + f + "/safe/theirs.own` not read: it belongs to neither root nor you\n";
+    }
+    warnings += "warning: `" + f + "/safe/to-open.own` not read: " + others_write + "its folder\n" +
+                "warning: `" + f + "/open/any.own` not read: " + others_write + "its folder\n" +
+                "warning: `" + f + "/open/planted.own` not read: " + others_write + "its folder\n";
+    EXPECT_EQ(guarded.err, warnings);
+    EXPECT_EQ(guarded.out, "");
+
+    empty_queue();
+    const tevo_test::Captured named = tevo_test::capture_output([&] {
+        library_file_add((f + "/safe/*").c_str());
+        library_file_add((f + "/open/*").c_str());
+    });
+    EXPECT_EQ(named.err, "");
+    EXPECT_EQ(queued().size(), superuser ? 12U : 11U);
 }
 
 TEST_F(LibraryFiles, ExistencePredicates) {

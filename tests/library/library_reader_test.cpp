@@ -1,4 +1,5 @@
 #include "capture.h"
+#include "library/days_collector.h"
 #include "library/event_library_fixture.h"
 #include "library/library_reader.h"
 
@@ -213,7 +214,8 @@ TEST_F(LibraryReader, QueuedFilesAreReadInOrderAndContinuationsCrossFiles) {
     library_file_queue((folder / "old.all").c_str());
     library_file_queue(second.c_str());
     library_file_queue(first.c_str());
-    const auto output = tevo_test::capture_output(library_file_read_queued);
+    const auto output =
+        tevo_test::capture_output([] { library_file_read_queued(ReportDays::selected()); });
     EXPECT_EQ(output.out, "");
     EXPECT_EQ(output.err, "");
     EXPECT_EQ(events_read(),
@@ -223,10 +225,10 @@ TEST_F(LibraryReader, QueuedFilesAreReadInOrderAndContinuationsCrossFiles) {
 
 TEST_F(LibraryReader, EveryCallReadsTheWholeQueueAgain) {
     const std::string file = write_file("family.jun", "B01151929 Ada\n");
-    library_file_read_queued(); // empty queue
+    library_file_read_queued(ReportDays::selected()); // empty queue
     library_file_queue(file.c_str());
-    library_file_read_queued();
-    library_file_read_queued();
+    library_file_read_queued(ReportDays::selected());
+    library_file_read_queued(ReportDays::selected());
     EXPECT_EQ(events, 2);
 }
 
@@ -235,7 +237,7 @@ TEST_F(LibraryReader, MissingFileIsReportedAndReadingGoesOn) {
     const std::string file = write_file("present.own", "B01151929 Ada\n");
     library_file_queue(missing.c_str());
     library_file_queue(file.c_str());
-    EXPECT_EQ(tevo_test::capture_stderr(library_file_read_queued),
+    EXPECT_EQ(tevo_test::capture_stderr([] { library_file_read_queued(ReportDays::selected()); }),
               "tevo: unable to open `" + missing + "` for reading\n");
     EXPECT_EQ(events, 1);
 }
@@ -343,7 +345,9 @@ TEST_F(LibraryReader, ManyLinesAreReadOneAtATime) {
 }
 
 // One reading for several days: each line makes an event for every day it
-// counts on, and a continuation joins the event of its own day.
+// counts on, and a continuation joins the last event of each day it counts on,
+// as a reading for that day alone would (Saturday's Ada takes Monday's
+// continuation, which counts on every day).
 TEST_F(LibraryReader, OneReadingServesSeveralDays) {
     // Saturday 1 March 2003, Sunday 29 February 2004, Saturday 14 June 2003 and
     // Monday 14 June 2004.
@@ -358,15 +362,16 @@ TEST_F(LibraryReader, OneReadingServesSeveralDays) {
                                                     "S0614    CMonday's continuation\n"
                                                     "S0229     leap\n"
                                                     "S0301     March\n");
-    EventCollector collector;
+    DaysCollector collector(days.size());
     ::LibraryReader reader(days, collector);
     EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
+    collector.hand_over();
     const struct {
         std::int32_t day_offset;
         bool leap_day_moved;
         Event event;
     } expected[] = {
-        {1, false, {0, B, "Ada Lovelace"}},
+        {1, false, {0, S, "Ada Lovelace Monday's continuation"}},
         {3, false, {0, B, "Ada Lovelace"}},
         {3, false, {0, S, "Mondays only Monday's continuation"}},
         {0, true, {0, S, "leap"}},

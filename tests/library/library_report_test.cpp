@@ -45,7 +45,7 @@ class LibraryReport : public EventLibraryTest {
     }
 
     static std::string show(std::int32_t kind) {
-        return tevo_test::capture_stdout([kind] { library_show(kind); });
+        return tevo_test::capture_stdout([kind] { library_show(ReportDays::selected(), kind); });
     }
 
     // A new list of `records` with `texts`, copied into the store again: one
@@ -124,7 +124,7 @@ TEST_F(LibraryReport, SortOrdersByYearThenTextWithEqualRecordsReversed) {
     const EventRecord third_ada = add(1900, event_birthday, "ada");
     const EventRecord older_bc = add(-500, event_anniversary, "Older");
     const EventRecord no_year_a = add(0, event_birthday, "A first");
-    EXPECT_EQ(library_sort(), 1);
+    EXPECT_EQ(library_sort(ReportDays::selected()), 1);
     const std::vector<const char*> expected = {
         older_bc.text,   bc.text,        no_year_a.text, no_year.text, third_ada.text,
         second_ada.text, first_ada.text, bob.text,       zed.text,     late.text,
@@ -145,7 +145,7 @@ TEST_F(LibraryReport, SortMatchesTheInsertionOrderOnManyRecords) {
     }
     const std::vector<EventRecord> expected = insertion_sorted(records);
     ASSERT_EQ(expected.size(), records.size());
-    EXPECT_EQ(library_sort(), 1);
+    EXPECT_EQ(library_sort(ReportDays::selected()), 1);
     const std::vector<EventRecord> sorted = collected();
     ASSERT_EQ(sorted.size(), expected.size());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -165,7 +165,7 @@ TEST_F(LibraryReport, SortMatchesTheInsertionOrderForWideYearsAndLongTexts) {
         records.push_back(add(year(random) * 1'000'000, event_birthday, names[name(random)]));
     }
     const std::vector<EventRecord> expected = insertion_sorted(records);
-    EXPECT_EQ(library_sort(), 1);
+    EXPECT_EQ(library_sort(ReportDays::selected()), 1);
     const std::vector<EventRecord> sorted = collected();
     ASSERT_EQ(sorted.size(), expected.size());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -227,7 +227,7 @@ TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes)
                 records.push_back(record);
             }
             const std::vector<EventRecord> expected = reference_sorted(records, c.days_ahead > 0);
-            EXPECT_EQ(library_sort(sharing), 1);
+            EXPECT_EQ(library_sort(ReportDays::selected(), sharing), 1);
             const std::vector<EventRecord> sorted = collected();
             ASSERT_EQ(sorted.size(), expected.size());
             for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -242,8 +242,9 @@ TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes)
 TEST_F(LibraryReport, SortingAnEmptyListLeavesItAndWarns) {
     const std::int32_t before = ListEvents;
     int sorted = -1;
-    EXPECT_EQ(tevo_test::capture_stderr([&sorted] { sorted = library_sort(); }),
-              "warning: unable to initilize linked list for sorting\n");
+    EXPECT_EQ(
+        tevo_test::capture_stderr([&sorted] { sorted = library_sort(ReportDays::selected()); }),
+        "warning: unable to initilize linked list for sorting\n");
     EXPECT_EQ(sorted, 0);
     EXPECT_EQ(ListEvents, before);
 }
@@ -253,7 +254,8 @@ TEST_F(LibraryReport, SortWithoutMemoryShowsEventsInReadingOrder) {
     add(1900, event_birthday, "early");
     lls_set_allocation_gate([](std::size_t) { return false; });
     int sorted = -1;
-    const std::string warnings = tevo_test::capture_stderr([&sorted] { sorted = library_sort(); });
+    const std::string warnings =
+        tevo_test::capture_stderr([&sorted] { sorted = library_sort(ReportDays::selected()); });
     lls_set_allocation_gate(nullptr);
     EXPECT_EQ(sorted, 0);
     EXPECT_EQ(warnings, "\nerror: insufficient memory\n"
@@ -441,7 +443,7 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
             LLSnodeAppendFrom(ListEvents, &record);
             ++events;
         }
-        ASSERT_EQ(library_sort(), 1);
+        ASSERT_EQ(library_sort(ReportDays::selected()), 1);
         // The texts are copied for each run, as the one thread wraps them in place.
         const std::vector<EventRecord> sorted = collected();
         std::vector<std::string> texts;
@@ -453,10 +455,10 @@ TEST_F(LibraryReport, SharedSectionPrintsTheBytesOfOneThread) {
             return tevo_test::capture_stdout([&sharing, together] {
                 if (together) {
                     const std::int32_t kinds[] = {event_anniversary, event_birthday};
-                    library_show_sections(kinds, std::size(kinds), sharing);
+                    library_show_sections(ReportDays::selected(), kinds, std::size(kinds), sharing);
                 } else {
-                    library_show(event_anniversary, sharing);
-                    library_show(event_birthday, sharing);
+                    library_show(ReportDays::selected(), event_anniversary, sharing);
+                    library_show(ReportDays::selected(), event_birthday, sharing);
                 }
             });
         };
@@ -520,16 +522,16 @@ TEST_F(LibraryReport, ReportLentToAPipeStaysUntilRead) {
         const std::string text = "event number " + std::to_string(i) + std::string(40, 'e');
         add(1900 + i % 100, i % 2 == 0 ? event_birthday : event_anniversary, text.c_str());
     }
-    ASSERT_EQ(library_sort(), 1);
+    ASSERT_EQ(library_sort(ReportDays::selected()), 1);
     const std::int32_t kinds[] = {event_birthday, event_anniversary};
     // Each range's bytes of a section are more than the report gathers itself.
     const ReportSharing in_four_ranges{1, 1000, 4};
     const auto show_twice = [&kinds, &in_four_ranges] {
-        library_show_sections(kinds, std::size(kinds), in_four_ranges);
+        library_show_sections(ReportDays::selected(), kinds, std::size(kinds), in_four_ranges);
         for (int round = 0; round < 50; ++round) {
             std::vector<std::string> filler(20, std::string(20 * 1024, '#'));
         }
-        library_show_sections(kinds, std::size(kinds), in_four_ranges);
+        library_show_sections(ReportDays::selected(), kinds, std::size(kinds), in_four_ranges);
     };
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
@@ -559,9 +561,11 @@ TEST_F(LibraryReport, LongReportIntoAPipeWidensThePipe) {
         const std::string text = "event number " + std::to_string(i);
         add(1900 + i % 100, i % 2 == 0 ? event_birthday : event_anniversary, text.c_str());
     }
-    ASSERT_EQ(library_sort(), 1);
+    ASSERT_EQ(library_sort(ReportDays::selected()), 1);
     const std::int32_t kinds[] = {event_birthday, event_anniversary};
-    const auto show_all = [&kinds] { library_show_sections(kinds, std::size(kinds)); };
+    const auto show_all = [&kinds] {
+        library_show_sections(ReportDays::selected(), kinds, std::size(kinds));
+    };
     const ThroughPipe piped = through_pipe(show_all);
     EXPECT_EQ(piped.bytes, tevo_test::capture_stdout(show_all));
 #if defined(F_GETPIPE_SZ)
@@ -653,8 +657,8 @@ TEST_F(LibraryReport, HelpersWithoutMemoryLeaveTheirWorkToTheCallingThread) {
         helpers_lack_memory = lacking;
         int sorted = 0;
         const tevo_test::Captured got = tevo_test::capture_output([&] {
-            sorted = library_sort(sharing);
-            library_show_sections(kinds, std::size(kinds), sharing);
+            sorted = library_sort(ReportDays::selected(), sharing);
+            library_show_sections(ReportDays::selected(), kinds, std::size(kinds), sharing);
         });
         helpers_lack_memory = false;
         EXPECT_EQ(sorted, 1);

@@ -146,8 +146,8 @@ RunResult run_tevo(const RunOptions& options) {
             envp.push_back(entry.data());
         }
         envp.push_back(nullptr);
-        const int in =
-            terminal >= 0 ? open(terminal_name.c_str(), O_RDWR) : open("/dev/null", O_RDONLY);
+        const char* input = options.stdin_file.empty() ? "/dev/null" : options.stdin_file.c_str();
+        const int in = terminal >= 0 ? open(terminal_name.c_str(), O_RDWR) : open(input, O_RDONLY);
         dup2(in, STDIN_FILENO);
         switch (out_terminal_end >= 0 ? RunOptions::Stdout::pipe : options.out) {
         case RunOptions::Stdout::pipe:

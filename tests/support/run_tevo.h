@@ -16,6 +16,7 @@ struct RunOptions {
     // nothing, removed when the run is over.
     std::string cwd;
     bool stdin_terminal = false; // standard input is a pseudo-terminal
+    std::string stdin_file;      // else this file when not empty, else /dev/null
     // When above 0, standard output is a pseudo-terminal of this many columns (in
     // raw mode, so that what is read from it is what the program wrote) instead
     // of the choice below.

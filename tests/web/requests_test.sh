@@ -5,7 +5,7 @@
 # that follows the search-string rule of CGI (Apache) makes arguments of a
 # query without "="; one that does not (lighttpd) makes none. Either way every
 # argument of the script reaches tevo and none of the request's: the page is
-# whole, and with +j every answer is JSON.
+# whole, and with +j every answer is JSON. Every POST gets an answer.
 #
 #   requests_test.sh TEVO FIXTURES SERVER
 #
@@ -134,6 +134,45 @@ for script in plain passing; do
     request $script-json '%2Bd+-v' 400 '{"error": '
     request $script-json '-h' 400 '{"error": '
 done
+
+# Every POST gets an answer, its body read to its end: passed over when it is
+# no longer than the page reads, refused as too large when it is; with a length
+# given or without one (chunked, which Apache hands over as it comes).
+head -c 300000 /dev/zero | tr '\0' 'x' >"$work/small"
+head -c 3000000 /dev/zero | tr '\0' 'x' >"$work/large"
+# post SCRIPT BODY STATUS TEXT [CURL-OPTION...]
+post() {
+    script=$1
+    body=$2
+    status=$3
+    text=$4
+    shift 4
+    got=$(curl -sS --max-time 60 -o "$work/body" -w '%{http_code}' --data-binary @"$work/$body" \
+        "$@" "$base/$script.cgi?date=2003-06-14&ages")
+    what="a POST of the $body body to $script $*"
+    [ "$got" = "$status" ] || fail "$what: status $got, not $status"
+    case $(tail -n 1 "$work/body") in
+    *'</html>' | *'}') ;;
+    *) fail "$what: the answer is not whole" ;;
+    esac
+    grep -qF -- "$text" "$work/body" || fail "$what: no \"$text\" in the answer"
+}
+chunked='Transfer-Encoding: chunked'
+for script in plain passing; do
+    post $script small 200 "(74th birthday)"
+    post $script small 200 "(74th birthday)" -H "$chunked"
+    post $script large 413 "longer than the page reads (1 MiB)"
+    post $script large 413 "longer than the page reads (1 MiB)" -H "$chunked"
+    post $script-json large 413 '{"error": "The request body is longer' -H "$chunked"
+done
+got=$(curl -sS --max-time 30 -o /dev/null -w '%{http_code}' -d '' "$base/plain.cgi")
+[ "$got" = 200 ] || fail "a POST of an empty body: status $got"
+# Without a length or a chunked body a server may ask for the length itself.
+got=$(curl -sS --max-time 30 -o /dev/null -w '%{http_code}' -X POST "$base/plain.cgi")
+case $got in
+200 | 411) ;;
+*) fail "a POST without a length: status $got" ;;
+esac
 
 [ "$failed" -eq 0 ] && echo "$server: every request answered as it should"
 exit "$failed"

@@ -81,6 +81,33 @@ check usage-error "$work" "" -x
 check fatal "$work" "" -f29022003
 check bad-request "$work" "date=<b>&x"
 check search-string "$work" "%2Bd+-v" -f14062003 +d -v
+check unknown-format "$work" "format=xml"
+check trailing-and "$work" "date=2003-06-14&ages&" -f14062003 web.own
 
-[ "$failed" -eq 0 ] && echo "$(ls "$pages" | wc -l) pages valid"
+# feed NAME FOLDER QUERY ARGUMENTS...: one feed, from FOLDER, under QUERY, read
+# by its own parser.
+feed() {
+    name=$1 folder=$2 query=$3
+    shift 3
+    body=$pages/$name.feed
+    (cd "$folder" && GATEWAY_INTERFACE=CGI/1.1 QUERY_STRING=$query "$tevo" "$@") \
+        >"$work/out" 2>/dev/null
+    sed '1,/^$/d' "$work/out" >"$body"
+    case $query in
+    *format=json*) parse='import json, sys; json.load(open(sys.argv[1], encoding="utf-8"))' ;;
+    esac
+    python3 -c "$parse" "$body" 2>"$work/parse" || {
+        fail "$name: the feed does not parse"
+        cat "$work/parse"
+    }
+}
+
+if command -v python3 >/dev/null; then
+    feed json-week "$work/empty" "date=2024-02-29&ahead=7&ages&format=json" \
+        "-lib:$fixtures/../../lib/*"
+    feed json-odd "$work/odd" "date=2003-06-14&format=json" odd.own
+    feed json-refused "$work" "date=2003-02-29&format=json" web.own
+fi
+
+[ "$failed" -eq 0 ] && echo "$(ls "$pages" | wc -l) pages and feeds valid"
 exit "$failed"

@@ -40,7 +40,8 @@ trap 'exit 1' HUP INT TERM
 
 mkdir -p "$artifacts" "$work/www" "$work/home"
 for artifact in headers.txt page.html dom.html page.txt page.png page-phone.png \
-    page-desktop.png page-dark.png load.txt; do
+    page-desktop.png page-dark.png page-narrowest.png page-phone-dark.png \
+    page-desktop-dark.png load.txt; do
     rm -f "$artifacts/$artifact"
 done
 
@@ -53,7 +54,12 @@ cat >"$work/www/tevo.cgi" <<EOF
 #!/bin/sh
 exec $(quote "$tevo") -f14062003 $(quote "$fixtures/web.own")
 EOF
-chmod 755 "$work/www/tevo.cgi"
+# The shipped almanac, for the screenshots.
+cat >"$work/www/almanac.cgi" <<EOF
+#!/bin/sh
+exec $(quote "$tevo") $(quote "-lib:$fixtures/../../lib/*")
+EOF
+chmod 755 "$work/www/tevo.cgi" "$work/www/almanac.cgi"
 
 lighttpd_conf() {
     cat >"$work/lighttpd.conf" <<EOF
@@ -83,10 +89,20 @@ esac
 content_type=$(grep -i '^content-type:' "$work/headers")
 [ "$content_type" = "Content-Type: text/html; charset=utf-8" ] ||
     fail "content type header: $content_type"
-cmp -s "$fixtures/page.html" "$artifacts/page.html" || {
+# The subscription's address names the server, which page.html calls HOST.
+sed "s#webcal://127.0.0.1:$port/#webcal://HOST/#" "$artifacts/page.html" >"$work/page.html"
+cmp -s "$fixtures/page.html" "$work/page.html" || {
     fail "the page differs from page.html:"
-    diff -u "$fixtures/page.html" "$artifacts/page.html"
+    diff -u "$fixtures/page.html" "$work/page.html"
 }
+# The feed it subscribes to, and the one it links, are calendars.
+for feed in "$(sed -n 's#.*<a href="webcal://\([^"]*\)">Subscribe</a>.*#http://\1#p' \
+    "$artifacts/page.html" | sed 's/&amp;/\&/g')" "$url?date=2003-06-14&format=ics"; do
+    "$curl" -sS --max-time 30 -D "$work/feed-headers" -o "$work/feed" "$feed" || fail "no $feed"
+    tr -d '\r' <"$work/feed-headers" | grep -qx 'Content-Type: text/calendar; charset=utf-8' ||
+        fail "$feed: not a calendar"
+    head -n 1 "$work/feed" | grep -q '^BEGIN:VCALENDAR' || fail "$feed: no calendar"
+done
 
 # The page as a reader sees it: the browser's document, its tags dropped and
 # its entities read, one line for each line of text and each table row, with a
@@ -132,17 +148,40 @@ done <<EOF
 200 date=-0043-03-15
 200 date=%2B10000-01-01
 200 date=2003-06-14&ahead=3&ages
+200 date=2003-06-14&ages=
+200 date=2003-06-14&
+200 date=2003-06-14&format=json
+200 format=html
 400 date=2003-02-29
 400 date=2003-6-14
 400 date=-4713-12-31
 400 day=14
 400 date=2003-06-14&date=2003-06-15
 400 ahead=400
-400 date=2003-06-14&
+400 date=2003-06-14&&
+400 format=xml
 400 %2Bd+-v
 400 -lib:/etc/*+%2Bd
 400 $long
 EOF
+
+# The validators: a request with the page's own ETag or time gets 304 and no
+# body; HEAD gets the header alone.
+etag=$(sed -n 's/^ETag: //p' "$work/headers")
+modified=$(sed -n 's/^Last-Modified: //p' "$work/headers")
+[ -n "$etag" ] && [ -n "$modified" ] || fail "no ETag or Last-Modified: $(cat "$work/headers")"
+grep -q '^Cache-Control: public, max-age=[1-9][0-9]*$' "$work/headers" ||
+    fail "no Cache-Control: $(cat "$work/headers")"
+for condition in "If-None-Match: $etag" "If-Modified-Since: $modified"; do
+    rm -f "$work/body"
+    got=$("$curl" -sS --max-time 30 -o "$work/body" -w '%{http_code}' -H "$condition" "$url")
+    [ "$got" = 304 ] || fail "$condition: status $got, not 304"
+    [ ! -s "$work/body" ] || fail "$condition: a body with the 304"
+done
+got=$("$curl" -sS --max-time 30 -o "$work/body" -w '%{http_code}' -H 'If-None-Match: "other"' "$url")
+[ "$got" = 200 ] || fail "another ETag: status $got, not 200"
+"$curl" -sS --max-time 30 -I -o "$work/head" "$url" || fail "no answer to HEAD"
+tr -d '\r' <"$work/head" | grep -q "^ETag: $etag\$" || fail "HEAD: not the page's header"
 
 # A request body is read and passed over; the page is that of the query.
 head -c 200000 /dev/zero | tr '\0' 'x' >"$work/post"
@@ -205,16 +244,32 @@ follow() {
 }
 follow 'a[rel=prev]' "Friday, June 13, AD 2003: tevo"
 follow 'a[rel=next]' "Sunday, June 15, AD 2003: tevo"
-follow 'nav a:not([rel])' "Saturday, June 14, AD 2003: tevo"
+follow "nav a[href='?']" "Saturday, June 14, AD 2003: tevo"
+follow "nav a[href$='ahead=7']" "Saturday, June 14, AD 2003: tevo"
+# The form, which needs no script of the page: the field filled, the button
+# pressed; the page keeps ages.
+webdriver POST /url '{"url": "'"$url?date=2003-06-14&ages"'"}' >/dev/null
+webdriver POST /execute/sync \
+    '{"script": "document.getElementById(\"date\").value = \"2004-02-29\"", "args": []}' >/dev/null
+element=$(webdriver POST /element '{"using": "css selector", "value": "form button"}' |
+    sed -n 's/.*"element-[^"]*":"\([^"]*\)".*/\1/p')
+webdriver POST "/element/$element/click" '{}' >/dev/null
+title=$(webdriver GET /title | value)
+[ "$title" = "Sunday, February 29, AD 2004: tevo" ] || fail "the form leads to \"$title\""
+webdriver GET /url | grep -q 'date=2004-02-29&ages=' || fail "the form drops ages: $(webdriver GET /url)"
 webdriver POST /url '{"url": "'"$url?date=-4712-01-01"'"}' >/dev/null
 webdriver POST /elements '{"using": "css selector", "value": "a[rel=prev]"}' |
     grep -q '"value":\[\]' || fail "a link to the day before the first"
 
-# screenshot NAME WIDTH HEIGHT: the page at that window size, which must not be
-# wider than the window.
+# script JAVASCRIPT: what it returns, as WebDriver's JSON value.
+script() {
+    webdriver POST /execute/sync '{"script": "'"$1"'", "args": []}'
+}
+# screenshot NAME WIDTH HEIGHT: the page of the shipped almanac at that window
+# size, which must not be wider than the window.
 screenshot() {
     webdriver POST /window/rect '{"width": '"$2"', "height": '"$3"'}' >/dev/null
-    webdriver POST /url '{"url": "'"$url"'"}' >/dev/null
+    webdriver POST /url '{"url": "'"$almanac"'"}' >/dev/null
     webdriver GET /screenshot | value | base64 -d >"$artifacts/$1.png" 2>/dev/null
     [ "$(od -An -N4 -c "$artifacts/$1.png" 2>/dev/null | tr -d ' ')" = "211PNG" ] ||
         fail "no screenshot in $artifacts/$1.png"
@@ -222,11 +277,22 @@ screenshot() {
         '{"script": "return document.documentElement.scrollWidth <= window.innerWidth", "args": []}')
     [ "$fits" = '{"value":true}' ] || fail "$1: the page is wider than the window"
 }
+almanac="http://127.0.0.1:$port/almanac.cgi?date=2003-06-14"
+# The calendars' table is shown whole on a wide screen, folded after the
+# events on a narrow one.
+table_shown='return document.querySelector(\"table\").checkVisibility()'
+events_first='return document.querySelector(\"h2\").getBoundingClientRect().top < document.querySelector(\"details\").getBoundingClientRect().top'
+screenshot page-narrowest 320 700
 screenshot page-phone 360 780
+[ "$(script "$table_shown")" = '{"value":false}' ] || fail "360: the table is not folded"
+[ "$(script "$events_first")" = '{"value":true}' ] || fail "360: the events do not come first"
 screenshot page-desktop 1280 900
+[ "$(script "$table_shown")" = '{"value":true}' ] || fail "1280: the table is folded"
+[ "$(script "$events_first")" = '{"value":false}' ] || fail "1280: the table is not first"
 webdriver POST /goog/cdp/execute '{"cmd": "Emulation.setEmulatedMedia",
     "params": {"features": [{"name": "prefers-color-scheme", "value": "dark"}]}}' >/dev/null
-screenshot page-dark 360 780
+screenshot page-phone-dark 360 780
+screenshot page-desktop-dark 1280 900
 background=$(webdriver POST /execute/sync \
     '{"script": "return getComputedStyle(document.body).backgroundColor", "args": []}' | value)
 [ "$background" = "rgb(21, 23, 26)" ] || fail "the dark scheme's background is $background"

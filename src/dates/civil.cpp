@@ -1,4 +1,4 @@
-#include "calendars/civil.h"
+#include "dates/civil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "front/json_report.h"
+#include "library/json_text.h"
 
 #include <gtest/gtest.h>
 

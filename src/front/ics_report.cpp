@@ -1,0 +1,178 @@
+#include "front/ics_report.h"
+
+#include "front/fingerprint.h"
+#include "front/request.h"
+#include "library/event_notes.h"
+#include "library/library.h"
+#include "library/lls.h"
+#include "library/losses.h"
+#include "library/utf8.h"
+#include "state/state.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <set>
+
+namespace {
+
+constexpr char replacement_character[] = "\xEF\xBF\xBD"; // U+FFFD
+constexpr std::uint32_t tab = 0x09, line_feed = 0x0A, first_printable = 0x20, del = 0x7F;
+// The C1 controls end here, from DEL on.
+constexpr std::uint32_t last_control = 0x9F;
+
+// The octets of a content line, its line break left out.
+constexpr std::size_t line_octets = 75;
+constexpr char line_break[] = "\r\n";
+
+bool is_control(std::uint32_t code) {
+    return (code < first_printable && code != tab) || (code >= del && code <= last_control);
+}
+
+// Whether `byte` continues a UTF-8 sequence rather than beginning a character.
+bool continues(char byte) {
+    constexpr unsigned char continuation_mask = 0xC0, continuation = 0x80;
+    return (static_cast<unsigned char>(byte) & continuation_mask) == continuation;
+}
+
+} // namespace
+
+std::string ics_text(const char* text) {
+    std::string out;
+    const char* const end = text + std::strlen(text);
+    for (const char* p = text; p < end;) {
+        const Utf8Character character = utf8_character(p, static_cast<std::size_t>(end - p));
+        const std::uint32_t code = character.code_point;
+        if (character.length == 0) {
+            out += replacement_character;
+            ++p;
+            continue;
+        }
+        if (code == '\\' || code == ';' || code == ',') {
+            out += '\\';
+            out += static_cast<char>(code);
+        } else if (code == line_feed) {
+            out += "\\n";
+        } else if (is_control(code)) {
+            out += replacement_character;
+        } else {
+            out.append(p, character.length);
+        }
+        p += character.length;
+    }
+    return out;
+}
+
+std::string ics_folded(const std::string& line) {
+    std::string out;
+    std::size_t start = 0;
+    // Each line after the first gives one of its octets to the blank that begins it.
+    for (std::size_t room = line_octets; line.size() - start > room; room = line_octets - 1) {
+        std::size_t cut = start + room; // [start + 1, line.size())
+        while (cut > start + 1 && continues(line[cut])) {
+            --cut;
+        }
+        out.append(line, start, cut - start);
+        out += line_break;
+        out += ' ';
+        start = cut;
+    }
+    out.append(line, start, std::string::npos);
+    return out + line_break;
+}
+
+std::string ics_uid(std::int32_t year_shown, std::int32_t month, std::int32_t day,
+                    std::int32_t kind, std::int32_t year, const char* text) {
+    Fingerprint fingerprint;
+    fingerprint.add(kind);
+    fingerprint.add(year);
+    fingerprint.add_text(text);
+    char uid[sizeof "99991231-0123456789abcdef@tevo"];
+    std::snprintf(uid, sizeof uid, "%04d%02d%02d-%016llx@tevo", year_shown, month, day,
+                  static_cast<unsigned long long>(fingerprint.value()));
+    return uid;
+}
+
+namespace {
+
+const char* category(std::int32_t kind) {
+    switch (kind) {
+    case event_birthday:
+        return "birthday";
+    case event_anniversary:
+        return "anniversary";
+    default:
+        return "reminder";
+    }
+}
+
+std::string date_value(std::int32_t year, std::int32_t month, std::int32_t day) {
+    char value[sizeof "99991231"];
+    std::snprintf(value, sizeof value, "%04d%02d%02d", year, month, day);
+    return value;
+}
+
+// The UTC time in the form of DTSTAMP, "20030601T120000Z".
+std::string stamp_value(std::time_t time) {
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char value[sizeof "99991231T235959Z"];
+    std::strftime(value, sizeof value, "%Y%m%dT%H%M%SZ", &utc);
+    return value;
+}
+
+// The lines of one event, made whole before any is written.
+std::string event_lines(const EventRecord& record, const EventDay& day, const std::string& uid,
+                        const std::string& stamp) {
+    QueryDate after{};
+    next_day({day.year, day.month, day.day}, after);
+    return ics_folded("BEGIN:VEVENT") + ics_folded("UID:" + uid) + ics_folded("DTSTAMP:" + stamp) +
+           ics_folded("DTSTART;VALUE=DATE:" + date_value(day.year, day.month, day.day)) +
+           ics_folded("DTEND;VALUE=DATE:" + date_value(after.year, after.month, after.day)) +
+           ics_folded("SUMMARY:" + ics_text((record.text + event_notes(record, day)).c_str())) +
+           ics_folded(std::string("CATEGORIES:") + category(record.kind)) +
+           ics_folded("TRANSP:TRANSPARENT") + ics_folded("END:VEVENT");
+}
+
+void print_events(const ReportDays& days, const std::string& stamp) {
+    std::set<std::string> uids;
+    for (const auto& [section, kind] :
+         {std::pair{lib_birthdays, event_birthday}, std::pair{lib_events, event_anniversary}}) {
+        if (events == 0 || !option_on(section)) {
+            continue;
+        }
+        LLSnodeForEach<EventRecord>(ListEvents, [&, kind = kind](const EventRecord& record) {
+            if (record.kind != kind) {
+                return;
+            }
+            const auto offset = static_cast<std::size_t>(record.day_offset);
+            if (offset >= days.size()) {
+                note_loss(Loss::entry);
+                return;
+            }
+            const EventDay& day = days[offset];
+            try {
+                const std::string uid =
+                    ics_uid(day.year, day.month, day.day, record.kind, record.year, record.text);
+                if (uids.insert(uid).second) {
+                    std::fputs(event_lines(record, day, uid, stamp).c_str(), stdout);
+                }
+            } catch (const std::bad_alloc&) {
+                note_loss(Loss::entry);
+            }
+        });
+    }
+}
+
+} // namespace
+
+void ics_report(const ReportDays& days) {
+    Fingerprint unused;
+    const std::string stamp = stamp_value(add_library_files(unused));
+    std::fputs("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tevo//tevo calendar feed//EN\r\n"
+               "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:tevo\r\n",
+               stdout);
+    print_events(days, stamp);
+    std::fputs("END:VCALENDAR\r\n", stdout);
+    report_losses();
+}

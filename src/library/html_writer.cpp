@@ -1,0 +1,27 @@
+#include "library/html_writer.h"
+
+void HtmlWriter::begin_section(const ReportSection& section, ReportOutput& out) {
+    if (section.title != nullptr) {
+        out.add_text("<h2>");
+        out.add_text(section.title);
+        out.add_text("</h2>\n");
+    }
+    out.add_text("<ul>\n");
+}
+
+void HtmlWriter::end_section(const ReportSection&, ReportOutput& out) {
+    out.add_text("</ul>\n");
+}
+
+void HtmlWriter::write(const EventView& view, const ReportSection&, ReportOutput& out) {
+    out.add_text("<li>");
+    if (view.day_label != nullptr) {
+        out.add_html(view.day_label->c_str());
+    }
+    out.add(view.year_prefix, view.year_prefix_length);
+    out.add_html(view.text);
+    if (!view.notes.empty()) {
+        out.add_html(view.notes.c_str());
+    }
+    out.add_text("</li>\n");
+}

@@ -1,0 +1,234 @@
+#include "rules/rule_days.h"
+
+#include "calendars/astronomy.h"
+#include "dates/civil.h"
+#include "rules/calendar_dates.h"
+
+namespace {
+
+constexpr std::int32_t days_per_week = 7;
+constexpr std::int32_t months_per_year = 12;
+constexpr std::int32_t last_nth = -1;
+
+// What a rule's form says of a base day: whether it names it, the year of the
+// date it names in the rule's own calendar (for the age) and the Gregorian year
+// (for `since` and `until`).
+struct Base {
+    bool names = false;
+    std::int32_t own_year = 0;
+    std::int32_t gregorian_year = 0;
+};
+
+std::int32_t historical(std::int64_t astronomical) {
+    return static_cast<std::int32_t>(astronomical > 0 ? astronomical : astronomical - 1);
+}
+
+// The day Gregorian `month` `day` falls on in `year`: a day past the end of the
+// month falls on the first of the next.
+std::int64_t gregorian_day(std::int64_t year, std::int32_t month, std::int32_t day) {
+    const std::int64_t first = sdn_from_civil(year, month, 1);
+    const std::int64_t next = month == months_per_year ? sdn_from_civil(year + 1, 1, 1)
+                                                       : sdn_from_civil(year, month + 1, 1);
+    return std::min(first + day - 1, next);
+}
+
+Base named(bool names, std::int32_t own_year, std::int64_t sdn) {
+    return {names, own_year, historical(civil_from_sdn(sdn).year)};
+}
+
+// The month a calendar date's rule asks for in `year`: the Hebrew later Adar is
+// the one Adar of a common year, a Chinese leap month the year lacks the regular
+// month of its number.
+struct WantedMonth {
+    std::int32_t month;
+    bool leap;
+};
+WantedMonth wanted_month(const Rule& rule, std::int32_t year) {
+    if (rule.calendar == RuleCalendar::hebrew && rule.month == hebrew_later_adar &&
+        !hebrew_leap_year(year)) {
+        return {hebrew_later_adar - 1, false};
+    }
+    if (rule.leap_month &&
+        calendar_month_start(RuleCalendar::chinese, year, rule.month, true) == 0) {
+        return {rule.month, false};
+    }
+    return {rule.month, rule.leap_month};
+}
+
+bool in_month(const CalendarDate& date, std::int32_t month, bool leap) {
+    return date.month == month && date.leap_month == leap;
+}
+
+// Whether `date` lies in a month the rule may ask for: its own, or for the later
+// Adar also the one Adar of a common year. Only such a date needs the month the
+// rule asks for in its year, which may cost a conversion.
+bool could_be_in(const Rule& rule, const CalendarDate& date) {
+    return date.month == rule.month ||
+           (rule.calendar == RuleCalendar::hebrew && rule.month == hebrew_later_adar &&
+            date.month == hebrew_later_adar - 1);
+}
+
+Base calendar_base(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    const CalendarDate& date = dates.date(rule.calendar, sdn);
+    if (date.year == 0 || (date.day != rule.day && date.day != 1)) {
+        return {};
+    }
+    if (date.day == rule.day && could_be_in(rule, date)) {
+        const WantedMonth wanted = wanted_month(rule, date.year);
+        if (in_month(date, wanted.month, wanted.leap)) {
+            return named(true, date.year, sdn);
+        }
+    }
+    if (date.day != 1) {
+        return {};
+    }
+    const CalendarDate& before = dates.date(rule.calendar, sdn - 1);
+    if (before.year == 0 || before.day >= rule.day || !could_be_in(rule, before) ||
+        in_month(before, date.month, date.leap_month)) {
+        return {};
+    }
+    const WantedMonth wanted = wanted_month(rule, before.year);
+    return in_month(before, wanted.month, wanted.leap) ? named(true, before.year, sdn) : Base{};
+}
+
+Base weekday_base(const Rule& rule, std::int64_t sdn, const CivilDate& date) {
+    if (sunday_weekday(sdn) != rule.weekday) {
+        return {};
+    }
+    switch (rule.form) {
+    case RuleForm::every_weekday:
+        return named(true, 0, sdn);
+    case RuleForm::nth_weekday: {
+        if (rule.month != 0 && date.month != rule.month) {
+            return {};
+        }
+        const bool last = civil_from_sdn(sdn + days_per_week).month != date.month;
+        const bool names =
+            rule.nth == last_nth ? last : (date.day - 1) / days_per_week + 1 == rule.nth;
+        return named(names, 0, sdn);
+    }
+    default: {
+        // after: the named day lies 1 to 7 days before, in this year or the last;
+        // before: 1 to 7 days after, in this year or the next.
+        const bool after = rule.form == RuleForm::weekday_after;
+        const std::int64_t other_year = date.year + (after ? -1 : 1);
+        for (const std::int64_t year : {date.year, other_year}) {
+            const std::int64_t reference = gregorian_day(year, rule.month, rule.day);
+            const std::int64_t distance = after ? sdn - reference : reference - sdn;
+            if (distance >= 1 && distance <= days_per_week) {
+                return named(true, 0, reference);
+            }
+        }
+        return {};
+    }
+    }
+}
+
+DayDates::Zone zone_of(const Rule& rule) {
+    return {rule.fixed_zone, rule.zone_minutes};
+}
+
+Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    const CivilDate date = civil_from_sdn(sdn);
+    switch (rule.form) {
+    case RuleForm::gregorian:
+        return named(gregorian_day(date.year, rule.month, rule.day) == sdn, historical(date.year),
+                     sdn);
+    case RuleForm::calendar_date:
+        return calendar_base(rule, sdn, dates);
+    case RuleForm::easter:
+    case RuleForm::orthodox_easter: {
+        const std::int32_t year = historical(date.year);
+        const std::int32_t easter = dates.easter(year, rule.form == RuleForm::orthodox_easter);
+        return named(easter != 0 && easter == sdn, year, sdn);
+    }
+    case RuleForm::every_day_of_month: {
+        const std::int64_t previous = sdn_from_civil(date.year, date.month, 1) - 1;
+        const CivilDate last_month = civil_from_sdn(previous);
+        const bool names = gregorian_day(date.year, date.month, rule.day) == sdn ||
+                           gregorian_day(last_month.year, last_month.month, rule.day) == sdn;
+        return named(names, 0, sdn);
+    }
+    case RuleForm::solar_term:
+        if (date.year < first_astronomical_year || date.year > last_astronomical_year) {
+            return {};
+        }
+        return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
+                                          zone_of(rule)) == sdn,
+                     0, sdn);
+    case RuleForm::new_moon:
+    case RuleForm::full_moon:
+        return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
+                     sdn);
+    default:
+        return weekday_base(rule, sdn, date);
+    }
+}
+
+// The day the modifiers move base day `base` to.
+std::int64_t moved(const Rule& rule, std::int64_t base) {
+    const std::int64_t day = base + rule.offset;
+    const std::int32_t weekday = sunday_weekday(day);
+    for (std::int32_t i = 0; i < rule.shift_count; ++i) {
+        const RuleShift& shift = rule.shifts[static_cast<std::size_t>(i)];
+        if (shift.weekday == weekday) {
+            return day + shift.days;
+        }
+    }
+    return day;
+}
+
+bool within_bounds(const Rule& rule, std::int32_t year) {
+    return (rule.since == no_year || year >= rule.since) &&
+           (rule.until == no_year || year <= rule.until);
+}
+
+std::int32_t age_of(const Rule& rule, const Base& base) {
+    if (rule.year != no_year) {
+        return base.own_year - rule.year;
+    }
+    if (rule.since != no_year) {
+        return base.gregorian_year - rule.since;
+    }
+    return no_age;
+}
+
+} // namespace
+
+RuleMatch rule_on_day(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    // The base days that can reach `sdn`: moved by the offset alone, or by the
+    // offset and one of the `if` moves.
+    std::int32_t candidates[1 + max_rule_shifts];
+    std::size_t count = 0;
+    candidates[count++] = sdn - rule.offset;
+    for (std::int32_t i = 0; i < rule.shift_count; ++i) {
+        candidates[count++] = sdn - rule.offset - rule.shifts[static_cast<std::size_t>(i)].days;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t base_day = candidates[i];
+        bool seen = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            seen = seen || candidates[j] == base_day;
+        }
+        if (seen || moved(rule, base_day) != sdn) {
+            continue;
+        }
+        const Base base = base_on(rule, base_day, dates);
+        if (base.names && within_bounds(rule, base.gregorian_year)) {
+            return {true, age_of(rule, base)};
+        }
+    }
+    return {};
+}
+
+std::vector<RuleDay> rule_days_in(const Rule& rule, std::int32_t first, std::int32_t last,
+                                  DayDates& dates) {
+    std::vector<RuleDay> found;
+    for (std::int32_t sdn = first; sdn <= last; ++sdn) {
+        const RuleMatch match = rule_on_day(rule, sdn, dates);
+        if (match.falls) {
+            found.push_back({sdn, match.age});
+        }
+    }
+    return found;
+}

@@ -1,0 +1,267 @@
+#include "rules/rule_words.h"
+
+#include "calendars/bahai.h"
+#include "calendars/coptic.h"
+#include "calendars/islamic.h"
+#include "calendars/jewish.h"
+#include "calendars/persian.h"
+#include "dates/cal.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::size_t calendars = rule_calendar_count;
+
+// The letters U+00C0 to U+00FF stand for: '*' for the signs that are none.
+constexpr std::string_view latin_1_letters = "aaaaaaaceeeeiiii"
+                                             "dnooooo*ouuuuyts"
+                                             "aaaaaaaceeeeiiii"
+                                             "dnooooo*ouuuuyty";
+constexpr char32_t first_latin_1_letter = 0xC0;
+
+// The letters with a dot below of the Bahá'í month names, and the marks that
+// rule words leave out.
+struct LetterOf {
+    char32_t code;
+    char letter; // 0: dropped
+};
+constexpr LetterOf other_letters[] = {
+    {U'\u1E0C', 'd'}, {U'\u1E0D', 'd'}, {U'\u1E24', 'h'}, {U'\u1E25', 'h'}, {U'\u1E62', 's'},
+    {U'\u1E63', 's'}, {U'\u1E6C', 't'}, {U'\u1E6D', 't'}, {U'\u1E92', 'z'}, {U'\u1E93', 'z'},
+    {U'\u2018', 0},   {U'\u2019', 0},   {U'\u02BB', 0},   {U'\u02BC', 0},
+};
+
+// One UTF-8 character decoded from the start of `text`; its length in `length`.
+// A byte that begins no well-formed character is taken alone, as itself.
+char32_t decode(std::string_view text, std::size_t* length) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t follow = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (follow == 0 || text.size() <= follow) {
+        *length = 1;
+        return lead;
+    }
+    constexpr unsigned payload_bits = 6;
+    char32_t code = lead & (0x3Fu >> follow);
+    for (std::size_t i = 1; i <= follow; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0u) != 0x80u) {
+            *length = 1;
+            return lead;
+        }
+        code = (code << payload_bits) | (next & 0x3Fu);
+    }
+    *length = follow + 1;
+    return code;
+}
+
+// What a character becomes in a folded name: a letter, 0 for dropped, or '*' for
+// a character no name holds.
+char folded(char32_t code) {
+    if (code >= U'A' && code <= U'Z') {
+        return static_cast<char>(code - U'A' + 'a');
+    }
+    if ((code >= U'a' && code <= U'z') || (code >= U'0' && code <= U'9')) {
+        return static_cast<char>(code);
+    }
+    if (code == U'\'' || code == U'-' || code == U' ') {
+        return 0;
+    }
+    if (code >= first_latin_1_letter && code < first_latin_1_letter + latin_1_letters.size()) {
+        return latin_1_letters[code - first_latin_1_letter];
+    }
+    for (const LetterOf& other : other_letters) {
+        if (other.code == code) {
+            return other.letter;
+        }
+    }
+    return '*';
+}
+
+// The folded month names of one calendar, indexed by its month numbers.
+struct MonthNames {
+    std::int32_t first;
+    std::vector<FoldedName> names;
+};
+
+MonthNames folded_table(const char* const* table, std::int32_t first, std::int32_t last) {
+    MonthNames months{first, {}};
+    for (std::int32_t month = first; month <= last; ++month) {
+        months.names.push_back(fold_name(table[month]).value_or(FoldedName{{}, 0}));
+    }
+    return months;
+}
+
+// Indexed by RuleCalendar; the Julian months are the English ones, and Chinese
+// months have numbers only.
+std::array<MonthNames, calendars> make_month_names() {
+    return {
+        MonthNames{1, {}},
+        folded_table(JewishMonthName, 1, 13),
+        folded_table(IslamicMonthName, 1, 12),
+        folded_table(PersianMonthName, 1, 12),
+        folded_table(CopticMonthName, 1, 13),
+        folded_table(EthiopianMonthName, 1, 13),
+        folded_table(BahaiMonthName, 0, 19),
+        MonthNames{1, {}},
+        folded_table(FrenchMonthName, 1, 13),
+    };
+}
+
+const std::array<MonthNames, calendars>& month_names() {
+    static const std::array<MonthNames, calendars> names = make_month_names();
+    return names;
+}
+
+// The Hebrew names beside the line's own: the one Adar and the numbered forms.
+struct NamedMonth {
+    std::string_view name;
+    std::int32_t month;
+};
+constexpr NamedMonth hebrew_adars[] = {
+    {"adar", hebrew_later_adar}, {"adar1", 6}, {"adar2", hebrew_later_adar}};
+
+constexpr MonthNumbers month_numbers[calendars] = {
+    {1, 12, true}, {1, 13, false}, {1, 12, true}, {1, 12, true}, {1, 13, true},
+    {1, 13, true}, {0, 19, true},  {1, 12, true}, {1, 13, true},
+};
+
+constexpr std::string_view calendar_names[calendars] = {
+    "julian", "hebrew", "islamic", "persian", "coptic", "ethiopian", "bahai", "chinese", "french",
+};
+
+// The most days of each month, indexed by month from the calendar's first.
+constexpr std::int32_t julian_days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::int32_t hebrew_days[] = {30, 30, 30, 29, 30, 30, 29, 30, 29, 30, 29, 30, 29};
+constexpr std::int32_t islamic_days[] = {30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 30};
+constexpr std::int32_t persian_days[] = {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30};
+constexpr std::int32_t coptic_days[] = {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 6};
+constexpr std::int32_t bahai_days[] = {5,  19, 19, 19, 19, 19, 19, 19, 19, 19,
+                                       19, 19, 19, 19, 19, 19, 19, 19, 19, 19};
+constexpr std::int32_t chinese_days[] = {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30};
+constexpr const std::int32_t* month_days[calendars] = {
+    julian_days, hebrew_days, islamic_days, persian_days, coptic_days,
+    coptic_days, bahai_days,  chinese_days, coptic_days,
+};
+
+constexpr std::size_t short_name = 3;
+
+// Whether the folded `name` is the ASCII `whole` or, when `short_form`, its first
+// three letters.
+bool names_english(std::string_view name, std::string_view whole, bool short_form) {
+    if (name.size() != whole.size() && !(short_form && name.size() == short_name)) {
+        return false;
+    }
+    if (name.size() > whole.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char letter = whole[i] >= 'A' && whole[i] <= 'Z' ? whole[i] - 'A' + 'a' : whole[i];
+        if (letter != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The index of `name` in a table of English names, whole or its first three
+// letters.
+std::optional<std::int32_t> english_name(const char* const* table, std::int32_t size,
+                                         std::string_view name) {
+    for (std::int32_t i = 0; i < size; ++i) {
+        if (names_english(name, table[i], true)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FoldedName> fold_name(std::string_view word) {
+    FoldedName name{{}, 0};
+    std::size_t at = 0;
+    while (at < word.size()) {
+        std::size_t length = 1;
+        const char letter = folded(decode(word.substr(at), &length));
+        at += length;
+        if (letter == 0) {
+            continue;
+        }
+        if (name.size == folded_name_size) {
+            return std::nullopt;
+        }
+        name.letters[name.size++] = letter;
+    }
+    return name;
+}
+
+std::optional<std::int32_t> calendar_month_by_name(RuleCalendar calendar, std::string_view name) {
+    if (calendar == RuleCalendar::hebrew) {
+        for (const NamedMonth& adar : hebrew_adars) {
+            if (adar.name == name) {
+                return adar.month;
+            }
+        }
+    }
+    if (calendar == RuleCalendar::julian) {
+        return gregorian_month_by_name(name);
+    }
+    const MonthNames& months = month_names()[static_cast<std::size_t>(calendar)];
+    for (std::size_t i = 0; i < months.names.size(); ++i) {
+        if (name == months.names[i].view()) {
+            return months.first + static_cast<std::int32_t>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+MonthNumbers calendar_month_numbers(RuleCalendar calendar) {
+    return month_numbers[static_cast<std::size_t>(calendar)];
+}
+
+std::int32_t calendar_month_days(RuleCalendar calendar, std::int32_t month) {
+    const auto index = static_cast<std::size_t>(calendar);
+    return month_days[index][month - month_numbers[index].first];
+}
+
+std::optional<RuleCalendar> calendar_by_name(std::string_view name) {
+    for (std::size_t i = 0; i < calendars; ++i) {
+        if (calendar_names[i] == name) {
+            return static_cast<RuleCalendar>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> gregorian_month_by_name(std::string_view name) {
+    constexpr std::int32_t months = 12;
+    const auto index = english_name(gregorian_months, months, name);
+    return index ? std::optional<std::int32_t>(*index + 1) : std::nullopt;
+}
+
+std::optional<std::int32_t> weekday_by_name(std::string_view name) {
+    constexpr std::int32_t weekdays = 7;
+    return english_name(gregorian_days, weekdays, name);
+}
+
+std::optional<std::int32_t> decimal_number(std::string_view word, std::int32_t limit) {
+    if (word.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t number = 0;
+    for (const char digit : word) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + (digit - '0');
+        if (number > limit) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+std::int32_t gregorian_month_days(std::int32_t month) {
+    return julian_days[month - 1];
+}
