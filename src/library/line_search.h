@@ -18,6 +18,12 @@
 // Chosen when the program runs, on a processor that has it.
 #define TEVO_READER_AVX2 1
 #include <immintrin.h>
+#if defined(__has_include)
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define TEVO_READER_GLIBC_FEATURES 1
+#endif
+#endif
 #endif
 #endif
 
@@ -78,8 +84,16 @@ bool take_lines_one_by_one(const WantedDays& days, char* begin, char* end, Take&
 }
 
 #if defined(TEVO_READER_AVX2)
+// Whether the processor runs AVX2 and the system keeps its registers. Where the
+// C library has asked the processor already, as glibc does at every start, its
+// answer is taken: the compiler's own probe asks again at start-up, 25 µs of
+// an everyday run on a virtual machine, where each question traps.
 inline bool reader_has_avx2() {
+#if defined(TEVO_READER_GLIBC_FEATURES)
+    static const bool has = CPU_FEATURE_ACTIVE(AVX2);
+#else
     static const bool has = __builtin_cpu_supports("avx2");
+#endif
     return has;
 }
 
