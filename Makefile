@@ -27,11 +27,14 @@ run: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tevo
 	./$(BUILD)/tevo $(ARGS)
 
+# The test of the label `npm` compares the checked-in tables of two npm packages
+# with the packages themselves, installed beforehand: it is left out here
+# (`ctest --test-dir build -L npm` runs it), so that no test reaches a registry.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE npm
 
 test-quick: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE long
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'long|npm'
 
 install:
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$(PREFIX)"

@@ -71,7 +71,6 @@ S08121960 Echo 1, the first communications balloon satellite, is launched
 S08121981 IBM introduces its Personal Computer
 S08121990 Sue Hendrickson finds the skeleton of the Tyrannosaurus "Sue"
 S08131521 Hernán Cortés captures Tenochtitlan
-S08131704 Marlborough and Prince Eugene win the Battle of Blenheim
 S08131876 Wagner's first Bayreuth Festival opens with Das Rheingold
 S08131960 The Central African Republic becomes independent
 S08131961 East Germany begins building the Berlin Wall
@@ -125,7 +124,6 @@ S08221851 The yacht America wins the trophy later named the America's Cup
 S08221864 The first Geneva Convention is signed
 S08221910 Japan and Korea sign the treaty of annexation
 S08231939 Germany and the Soviet Union sign the Molotov-Ribbentrop Pact
-S08231942 German bombing of Stalingrad begins the battle for the city
 S08231966 Lunar Orbiter 1 takes the first picture of Earth from lunar orbit
 S08231989 Two million people join hands across the Baltic states: the Baltic Way
 S08232023 India's Chandrayaan-3 lands near the Moon's south pole

@@ -4,6 +4,7 @@
 #include "front/json_report.h"
 #include "front/report.h"
 #include "library/html.h"
+#include "library/waiting_output.h"
 #include "state/state.h"
 
 #include <algorithm>
@@ -418,7 +419,7 @@ bool hold_output() {
     if (real_fd < 0) {
         return false;
     }
-    page.real = fdopen(real_fd, "w");
+    page.real = descriptor_nonblocking(real_fd) ? waiting_stream(real_fd) : fdopen(real_fd, "w");
     if (page.real == nullptr) {
         close(real_fd);
         return false;

@@ -20,6 +20,7 @@
 #include "library/report_sections.h"
 #include "library/text_store.h"
 #include "library/trace.h"
+#include "library/waiting_output.h"
 #include "state/selected_day.h"
 #include "state/state.h"
 
@@ -70,6 +71,9 @@ int own_argument_count(int argc, char** argv) {
 }
 
 void start_up(int argc, char** argv) {
+    // Where no waiting stream can be had, a write that would block fails, and the
+    // run with it.
+    make_stdout_wait();
     opts = default_library_options | default_calendar_bits();
     mopts = {};
     const bool json = json_asked(argc - 1, argv + 1);

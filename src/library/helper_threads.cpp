@@ -1,10 +1,14 @@
 #include "library/helper_threads.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <new>
-#include <system_error>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -21,12 +25,25 @@ namespace {
 // 8 MiB at a time (`M_TOP_PAD`), which holds what a helper asks for in a run,
 // and a large library's run takes 15 such steps instead of 93. Pages never
 // written cost nothing; a run that starts no helper keeps the usual steps.
+//
+// Nor does a helper get a memory arena of its own: glibc reserves 64 MiB of
+// address space for each (and more as it grows), which under a limit of the
+// address space (`ulimit -v`) left too little for the events themselves. The
+// helpers ask for memory seldom, in large pieces (a range's bytes, a sort's
+// buffer), and share the program thread's arena.
 void ready_memory_for_helpers() {
 #if defined(__GLIBC__)
     constexpr int step = 8 << 20;
     mallopt(M_TOP_PAD, step);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
+
+// A helper's stack. The jobs keep little on their stacks (no deep recursion, no
+// large arrays; the week ahead of the benchmark's library runs with 64 KiB);
+// the default of 8 MiB a thread would reserve 56 MiB of address space for seven
+// helpers.
+constexpr std::size_t helper_stack_bytes = std::size_t{256} << 10;
 
 } // namespace
 
@@ -100,7 +117,7 @@ class HelperPool {
         HelperJobs* jobs = nullptr;
     };
     struct Helper {
-        std::thread thread;
+        HelperPool* pool = nullptr;
         // free or busy (`work` is its job); only the caller that takes the
         // helper writes `work` and `wakes`, before it makes the helper busy.
         std::atomic<int> state{free};
@@ -109,23 +126,36 @@ class HelperPool {
         Helper* wakes[2] = {nullptr, nullptr};
     };
 
-    // Starts the thread of a helper not started yet, with `work` for a job.
+    // Starts the thread of a helper not started yet, with `work` for a job. The
+    // thread is never joined: it serves until the process ends.
     bool start(HelperJobs& jobs, Helper& helper, const Work& work) {
+        helper.pool = this;
         helper.work = work;
         helper.state.store(busy, std::memory_order_release);
         jobs.running_.fetch_add(1, std::memory_order_relaxed);
-        try {
-            helper.thread = std::thread(&HelperPool::serve, this, &helper);
-            return true;
-        } catch (const std::system_error&) {
-        } catch (const std::bad_alloc&) {
+        pthread_attr_t attributes;
+        bool started = false;
+        if (pthread_attr_init(&attributes) == 0) {
+            pthread_t thread{};
+            started = pthread_attr_setstacksize(&attributes, helper_stack_bytes) == 0 &&
+                      pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+                      pthread_create(&thread, &attributes, serve_helper, &helper) == 0;
+            pthread_attr_destroy(&attributes);
         }
-        jobs.running_.fetch_sub(1, std::memory_order_relaxed);
-        helper.state.store(free, std::memory_order_relaxed);
-        return false;
+        if (!started) {
+            jobs.running_.fetch_sub(1, std::memory_order_relaxed);
+            helper.state.store(free, std::memory_order_relaxed);
+        }
+        return started;
     }
 
-    void serve(Helper* helper) {
+    static void* serve_helper(void* helper) {
+        auto* const serving = static_cast<Helper*>(helper);
+        serving->pool->serve(serving);
+        return nullptr;
+    }
+
+    [[noreturn]] void serve(Helper* helper) {
         for (;;) {
             // An idle helper sleeps at once: looking for the next job for a
             // while cost a quarter of a large run's processor time, for no
@@ -193,6 +223,25 @@ std::size_t threads_asked(std::size_t asked) {
     // report, and the machine's count alone costs a file read, 10 to 45 µs here.
     static const std::size_t usable = usable_processors();
     return asked != 0 ? asked : usable;
+}
+
+std::size_t address_space_left() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return SIZE_MAX;
+    }
+    // The first of the figures is the pages mapped.
+    std::FILE* const figures = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    const bool read = figures != nullptr && std::fscanf(figures, "%lu", &pages) == 1;
+    if (figures != nullptr) {
+        std::fclose(figures);
+    }
+    const auto mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    if (!read || mapped >= limit.rlim_cur) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur - mapped, SIZE_MAX));
 }
 
 std::size_t HelperJobs::run_on(std::size_t count, Job job, void* argument) {

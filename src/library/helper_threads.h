@@ -27,6 +27,13 @@ inline constexpr std::size_t most_helper_threads = 7;
 // system keeps one; else the machine's).
 std::size_t threads_asked(std::size_t asked);
 
+// How many more bytes the process may map: what its limit of address space
+// (RLIMIT_AS, `ulimit -v`) leaves beyond what it has mapped now; the largest
+// size_t when it has no limit, 0 when what it has mapped cannot be read. Work
+// shared among threads keeps more in memory at once than one thread doing it
+// alone, and under a limit shares only what the room left allows.
+std::size_t address_space_left();
+
 // The jobs a caller hands to helpers and then waits for; the destructor waits
 // for those still running.
 class HelperJobs {

@@ -18,7 +18,7 @@ void HtmlWriter::write(const EventView& view, const ReportSection&, ReportOutput
     if (view.day_label != nullptr) {
         out.add_html(view.day_label->c_str());
     }
-    out.add(view.year_prefix, view.year_prefix_length);
+    out.add_first(view.year_prefix, view.year_prefix_length);
     out.add_html(view.text);
     if (!view.notes.empty()) {
         out.add_html(view.notes.c_str());

@@ -83,6 +83,13 @@ std::size_t LibraryReader::stretch_count(std::size_t size) const {
     if (!own_read_call_ || size < sharing_.smallest_file) {
         return 1;
     }
+    // The lines the helpers find wait in memory for this thread to take them,
+    // beside what it keeps of them: under a limit of address space, a file is
+    // shared only when there is room for both, as a run on one processor keeps
+    // as much as the limit allows.
+    if (found_lines_bytes(size, days_.size()) > address_space_left() / 2) {
+        return 1;
+    }
     return std::min({threads_asked(sharing_.threads), most_scan_threads,
                      size / std::max<std::size_t>(sharing_.smallest_stretch, 1)});
 }

@@ -1,6 +1,7 @@
 #include "library/report_output.h"
 
 #include "library/html.h"
+#include "library/waiting_output.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,6 +47,11 @@ std::size_t lend_to_pipe(const char* bytes, std::size_t size) {
         iovec piece{const_cast<char*>(bytes) + lent, size - lent};
         const ssize_t taken = vmsplice(STDOUT_FILENO, &piece, 1, 0);
         if (taken < 0 && errno == EINTR) {
+            continue;
+        }
+        // A non-blocking pipe that is full: its reader makes room.
+        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            wait_until_writable(STDOUT_FILENO)) {
             continue;
         }
         if (taken <= 0) {

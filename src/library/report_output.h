@@ -54,6 +54,16 @@ class ReportOutput {
         used_ += size;
     }
     void add(char byte) { add(&byte, 1); }
+    // Adds the first `size` bytes of `bytes`: the whole array at once, in a few
+    // moves instead of a call, when the gathered bytes have room for it.
+    template <std::size_t N> void add_first(const char (&bytes)[N], std::size_t size) {
+        if (N > sizeof bytes_ - used_) {
+            add(bytes, size);
+            return;
+        }
+        std::memcpy(bytes_ + used_, bytes, N);
+        used_ += size;
+    }
     void add_text(const char* text) { add(text, std::strlen(text)); }
     // Adds `text` escaped for an HTML page (library/html.h).
     void add_html(const char* text);
@@ -92,6 +102,9 @@ class RangeBytes {
   public:
     void add(const char* bytes, std::size_t size) { bytes_.append(bytes, size); }
     void add(char byte) { bytes_.push_back(byte); }
+    template <std::size_t N> void add_first(const char (&bytes)[N], std::size_t size) {
+        add(bytes, size);
+    }
     void add_blanks(std::size_t count) { bytes_.append(count, ' '); }
     char* writable(const char* text) {
         scratch_.assign(text);

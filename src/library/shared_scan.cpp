@@ -177,13 +177,10 @@ void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stre
                 LinePass& pass) {
     FileFrom source(file, stretch.pass_start());
     pass.start(source, stretch.within_line(), stretch.pass_limit());
-    // A line counts on a wanted day about as often as its date is one of them,
-    // and what is kept of it is its text and a header of about as many bytes as
-    // a short text: room for twice the share of the stretch's bytes seldom has
-    // to grow, which costs a copy and fresh pages each time, and the pages never
-    // written cost nothing. Without memory for it the room grows as lines come.
-    constexpr std::size_t days_a_year = 366;
-    stretch.found.reserve(stretch.bytes / days_a_year * days.size() * 2);
+    // Room that seldom has to grow, which costs a copy and fresh pages each time;
+    // the pages never written cost nothing. Without memory for it the room grows
+    // as lines come.
+    stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
     bool kept = true;
     CountedLine counted;
     take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
@@ -221,6 +218,14 @@ void scan_claimed(void* argument) {
 }
 
 } // namespace
+
+std::size_t found_lines_bytes(std::size_t size, std::size_t days) {
+    // A line counts on a wanted day about as often as its date is one of them,
+    // and what is kept of it is its text and a header of about as many bytes as
+    // a short text: twice the share of the bytes.
+    constexpr std::size_t days_a_year = 366;
+    return size / days_a_year * days * 2;
+}
 
 int read_shared(const WantedDays& days, KindsKept kinds, int file, std::size_t size,
                 std::size_t threads, EventSink& sink, LinePass& pass) {

@@ -28,7 +28,7 @@ template <class Out> void write_event(const EventView& view, std::int32_t width,
         }
         indent += day_label_width;
     }
-    out.add(view.year_prefix, view.year_prefix_length);
+    out.add_first(view.year_prefix, view.year_prefix_length);
     if (!view.notes.empty()) {
         try {
             std::string shown_text = view.text + view.notes;

@@ -211,13 +211,32 @@ TEST(ChineseReference, EmacsWholeRange) {
     against_emacs(chinese_first_sdn(), chinese_last_sdn(), 1, 40);
 }
 
+// The rows "sdn year month leap day" of every day from the first row's to `last`,
+// of rows that give the first day and each day that begins a month: within a
+// month the day counts on and the rest stays.
+std::vector<std::vector<std::int64_t>>
+days_of_months(const std::vector<std::vector<std::int64_t>>& months, std::int64_t last) {
+    std::vector<std::vector<std::int64_t>> days;
+    for (std::size_t m = 0; m < months.size(); ++m) {
+        const std::int64_t end = m + 1 < months.size() ? months[m + 1].at(0) : last + 1;
+        for (std::int64_t sdn = months[m].at(0); sdn < end; ++sdn) {
+            std::vector<std::int64_t> row = months[m];
+            row.at(0) = sdn;
+            row.at(4) += sdn - months[m][0];
+            days.push_back(row);
+        }
+    }
+    return days;
+}
+
 // lunar-javascript from 1929, when China's reckoning moved to 120 E (before it,
 // that package follows the older meridian of Beijing).
 TEST(ChineseReference, LunarJavascript) {
     constexpr std::int32_t year_1929 = 2425613;
-    const auto table = tevo_test::npm_table("chinese " + std::to_string(year_1929) + " " +
-                                            std::to_string(year_2101 - 1) + " 1");
-    TEVO_REQUIRE_REFERENCE(!table.empty(), "npm lunar-javascript");
+    const auto table = days_of_months(
+        tevo_test::checked_in_table("lunar_javascript_months.txt"), year_2101 - 1);
+    ASSERT_FALSE(table.empty());
+    ASSERT_EQ(table.front().at(0), year_1929);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(year_2101 - year_1929));
     const auto starts = disputed_months(table);
     EXPECT_LE(starts.size(), 1u); // September 2057

@@ -1,5 +1,7 @@
-// The tables of the reference programs in oracles/: python3-ephem and the npm
-// packages jalaali-js and lunar-javascript, each run once for a whole table.
+// The tables of the reference programs in oracles/, python3-ephem run once for a
+// whole table, and the tables of the npm packages jalaali-js and
+// lunar-javascript checked in under tables/ (oracles/npm_tables.sh writes them,
+// and the opt-in test of the label `npm` holds them to the packages).
 #pragma once
 
 #include "reference.h"
@@ -51,23 +53,9 @@ inline std::vector<std::vector<double>> ephem_reals(const std::string& arguments
     return reference_reals(python_command("ephem_table.py", arguments));
 }
 
-// The rows of oracles/npm_table.js run with `arguments`, the two packages installed
-// into the build's own folder on first use (at the versions the tests were written
-// against); empty without node and npm or without the registry.
-inline std::vector<std::vector<std::int64_t>> npm_table(const std::string& arguments) {
-    const std::string folder = TEVO_NPM_FOLDER;
-    const std::string modules = shell_quoted(folder + "/node_modules");
-    const std::string install =
-        "mkdir -p " + shell_quoted(folder) + " && cd " + shell_quoted(folder) +
-        " && { [ -d node_modules/jalaali-js ] && [ -d node_modules/lunar-javascript ] || "
-        "flock .lock npm install --no-save --no-audit --no-fund --silent jalaali-js@2.0.1 "
-        "lunar-javascript@1.7.7; }";
-    if (!command_succeeds(install)) {
-        return {};
-    }
-    return reference_table("NODE_PATH=" + modules + " node " +
-                           shell_quoted(std::string(TEVO_ORACLES) + "/npm_table.js") + " " +
-                           arguments);
+// The rows of the checked-in table tables/`name`, its lines of comment left out.
+inline std::vector<std::vector<std::int64_t>> checked_in_table(const std::string& name) {
+    return reference_table("sed '/^#/d' " + shell_quoted(std::string(TEVO_TABLES) + "/" + name));
 }
 
 } // namespace tevo_test

@@ -92,8 +92,7 @@ TEST(Persian, DayByDayAndBackWholeRange) {
 // The official year starts of 1925 to 2088 follow the 33-year arithmetic rule of
 // jalaali-js.
 TEST(PersianReference, YearStartsOfJalaali) {
-    const auto table = tevo_test::npm_table("persian 1304 1467");
-    TEVO_REQUIRE_REFERENCE(!table.empty(), "npm jalaali-js");
+    const auto table = tevo_test::checked_in_table("jalaali_year_starts.txt");
     ASSERT_EQ(table.size(), 164u);
     for (const auto& row : table) {
         EXPECT_EQ(PersianToSdn(static_cast<std::int32_t>(row.at(0)), 1, 1), row.at(1)) << row[0];

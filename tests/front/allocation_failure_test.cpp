@@ -4,6 +4,7 @@
 // status 1 and an "error: " message when something was lost. Never a signal, and
 // never a changed report passed off as success.
 #include "run_tevo.h"
+#include "sanitized.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,7 @@ namespace {
 using tevo_test::RunOptions;
 using tevo_test::RunResult;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
+using tevo_test::sanitized;
 
 // Events of 14 June with continuation lines, so that names, events and joins all
 // allocate.

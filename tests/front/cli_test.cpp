@@ -433,6 +433,43 @@ TEST(CliOutput, FailedWriteIsAnError) {
     }
 }
 
+// A pipe that takes bytes more slowly than they come, and that is non-blocking,
+// so that a write fails with EAGAIN when it is full: the report waits for
+// room, and every byte arrives in its order, as through a blocking pipe. The
+// report is long, shared among threads and lent to the pipe where it can be,
+// and fills the pipe many times over.
+TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
+    const tevo_test::TempFolder folder;
+    std::string library;
+    for (int i = 0; i < 40000; ++i) {
+        library += (i % 2 == 0 ? "B0614" : "S0614") + std::to_string(1000 + i % 1000) + " event " +
+                   std::to_string(i) + " of a long report through a slow pipe\n";
+    }
+    tevo_test::write_file(folder.path() + "/many.own", library);
+    for (const bool page : {false, true}) {
+        SCOPED_TRACE(page ? "the page" : "the report");
+        RunOptions options;
+        options.args = {"-f14062003", "many.own"};
+        options.cwd = folder.path();
+        if (page) {
+            options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
+        }
+        const RunResult blocking = run_tevo(options);
+        ASSERT_EQ(blocking.status, 0) << blocking.err;
+        ASSERT_GT(blocking.out.size(), std::size_t{2} << 20);
+        options.nonblocking_pipe = true;
+        for (const int pause : {0, 20}) {
+            SCOPED_TRACE(pause);
+            options.read_pause_microseconds = pause;
+            const RunResult result = run_tevo(options);
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(result.status, 0);
+            EXPECT_TRUE(result.out == blocking.out)
+                << result.out.size() << " bytes, not " << blocking.out.size();
+        }
+    }
+}
+
 // Without a forced date the day comes from the clock in the time zone of TZ.
 std::string debug_date_line(std::time_t when) {
     std::tm local{};

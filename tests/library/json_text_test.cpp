@@ -15,6 +15,11 @@ TEST(JsonString, EscapesAndRepairs) {
         {"\t\n\r\b\f", "\"\\t\\n\\r\\b\\f\""},
         {"\x01\x1b\x1f\x7f", "\"\\u0001\\u001b\\u001f\\u007f\""},
         {"C1 \xc2\x9b", "\"C1 \\u009b\""},
+        // The ends of the escaped ranges and the characters just past them.
+        {"\x1f\x20\x7e\x7f", "\"\\u001f ~\\u007f\""},
+        {"\xc2\x80", "\"\\u0080\""},
+        {"\xc2\x9f", "\"\\u009f\""},
+        {"\xc2\xa0\xc2\xa1", "\"\xc2\xa0\xc2\xa1\""},
         {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82",
          "\"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82\""},
         // Not valid UTF-8: stray continuation, overlong forms, surrogates,

@@ -2,6 +2,7 @@
 // sections and their switches, the fallback pass, and the wrap on a terminal.
 #include "page_sections.h"
 #include "run_tevo.h"
+#include "sanitized.h"
 #include "temp_folder.h"
 
 #include "front/install_folders.h"
@@ -287,6 +288,44 @@ TEST_F(LibraryStage, UntrustedFilesOfTheUserFolderArePassedOver) {
                               "warning: `" + own + "/planted.own` not read: others than its " +
                               "owner may write to its folder\n");
     EXPECT_EQ(result.status, 0);
+}
+
+// Threads keep more in memory at once than one thread alone, and reserve
+// address space for their stacks and memory: under a limit of address space the
+// run on every processor still keeps all that a run on one processor keeps, and
+// prints the same report, whatever the limit leaves out.
+TEST_F(LibraryStage, ThreadsKeepWhatOneProcessorKeepsUnderAnAddressSpaceLimit) {
+    if (tevo_test::sanitized) {
+        GTEST_SKIP() << "a sanitizer's shadow memory takes more than the limit";
+    }
+    std::string library;
+    const char* const words[] = {"Clara", "inkwell", "upland", "Otto", "carder", "lantern"};
+    for (int i = 0; library.size() < (std::size_t{30} << 20); ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%c%02d%02d%04d ", i % 3 == 0 ? 'S' : 'B', 1 + i % 12,
+                      1 + i / 12 % 28, 1000 + i % 1000);
+        library += date;
+        for (int w = 0; w < 6; ++w) {
+            library += words[(i + w * 7) % 6];
+            library += ' ';
+        }
+        library += std::to_string(i) + "\n";
+    }
+    write_file(folder + "/large.own", library);
+    library.clear();
+    for (const unsigned long long megabytes : {128ULL, 192ULL}) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MiB");
+        RunOptions options;
+        options.address_space_limit = megabytes << 20;
+        options.one_processor = true;
+        const RunResult alone = run({"+a366", "large.own"}, options);
+        options.one_processor = false;
+        const RunResult shared = run({"+a366", "large.own"}, options);
+        EXPECT_EQ(shared.err, alone.err);
+        EXPECT_EQ(shared.status, alone.status);
+        EXPECT_TRUE(shared.out == alone.out)
+            << shared.out.size() << " bytes, not " << alone.out.size();
+    }
 }
 
 TEST_F(LibraryStage, DebugTracesEveryPattern) {
@@ -600,6 +639,11 @@ TEST_F(LibraryStage, DaysAheadAgreeWithTheirOwnDays) {
                                        "B0301    6A Saturday in March\n"
                                        "B0301     First of March\n"
                                        "S03021970 Second of March\n"
+                                       // A continuation gives its event its year
+                                       // and its kind.
+                                       "S03021971Cand its year is the continuation's\n"
+                                       "B12301980 Born on the thirtieth\n"
+                                       "S12301990Cand an anniversary now\n"
                                        "S12311999 Last day\n"
                                        "S0101    3New Year on a Wednesday\n"
                                        "B01022000 Second of January\n");

@@ -85,6 +85,22 @@ std::size_t characters(const std::string& text) {
 // With "In YYYY " in front, an entry this long still takes one line at 80 columns.
 constexpr std::size_t longest_text = 70;
 
+// A text is a phrase without a full stop of its own; only an abbreviation that
+// keeps its stop may end one ("Martin Luther King Jr.").
+bool ends_with_full_stop(const std::string& text) {
+    static const std::string kept_stops[] = {" Jr.", " Sr."};
+    if (text.empty() || text.back() != '.') {
+        return false;
+    }
+    for (const auto& kept : kept_stops) {
+        if (text.size() >= kept.size() &&
+            text.compare(text.size() - kept.size(), kept.size(), kept) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The fault of an entry line, or empty when it is well-formed.
 std::string entry_fault(const std::string& line) {
     static const int days_in_month[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -125,6 +141,9 @@ std::string entry_fault(const std::string& line) {
     }
     if (characters(line.substr(10)) > longest_text) {
         return "text longer than " + std::to_string(longest_text) + " characters";
+    }
+    if (ends_with_full_stop(line.substr(10))) {
+        return "text ends with a full stop";
     }
     return "";
 }

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,8 +32,9 @@ void check(bool ok, const char* what) {
     }
 }
 
-// Reads both pipes to their ends without letting either fill up.
-void drain(int out_fd, int err_fd, RunResult& result) {
+// Reads both pipes to their ends without letting either fill up, pausing
+// `pause_microseconds` after each read of standard output.
+void drain(int out_fd, int err_fd, int pause_microseconds, RunResult& result) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open_count = (out_fd >= 0) + 1;
@@ -51,6 +54,9 @@ void drain(int out_fd, int err_fd, RunResult& result) {
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                if (i == 0 && pause_microseconds > 0) {
+                    usleep(static_cast<useconds_t>(pause_microseconds));
+                }
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -110,6 +116,8 @@ RunResult run_tevo(const RunOptions& options) {
         options.out == RunOptions::Stdout::pipe && options.stdout_terminal_columns == 0;
     const bool broken = options.out == RunOptions::Stdout::broken_pipe;
     check(!(piped || broken) || pipe(out_pipe) == 0, "pipe");
+    check(!options.nonblocking_pipe || (piped && fcntl(out_pipe[1], F_SETFL, O_NONBLOCK) == 0),
+          "a non-blocking pipe");
     if (broken) {
         close(out_pipe[0]);
     }
@@ -163,6 +171,23 @@ RunResult run_tevo(const RunOptions& options) {
             dup2(out_pipe[1], STDOUT_FILENO);
             break;
         }
+        if (options.address_space_limit > 0) {
+            const rlimit limit{options.address_space_limit, options.address_space_limit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        if (options.one_processor) {
+            cpu_set_t usable;
+            CPU_ZERO(&usable);
+            sched_getaffinity(0, sizeof usable, &usable);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &usable)) {
+                    CPU_ZERO(&usable);
+                    CPU_SET(cpu, &usable);
+                    sched_setaffinity(0, sizeof usable, &usable);
+                    break;
+                }
+            }
+        }
         signal(SIGPIPE, SIG_DFL);
         dup2(err_pipe[1], STDERR_FILENO);
         if (chdir(cwd.c_str()) != 0) {
@@ -180,7 +205,10 @@ RunResult run_tevo(const RunOptions& options) {
     }
     RunResult result;
     // A terminal reads as ended (EIO) once the child has closed its end.
-    drain(out_terminal >= 0 ? out_terminal : piped ? out_pipe[0] : -1, err_pipe[0], result);
+    drain(out_terminal >= 0 ? out_terminal
+          : piped           ? out_pipe[0]
+                            : -1,
+          err_pipe[0], options.read_pause_microseconds, result);
     int status = 0;
     check(waitpid(child, &status, 0) == child, "waitpid");
     if (terminal >= 0) {

@@ -24,6 +24,16 @@ struct RunOptions {
     // Standard output: a pipe read to its end, /dev/full, a closed descriptor, or a
     // pipe whose reading end is already closed.
     enum class Stdout { pipe, dev_full, closed, broken_pipe } out = Stdout::pipe;
+    // A pipe of standard output that is non-blocking (O_NONBLOCK) at the
+    // program's end: a write that would block fails with EAGAIN.
+    bool nonblocking_pipe = false;
+    // A slow reader of standard output: after each read of at most 4 KiB it
+    // pauses this long.
+    int read_pause_microseconds = 0;
+    // When above 0, the child's limit of address space (RLIMIT_AS), in bytes.
+    unsigned long long address_space_limit = 0;
+    // The child runs on one processor only, the first it may run on.
+    bool one_processor = false;
 };
 
 struct RunResult {

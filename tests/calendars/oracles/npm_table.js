@@ -6,6 +6,9 @@
 //                                (lunar-javascript; the year numbered by the
 //                                Gregorian year it begins in, leap 1 for a leap
 //                                month)
+//   chinese-months FIRST LAST -> the same for the day FIRST and for each day to
+//                                LAST that begins a month: the days between
+//                                follow from them
 // Run from a folder whose node_modules holds both packages.
 "use strict";
 const jalaali = require("jalaali-js");
@@ -30,12 +33,15 @@ if (kind === "persian") {
         const g = jalaali.toGregorian(year, 1, 1);
         out.push(year + " " + sdnOf(g.gy, g.gm, g.gd));
     }
-} else if (kind === "chinese") {
-    for (let sdn = first; sdn <= last; sdn += step) {
+} else if (kind === "chinese" || kind === "chinese-months") {
+    const months = kind === "chinese-months";
+    for (let sdn = first; sdn <= last; sdn += months ? 1 : step) {
         const [y, m, d] = dateOf(sdn);
         const lunar = Solar.fromYmd(y, m, d).getLunar();
         const month = lunar.getMonth();
-        out.push([sdn, lunar.getYear(), Math.abs(month), month < 0 ? 1 : 0, lunar.getDay()].join(" "));
+        if (!months || sdn === first || lunar.getDay() === 1) {
+            out.push([sdn, lunar.getYear(), Math.abs(month), month < 0 ? 1 : 0, lunar.getDay()].join(" "));
+        }
     }
 }
 process.stdout.write(out.join("\n") + "\n");
