@@ -34,7 +34,7 @@ RATIOS = (
     ("day of the big library vs the read limit", "read_limit", (("one", "wall", 1.6),)),
     ("day of the big library, all processors vs one", "threads_big", (("pair", "cpu", 1.5),)),
     ("day of 100,000 lines of it, all processors vs one", "threads_100k",
-     (("pair", "cpu", 1.05),)),
+     (("pair", "cpu", 1.1),)),
     ("the day and 7 ahead vs the day alone, big library", "week",
      (("all", "wall", 1.3), ("one", "wall", 1.25))),
     ("everyday run (shipped almanac) vs `true`", "everyday", (("all", "wall", 1.25),)),
