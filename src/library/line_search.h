@@ -18,7 +18,8 @@
 // Chosen when the program runs, on a processor that has it.
 #define TEVO_READER_AVX2 1
 #include <immintrin.h>
-#if defined(__has_include)
+// glibc's header is C: GCC takes its _Bool in C++ as well, Clang does not.
+#if defined(__has_include) && !defined(__clang__)
 #if __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #define TEVO_READER_GLIBC_FEATURES 1
