@@ -18,7 +18,7 @@ seconds=${FUZZ_SECONDS:-60}
 # The reader's block: small, so that short inputs cross its ends.
 read_block=${FUZZ_READ_BLOCK:-2048}
 jobs=${FUZZ_JOBS:-$(nproc)}
-targets=(reader model wrap date switch query)
+targets=(reader model contacts wrap date switch query)
 if [ -n "${FUZZ_WALL_SECONDS:-}" ]; then
     rounds=$(((${#targets[@]} + jobs - 1) / jobs))
     seconds=$((FUZZ_WALL_SECONDS / rounds))

@@ -17,6 +17,8 @@ timings of different tevo builds compare like with like. Files written:
   day-1m.own       1,000,000 events, all on 14 June
   day-1m-mixed.own 1,000,000 events, all on 14 June, two thirds of them
                    without a year (a year field of four blanks)
+  rules-10k.all    10,000 rule lines of every form, the costly calendars among
+                   them, on days spread over the year
 """
 
 import argparse
@@ -39,6 +41,22 @@ ONE_DAY_COUNTS = {"day-100k.own": 100_000, "day-1m.own": 1_000_000}
 # Events without a year all share one group of the report's order: the sort
 # has to order them by their texts alone.
 MIXED_DAY_FILE, MIXED_DAY_COUNT, MIXED_YEARLESS_SHARE = "day-1m-mixed.own", 1_000_000, 2 / 3
+RULE_LINES = {"rules-10k.all": 10_000}
+
+# The forms of WHEN a rule line of the bench takes, each filled in with draws:
+# (template, the draws it takes). d: a day of the month up to 28, m: a month
+# number up to 12, w: a weekday, n: an ordinal, y: a year.
+RULE_FORMS = (
+    "{m:02d}-{d:02d}", "{y}-{m:02d}-{d:02d}", "hebrew {d} {hm}", "islamic {d} {m}",
+    "persian {d} {m}", "chinese {d} {m}", "bahai {d19} {m}", "coptic {d} {m}",
+    "julian {m:02d}-{d:02d}", "easter {o:+d}", "every {w}", "{n} {w} {mn}",
+    "{w} after {m:02d}-{d:02d}", "every {d}", "full-moon", "solar-term {t}",
+    "{m:02d}-{d:02d} if sat -1 if sun +1",
+)
+HEBREW_MONTHS = ("tishri", "heshvan", "kislev", "tevet", "shevat", "adar", "nisan", "iyyar",
+                 "sivan", "tammuz", "av", "elul")
+WEEKDAYS = ("sun", "mon", "tue", "wed", "thu", "fri", "sat")
+ORDINALS = ("1st", "2nd", "3rd", "4th", "last")
 
 # Invented words, free of the characters the peers give a meaning to in a text
 # (remind's % and [, gcal's % and \, the quotes that cpp pairs for calendar).
@@ -208,6 +226,21 @@ def write_mixed_day_library(path, count, rng):
     writer.close()
 
 
+def write_rule_library(path, count, rng):
+    """`count` rule lines, of the forms in turn, with drawn days."""
+    writer = LineWriter(path)
+    for index in range(count):
+        form = RULE_FORMS[index % len(RULE_FORMS)]
+        when = form.format(
+            d=rng.randint(1, 28), d19=rng.randint(1, 19), m=rng.randint(1, 12),
+            hm=rng.choice(HEBREW_MONTHS), y=rng.randint(1900, 2000), o=rng.randint(-60, 60),
+            w=rng.choice(WEEKDAYS), n=rng.choice(ORDINALS), mn=MONTH_NAMES[rng.randint(0, 11)],
+            t=15 * rng.randint(0, 23))
+        kind = rng.choice("BSR")
+        writer.write(f"={kind} {when}: {make_text(rng, 12, 60)}\n")
+    writer.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("folder", help="where to write the libraries (created if missing)")
@@ -224,9 +257,13 @@ def main():
         write_one_day_library(os.path.join(folder, name), count,
                               random.Random(SEED + offset))
     write_mixed_day_library(os.path.join(folder, MIXED_DAY_FILE), MIXED_DAY_COUNT,
-                            random.Random(SEED + 20))
+                            random.Random(SEED + 30))
+
+    for offset, (name, count) in enumerate(RULE_LINES.items(), start=20):
+        write_rule_library(os.path.join(folder, name), count, random.Random(SEED + offset))
 
     names = list(FORMATS) + list(CONTINUATION_COUNTS) + list(ONE_DAY_COUNTS) + [MIXED_DAY_FILE]
+    names += list(RULE_LINES)
     for name in names:
         size = os.path.getsize(os.path.join(folder, name))
         print(f"{name:15} {size / 1e6:7.1f} MB", file=sys.stderr)

@@ -45,6 +45,14 @@ RATIOS = (
      (("all", "wall", 1.5),)),
     ("100,000 vs 10,000 continuation lines", "cont", (("all", "wall", 12.0),)),
     ("1,000,000 vs 100,000 events on one day", "day", (("all", "wall", 12.0),)),
+    ("the day and 7 ahead vs the day alone, with 10,000 rule lines", "rules_week",
+     (("all", "wall", 1.3),)),
+)
+
+# (what is held, key of the compared pair, targets): as RATIOS, but each target
+# the most milliseconds the first command may take beyond the second.
+DIFFERENCES = (
+    ("10,000 rule lines added to the everyday run", "rules", (("all", "wall", 2.0),)),
 )
 
 MODES = ("all", "one", "pair")
@@ -105,6 +113,14 @@ def ratio_cell(rounds, clock):
     return ratio, f"{ratio:.2f}x ({min(ratios):.2f}-{max(ratios):.2f})"
 
 
+def difference_cell(rounds, clock):
+    """(median of the first command's milliseconds beyond the second's, its cell)."""
+    index = 1 if clock == "wall" else 2
+    extras = [(r[0][index] - r[1][index]) * 1000 for r in rounds]
+    extra = statistics.median(extras)
+    return extra, f"{extra:+.2f} ms ({min(extras):+.2f} to {max(extras):+.2f})"
+
+
 def print_ratios(folder, memory_big, memory_none):
     print("Each cell: the median of the rounds' ratios (their range).")
     print()
@@ -126,6 +142,17 @@ def print_ratios(folder, memory_big, memory_none):
                 for clock, limit in held)
             print(f"| {what} | {MODE_NAMES[mode]} | {cells['wall'][1]} | {cells['cpu'][1]} | "
                   f"{target} | {result} |")
+    for what, key, targets in DIFFERENCES:
+        for mode in ("all", "one"):
+            rounds = read_rounds(folder, key, mode)
+            if not rounds:
+                continue
+            cells = {clock: difference_cell(rounds, clock) for clock, _ in CLOCKS}
+            held = [(clock, most) for m, clock, most in targets if m == mode]
+            target = "; ".join(f"{clock} <= +{most:g} ms" for clock, most in held)
+            result = ", ".join(verdict(cells[clock][0] <= most) for clock, most in held)
+            print(f"| {what} | {MODE_NAMES[mode]} | {cells['wall'][1]} | {cells['cpu'][1]} | "
+                  f"{target} | {result} |")
     what = "peak memory, big library vs none"
     if memory_big is None or memory_none is None:
         print(f"| {what} | | not measured | | <= +16 MiB | n/a |")
@@ -141,7 +168,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     folder = sys.argv[1]
-    wanted = [(key, mode) for _, key, _ in RATIOS for mode in MODES]
+    wanted = [(key, mode) for _, key, _ in RATIOS + DIFFERENCES for mode in MODES]
     wanted += [(key, None) for key in SINGLE]
     measured = [(key, mode, rounds) for key, mode, rounds in
                 ((key, mode, read_rounds(folder, key, mode)) for key, mode in wanted) if rounds]

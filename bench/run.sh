@@ -348,6 +348,17 @@ main() {
     cd "$root_dir"
     compare everyday 100 20 "$(printf '%s ' lib/*)" "tevo $tevo_date" "$clean $q_tevo $tevo_date" \
         "true" "$clean /usr/bin/true"
+    # The same with 10,000 rule lines beside the almanac: what they add to the
+    # day, and the week ahead of them against the day.
+    local rules_lib q_rules
+    rules_lib="$lib/rules-10k.all"
+    q_rules=$(printf '%q' "-lib:$rules_lib")
+    compare rules 100 20 "$(printf '%s ' lib/*) $rules_lib" \
+        "tevo $tevo_date with rules-10k.all" "$q_tevo $tevo_date -lib:lib/* $q_rules" \
+        "tevo $tevo_date" "$q_tevo $tevo_date -lib:lib/*"
+    compare rules_week 100 20 "$(printf '%s ' lib/*) $rules_lib" \
+        "tevo $tevo_date +a7 with rules-10k.all" "$q_tevo $tevo_date +a7 -lib:lib/* $q_rules" \
+        "tevo $tevo_date with rules-10k.all" "$q_tevo $tevo_date -lib:lib/* $q_rules"
 
     cd "$empty"
     compare startup 100 20 "" "tevo $tevo_date -l" "$clean $q_tevo $tevo_date -l" "true" \

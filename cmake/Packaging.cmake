@@ -85,7 +85,8 @@ install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/doc/copyright ${changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.own")
 # Where the README's and the guide's links and the almanac's headers find them.
-install(FILES doc/guide.md doc/web-page.png doc/web-page-phone-dark.png doc/almanac-style.md
+install(FILES doc/guide.md doc/web-page.png doc/web-page-phone.png doc/web-page-dark.png
+              doc/web-page-phone-dark.png doc/almanac-style.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 # `make uninstall` removes what `cmake --install` wrote, as its manifest lists it,

@@ -70,8 +70,24 @@ void check_links(const Query& query) {
     }
 }
 
+// Whether the last `words.size()` of `arguments[0, count)` are those words.
+bool ends_with_words(const std::vector<const char*>& arguments, std::size_t count,
+                     const std::vector<std::string>& words) {
+    if (words.size() > count) {
+        return false;
+    }
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        if (words[w] != arguments[count - words.size() + w]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Behind a wrapper's own arguments, or its own and the query's words as they
-// stand, the server made none, or one for each of the query's words.
+// stand, the server made none, or one for each of the query's words. A query of
+// plain words (no escape, nothing a shell reads) is passed as it stands: its
+// words are the server's exactly when the arguments end with them.
 void check_server_made(const std::string& text) {
     std::vector<const char*> arguments = {"-f14062003", "web.own"};
     std::vector<std::string> words;
@@ -86,6 +102,8 @@ void check_server_made(const std::string& text) {
     for (const std::string& word : words) {
         arguments.push_back(word.c_str());
     }
+    const bool plain =
+        !text.empty() && text.find_first_of("%=&;`'\"|*?~<>^()[]{}$\\\n") == std::string::npos;
     for (const std::size_t count : {std::size_t{0}, std::size_t{2}, arguments.size()}) {
         const int made =
             server_made_arguments(text.c_str(), static_cast<int>(count), arguments.data());
@@ -93,6 +111,10 @@ void check_server_made(const std::string& text) {
               "none made, or one for each word");
         check(static_cast<std::size_t>(made) <= count, "no more made than there are");
         check(made == 0 || text.find('=') == std::string::npos, "none made of a list of pairs");
+        if (plain) {
+            check((made != 0) == ends_with_words(arguments, count, words),
+                  "plain words are the server's exactly when the arguments end with them");
+        }
     }
 }
 

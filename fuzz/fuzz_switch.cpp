@@ -128,13 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "one queued name for every name counted");
         check(mopts.days_ahead >= 0 && mopts.days_ahead <= most_days_ahead,
               "the days ahead lie in [0, 366]");
-        check((mopts.json == 0 || mopts.json == 1) && (mopts.ages == 0 || mopts.ages == 1),
-              "the JSON and ages flags are 0 or 1");
+        check((mopts.json == 0 || mopts.json == 1) && (mopts.ics == 0 || mopts.ics == 1) &&
+                  (mopts.ages == 0 || mopts.ages == 1),
+              "the JSON, feed and ages flags are 0 or 1");
         if (ends_the_run(action)) {
             break;
         }
         check(json_asked(static_cast<int>(handled.size()), handled.data()) == (mopts.json != 0),
               "the output frame's choice of JSON agrees with the switches");
+        check(ics_asked(static_cast<int>(handled.size()), handled.data()) == (mopts.ics != 0),
+              "the output frame's choice of the feed agrees with the switches");
+        check(mopts.json == 0 || mopts.ics == 0, "one document at a time");
         argument += std::strlen(argument) + 1;
     }
     tevo_fuzz::release_queue();

@@ -26,12 +26,12 @@ S08041983 Thomas Sankara comes to power in Upper Volta, now Burkina Faso
 S08042007 The Phoenix lander is launched towards Mars
 S08042020 A huge explosion of stored ammonium nitrate devastates Beirut
 S08051858 The first transatlantic telegraph cable is completed
-S08051914 An early electric traffic signal is switched on in Cleveland, Ohio
 S08051960 Upper Volta, now Burkina Faso, becomes independent
 S08051962 Nelson Mandela is arrested near Howick
 S08051963 The Partial Nuclear Test Ban Treaty is signed in Moscow
 S08052011 The Juno probe is launched towards Jupiter
 S08052016 The Rio de Janeiro Olympic Games open, the first in South America
+S08052022 The fashion designer Issey Miyake dies in Tokyo
 S08061806 Francis II gives up the crown; the Holy Roman Empire ends
 S08061825 Bolivia declares its independence
 S08061926 Gertrude Ederle becomes the first woman to swim the English Channel
@@ -58,18 +58,17 @@ S08091965 Singapore leaves Malaysia and becomes independent
 S08091974 Richard Nixon resigns; Gerald Ford becomes President
 S08101792 Parisians storm the Tuileries Palace
 S08101809 Quito proclaims self-government: Ecuador's first cry of independence
-S08101846 The Smithsonian Institution is founded
 S08101990 The Magellan probe reaches Venus
-S08111929 Babe Ruth hits his 500th home run
 S08111960 Chad becomes independent
 S08111965 Riots break out in the Watts district of Los Angeles
 S08111999 A total solar eclipse crosses Europe
-S08121851 Isaac Singer patents his sewing machine
+S08112016 Fiji wins the Olympic rugby sevens, its first Olympic gold medal
 S08121877 Asaph Hall discovers Deimos, the smaller moon of Mars
 S08121883 The last quagga dies at the Amsterdam zoo
-S08121960 Echo 1, the first communications balloon satellite, is launched
 S08121981 IBM introduces its Personal Computer
+S08121985 Japan Airlines Flight 123 crashes in the mountains of Gunma; 520 die
 S08121990 Sue Hendrickson finds the skeleton of the Tyrannosaurus "Sue"
+S08122015 Explosions at a chemical warehouse devastate the port of Tianjin
 S08131521 Hernán Cortés captures Tenochtitlan
 S08131876 Wagner's first Bayreuth Festival opens with Das Rheingold
 S08131960 The Central African Republic becomes independent
@@ -77,9 +76,9 @@ S08131961 East Germany begins building the Berlin Wall
 S08141900 International troops relieve the besieged legations in Beijing
 S08141947 Pakistan becomes independent
 S08142003 A power failure blacks out much of the northeastern US and Ontario
+S08142016 Wayde van Niekerk sets a 400 metres world record in Rio de Janeiro
 S08142021 An earthquake strikes southwestern Haiti, killing over 2,000
 S0815 778 Basques ambush Charlemagne's rearguard at Roncevaux Pass
-S08151057 Macbeth, King of Scots, is killed at Lumphanan
 S08151914 The Panama Canal opens
 S08151945 Emperor Hirohito announces Japan's surrender on the radio
 S08151947 India becomes independent
@@ -90,8 +89,8 @@ S08151975 The Hindi film Sholay opens in Indian cinemas
 S08151975 Sheikh Mujibur Rahman is assassinated in Dhaka
 S08152007 An earthquake near Pisco in Peru kills more than 500 people
 S08161819 Cavalry charge a reform meeting in Manchester: the Peterloo Massacre
-S08161858 Queen Victoria and President Buchanan exchange telegrams by cable
 S08161896 Gold is found in the Klondike, starting a gold rush
+S08161906 An earthquake devastates Valparaíso in Chile
 S08161960 Cyprus becomes independent
 S08161977 Elvis Presley dies at Graceland
 S08162009 Usain Bolt runs 100 metres in 9.58 seconds
@@ -99,7 +98,7 @@ S08171807 Robert Fulton's steamboat Clermont starts its first voyage
 S08171945 Indonesia proclaims its independence
 S08171945 George Orwell's Animal Farm is published
 S08171960 Gabon becomes independent
-S08171978 Double Eagle II completes the first balloon crossing of the Atlantic
+S08171987 The poet Carlos Drummond de Andrade dies in Rio de Janeiro
 S08171999 An earthquake near İzmit in Turkey kills some 17,000 people
 S08172008 Michael Phelps wins his eighth gold medal of the Beijing Olympics
 S08181868 In an eclipse Pierre Janssen sees the spectral line later named helium
@@ -113,11 +112,12 @@ S08191991 Hardliners attempt a coup against Gorbachev
 S08201940 Leon Trotsky is struck with an ice axe in Mexico City
 S08201975 Viking 1 is launched towards Mars
 S08201977 Voyager 2 is launched
+S08202016 Brazil wins the Olympic football gold at the Maracanã
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
-S08211959 Hawaii becomes the 50th state of the United States
 S08211983 Benigno Aquino Jr. is shot dead at Manila airport
 S08211986 Carbon dioxide from Lake Nyos, Cameroon, kills more than 1,700 people
+S08212006 The shehnai player Bismillah Khan dies in Varanasi
 S08212017 A total solar eclipse crosses the United States
 S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field
 S08221851 The yacht America wins the trophy later named the America's Cup
@@ -156,10 +156,9 @@ S08291526 The Ottomans defeat Hungary at the Battle of Mohács
 S08291831 Michael Faraday discovers electromagnetic induction
 S08291842 The Treaty of Nanking ends the First Opium War
 S08291949 The Soviet Union tests its first atomic bomb
-S08291966 The Beatles play their last paid concert, in San Francisco
+S08291976 The poet Kazi Nazrul Islam dies in Dhaka
 S08292005 Hurricane Katrina strikes the Gulf Coast of the United States
 S08301967 Thurgood Marshall is confirmed, the first Black Supreme Court justice
-S08301984 The space shuttle Discovery makes its first flight
 S08301999 East Timor votes for independence
 S08302006 The writer Naguib Mahfouz dies in Cairo
 S08311957 Malaya becomes independent

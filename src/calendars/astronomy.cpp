@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -157,14 +158,45 @@ constexpr double fk5_offset_arcsec = -0.09033;
 // The annual aberration, 20.4898" at 1 AU.
 constexpr double aberration_arcsec = 20.4898;
 
-// Nutation in longitude, in arc seconds, to about 0.5": the Moon's ascending node
-// and the mean longitudes of the Sun and the Moon.
-double nutation_in_longitude(double centuries) {
+// Nutation in longitude and in obliquity, in arc seconds, to about 0.5": the
+// Moon's ascending node and the mean longitudes of the Sun and the Moon.
+struct Nutation {
+    double longitude;
+    double obliquity;
+};
+
+Nutation nutation(double centuries) {
     const double node = 125.04452 - 1934.136261 * centuries;
     const double sun = 280.4665 + 36000.7698 * centuries;
     const double moon = 218.3165 + 481267.8813 * centuries;
-    return -17.20 * sin_deg(node) - 1.32 * sin_deg(2 * sun) - 0.23 * sin_deg(2 * moon) +
-           0.21 * sin_deg(2 * node);
+    return {-17.20 * sin_deg(node) - 1.32 * sin_deg(2 * sun) - 0.23 * sin_deg(2 * moon) +
+                0.21 * sin_deg(2 * node),
+            9.20 * cos_deg(node) + 0.57 * cos_deg(2 * sun) + 0.10 * cos_deg(2 * moon) -
+                0.09 * cos_deg(2 * node)};
+}
+
+// The Sun's apparent geocentric longitude (degrees [0, 360)) and its distance
+// (AU) at `tt`.
+struct SunEcliptic {
+    double longitude;
+    double distance;
+};
+
+SunEcliptic sun_ecliptic(double tt) {
+    const double tau = (tt - j2000) / days_per_millennium;
+    const double earth =
+        (vsop_sum(earth_l0, tau) +
+         tau * (vsop_sum(earth_l1, tau) +
+                tau * (vsop_sum(earth_l2, tau) +
+                       tau * (vsop_sum(earth_l3, tau) +
+                              tau * (vsop_sum(earth_l4, tau) + tau * vsop_sum(earth_l5, tau)))))) *
+        vsop_unit; // radians
+    const double distance = (vsop_sum(earth_r0, tau) + tau * vsop_sum(earth_r1, tau)) * vsop_unit;
+    const double centuries = (tt - j2000) / days_per_century;
+    const double geometric = earth / degree + full_circle / 2; // the Sun seen from the Earth
+    const double corrections = fk5_offset_arcsec + nutation(centuries).longitude -
+                               aberration_arcsec / distance; // arc seconds
+    return {normalized_degrees(geometric + corrections * arcsecond / degree), distance};
 }
 
 // Espenak and Meeus: TT - UT by stretches of years, in seconds.
@@ -312,20 +344,7 @@ double tt_from_ut(double ut) {
 }
 
 double solar_longitude(double tt) {
-    const double tau = (tt - j2000) / days_per_millennium;
-    const double earth =
-        (vsop_sum(earth_l0, tau) +
-         tau * (vsop_sum(earth_l1, tau) +
-                tau * (vsop_sum(earth_l2, tau) +
-                       tau * (vsop_sum(earth_l3, tau) +
-                              tau * (vsop_sum(earth_l4, tau) + tau * vsop_sum(earth_l5, tau)))))) *
-        vsop_unit; // radians
-    const double distance = (vsop_sum(earth_r0, tau) + tau * vsop_sum(earth_r1, tau)) * vsop_unit;
-    const double centuries = (tt - j2000) / days_per_century;
-    const double geometric = earth / degree + full_circle / 2; // the Sun seen from the Earth
-    const double corrections = fk5_offset_arcsec + nutation_in_longitude(centuries) -
-                               aberration_arcsec / distance; // arc seconds
-    return normalized_degrees(geometric + corrections * arcsecond / degree);
+    return sun_ecliptic(tt).longitude;
 }
 
 double solar_longitude_moment(double degrees, double tt_estimate) {
@@ -350,35 +369,142 @@ double march_equinox(std::int64_t year) {
     return ut_from_tt(solar_longitude_moment(0, estimate));
 }
 
-double sunset(std::int64_t sdn, double latitude, double longitude) {
-    // The altitude of the Sun's centre at sunset: -50', refraction and semidiameter.
-    constexpr double sunset_altitude = -0.8333;
-    constexpr double sidereal_rate = 360.98564736629; // degrees a day
+namespace {
+
+constexpr double sidereal_rate = 360.98564736629; // degrees of Earth rotation a day
+
+// The Sun in the sky at `ut`: its apparent right ascension and declination, the
+// apparent sidereal time at Greenwich and the Sun's semidiameter, in degrees.
+struct SunSky {
+    double right_ascension;
+    double declination;
+    double sidereal_time;
+    double semidiameter;
+    double parallax; // the horizontal parallax
+};
+
+SunSky sun_sky(double ut) {
     constexpr double sidereal_at_j2000 = 280.46061837;
+    constexpr double sidereal_t2 = 0.000387933;
     constexpr double obliquity_at_j2000 = 23.4392911;
     constexpr double obliquity_rate = -0.0130042; // a century
-    constexpr double hours_of_sunset_estimate = 18;
-    constexpr int steps = 4;
-    // The local day around noon of `sdn`: an evening estimate at the place's own time.
-    double ut =
-        static_cast<double>(sdn) + (hours_of_sunset_estimate - 12) / 24 - longitude / full_circle;
-    for (int step = 0; step < steps; ++step) {
-        const double tt = tt_from_ut(ut);
-        const double centuries = (tt - j2000) / days_per_century;
-        const double obliquity = obliquity_at_j2000 + obliquity_rate * centuries;
-        const double sun = solar_longitude(tt);
-        const double right_ascension =
-            std::atan2(cos_deg(obliquity) * sin_deg(sun), cos_deg(sun)) / degree;
-        const double declination = std::asin(sin_deg(obliquity) * sin_deg(sun)) / degree;
-        const double cos_hour_angle =
-            (sin_deg(sunset_altitude) - sin_deg(latitude) * sin_deg(declination)) /
-            (cos_deg(latitude) * cos_deg(declination)); // within (-1, 1) below 60 degrees
-        const double setting_hour_angle = std::acos(cos_hour_angle) / degree; // (0, 180)
-        const double sidereal = sidereal_at_j2000 + sidereal_rate * (ut - j2000);
-        const double hour_angle = sidereal + longitude - right_ascension;
-        ut += std::remainder(setting_hour_angle - hour_angle, full_circle) / sidereal_rate;
+    constexpr double semidiameter_at_1_au = 959.63 * arcsecond / degree;
+    constexpr double parallax_at_1_au = 8.794 * arcsecond / degree;
+    const double tt = tt_from_ut(ut);
+    const double centuries = (tt - j2000) / days_per_century;
+    const Nutation n = nutation(centuries);
+    const double obliquity =
+        obliquity_at_j2000 + obliquity_rate * centuries + n.obliquity * arcsecond / degree;
+    const SunEcliptic sun = sun_ecliptic(tt);
+    const double ut_centuries = (ut - j2000) / days_per_century;
+    return {
+        std::atan2(cos_deg(obliquity) * sin_deg(sun.longitude), cos_deg(sun.longitude)) / degree,
+        std::asin(sin_deg(obliquity) * sin_deg(sun.longitude)) / degree,
+        sidereal_at_j2000 + sidereal_rate * (ut - j2000) +
+            sidereal_t2 * ut_centuries * ut_centuries +
+            n.longitude * cos_deg(obliquity) * arcsecond / degree,
+        semidiameter_at_1_au / sun.distance,
+        parallax_at_1_au / sun.distance,
+    };
+}
+
+// The Sun's hour angle at `longitude`, in degrees.
+double hour_angle(const SunSky& sky, double longitude) {
+    return sky.sidereal_time + longitude - sky.right_ascension;
+}
+
+// Moments are found to this, in days (under 0.1 s).
+constexpr double close_enough = 1e-6;
+constexpr int most_steps = 10;
+
+// The moment (UT) of the Sun's transit nearest `ut` at `longitude`.
+double transit_near(double ut, double longitude) {
+    for (int step = 0; step < most_steps; ++step) {
+        const double change =
+            -std::remainder(hour_angle(sun_sky(ut), longitude), full_circle) / sidereal_rate;
+        ut += change;
+        if (std::fabs(change) < close_enough) {
+            break;
+        }
     }
     return ut;
+}
+
+// The moment (UT) after or before the transit `transit` when the Sun's upper limb
+// reaches the horizon, with the standard refraction, rising (`side` -1) or setting
+// (+1); none when the Sun does not reach it at that side of its course. Where the
+// Sun stays below the horizon at its highest, the transit, there is none; where it
+// stays above at the transit's declination, the Sun is looked at again at its
+// lowest, half a day away, whose declination may let it reach the horizon.
+std::optional<double> horizon_moment(double transit, double latitude, double longitude, int side) {
+    constexpr double refraction = 34.0 / 60; // degrees, at the horizon
+    double ut = transit;
+    bool looked_at_lowest = false;
+    for (int step = 0; step < most_steps; ++step) {
+        const SunSky sky = sun_sky(ut);
+        // The Sun's centre, as seen from the Earth's surface.
+        const double altitude = sky.parallax - refraction - sky.semidiameter;
+        const double cos_hour_angle =
+            (sin_deg(altitude) - sin_deg(latitude) * sin_deg(sky.declination)) /
+            (cos_deg(latitude) * cos_deg(sky.declination));
+        if (!(cos_hour_angle <= 1) || (cos_hour_angle < -1 && looked_at_lowest)) {
+            return std::nullopt;
+        }
+        const double now = std::remainder(hour_angle(sky, longitude), full_circle); // [-180, 180]
+        double change = 0;
+        if (cos_hour_angle < -1) {
+            looked_at_lowest = true;
+            change = (side * full_circle / 2 - now) / sidereal_rate;
+        } else {
+            const double wanted = side * std::acos(cos_hour_angle) / degree;
+            change = std::remainder(wanted - now, full_circle) / sidereal_rate;
+        }
+        ut += change;
+        if (std::fabs(change) < close_enough) {
+            break;
+        }
+    }
+    return ut;
+}
+
+// Whether the Sun's upper limb stands above the horizon at `ut`.
+bool sun_up(double ut, double latitude, double longitude) {
+    constexpr double refraction = 34.0 / 60;
+    const SunSky sky = sun_sky(ut);
+    const double altitude = sky.parallax - refraction - sky.semidiameter;
+    const double sin_height =
+        sin_deg(latitude) * sin_deg(sky.declination) +
+        cos_deg(latitude) * cos_deg(sky.declination) * cos_deg(hour_angle(sky, longitude));
+    return sin_height > sin_deg(altitude);
+}
+
+constexpr int rising = -1;
+constexpr int setting = 1;
+
+} // namespace
+
+double sunset(std::int64_t sdn, double latitude, double longitude) {
+    // The transit nearest the place's mean noon of the day.
+    const double transit =
+        transit_near(static_cast<double>(sdn) - longitude / full_circle, longitude);
+    return horizon_moment(transit, latitude, longitude, setting).value_or(transit);
+}
+
+SunDay sun_day(double ut, double latitude, double longitude) {
+    SunDay day{};
+    day.transit = transit_near(ut, longitude);
+    day.up = sun_up(day.transit, latitude, longitude);
+    day.rise = horizon_moment(day.transit, latitude, longitude, rising);
+    day.set = horizon_moment(day.transit, latitude, longitude, setting);
+    // A crossing half a day or more from the transit belongs to another one.
+    constexpr double half_day = 0.5;
+    if (day.rise && day.transit - *day.rise >= half_day) {
+        day.rise.reset();
+    }
+    if (day.set && *day.set - day.transit >= half_day) {
+        day.set.reset();
+    }
+    return day;
 }
 
 double moon_phase_moment(long lunation, MoonPhase phase) {
@@ -459,6 +585,5 @@ double moon_illuminated_fraction(double tt) {
 }
 
 bool moon_waxing(double tt) {
-    // From new (180) down to full (0) the angle falls while the Moon waxes.
-    return phase_angle(tt) < full_circle / 2;
+    return tt < moon_phase_moment(lunation_at(tt), MoonPhase::full_moon);
 }

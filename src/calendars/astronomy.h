@@ -14,8 +14,10 @@
 //   of his chapter 49, every term kept;
 // - the illuminated fraction from the phase angle of the Moon's mean elements with
 //   their six largest terms (his chapter 48, low accuracy);
-// - sunset from the Sun's apparent position, the mean obliquity and the mean
-//   sidereal time (his chapters 12, 13 and 15), to within about a minute;
+// - sunrise and sunset from the Sun's apparent position, the true obliquity and
+//   the apparent sidereal time (his chapters 12, 13, 15 and 22), the upper limb
+//   at the horizon with the standard refraction of 34', found by iterating on
+//   the hour angle; to within a minute up to 66 degrees of latitude;
 // - TT - UT (Delta T) by the polynomials of Espenak and Meeus (2006): observed
 //   values through 2005, extrapolated after.
 //
@@ -30,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // The Gregorian years for which the calendars built on this module reckon: the
 // tests hold the theories to the references over them.
@@ -62,6 +65,22 @@ double march_equinox(std::int64_t year);
 // `longitude` (degrees, north and east positive; latitudes within 60 degrees).
 double sunset(std::int64_t sdn, double latitude, double longitude);
 
+// One course of the Sun over a place: its transit (UT), whether the Sun is up
+// then, the sunrise before it and the sunset after it, each within half a day of
+// the transit, as `sunset` defines them (the Sun's parallax counted). Where the
+// Sun does not cross the horizon on one side of the transit that moment is
+// absent, and the Sun stays there as it is at the transit.
+struct SunDay {
+    double transit;
+    bool up;
+    std::optional<double> rise;
+    std::optional<double> set;
+};
+
+// The course of the Sun whose transit is nearest `ut` (UT), at `latitude` [-90, 90]
+// and `longitude` (degrees, north and east positive).
+SunDay sun_day(double ut, double latitude, double longitude);
+
 // The moment (TT) of the principal phase `phase` of lunation `lunation`, counted
 // from the new moon of 6 January 2000 (lunation 0); negative before it.
 double moon_phase_moment(long lunation, MoonPhase phase);
@@ -69,7 +88,10 @@ double moon_phase_moment(long lunation, MoonPhase phase);
 // The lunation whose new moon is the last at or before `tt` (TT).
 long lunation_at(double tt);
 
-// The fraction [0, 1] of the Moon's disk lit by the Sun at `tt` (TT), and whether
-// it is waxing (growing).
+// The fraction [0, 1] of the Moon's disk lit by the Sun at `tt` (TT).
 double moon_illuminated_fraction(double tt);
+
+// Whether the Moon waxes at `tt` (TT): from a new moon to the next full moon, by
+// the moments of the phases (so that the word agrees with the phases' times, not
+// with the lower accuracy of the fraction lit).
 bool moon_waxing(double tt);

@@ -6,6 +6,7 @@
 #include "dates/civil.h"
 
 #include <cmath>
+#include <iterator>
 
 const char* const BahaiMonthName[20] = {
     "Ayyám-i-Há", "Bahá",    "Jalál",  "Jamál",  "‘Aẓamat",   "Núr",   "Raḥmat",
@@ -22,8 +23,17 @@ namespace {
 
 // BE 1 began in March 1844.
 constexpr std::int64_t year_offset = 1843;
-constexpr std::int32_t first_astronomical_be = 172; // Naw-Rúz by the equinox from here on
-constexpr std::int32_t last_year = last_astronomical_year - year_offset - 1; // 956
+constexpr std::int32_t first_equinox_be = 172; // Naw-Rúz by the equinox from here on
+// Naw-Rúz, a day of March, of BE 172 to 189 (2015 to 2032), as the Bahá'í World
+// Centre has published it. In some of these years the equinox and the Tehran
+// sunset are so close that the sign of their difference turns on Delta T, a few
+// hundredths of a degree of longitude or the air's refraction: the published day
+// decides. The years after are reckoned.
+constexpr std::int32_t published_naw_ruz[] = {21, 20, 20, 21, 21, 20, 20, 21, 21,
+                                              20, 20, 21, 21, 20, 20, 20, 21, 20};
+constexpr std::int32_t first_reckoned_be =
+    first_equinox_be + static_cast<std::int32_t>(std::size(published_naw_ruz)); // 190
+constexpr std::int32_t last_year = last_astronomical_year - year_offset - 1;    // 956
 constexpr std::int32_t march = 3;
 constexpr std::int32_t fixed_naw_ruz_day = 21;
 constexpr double tehran_latitude = 35.6892;
@@ -40,8 +50,11 @@ constexpr std::int32_t ordinary_days = months_per_year * days_per_month;        
 // Naw-Rúz of `year` [1, 957] as a serial day number.
 std::int64_t naw_ruz(std::int64_t year) {
     const std::int64_t gregorian_year = year + year_offset;
-    if (year < first_astronomical_be) {
+    if (year < first_equinox_be) {
         return sdn_from_civil(gregorian_year, march, fixed_naw_ruz_day);
+    }
+    if (year < first_reckoned_be) {
+        return sdn_from_civil(gregorian_year, march, published_naw_ruz[year - first_equinox_be]);
     }
     // The day that ends at the first Tehran sunset after the equinox.
     const double equinox = march_equinox(gregorian_year);

@@ -3,7 +3,9 @@
 // nineteenth month. The year begins on Naw-Rúz; year BE 1 began on 21 March 1844.
 // - From BE 172 (2015) on, Naw-Rúz is the day, counted from sunset to sunset in
 //   Tehran (35.6892 N, 51.3890 E), in which the March equinox falls; Ayyám-i-Há
-//   takes the days the next Naw-Rúz leaves. The astronomy is that of module
+//   takes the days the next Naw-Rúz leaves. For BE 172 to 189 (2015 to 2032) the
+//   days are those the Bahá'í World Centre published; from BE 190 on they are
+//   reckoned. The astronomy is that of module
 //   `astronomy`, so the conversions end with BE 956, the year that begins in
 //   March 2799.
 // - Before BE 172 Naw-Rúz is 21 March, and Ayyám-i-Há has five days when the

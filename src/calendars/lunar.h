@@ -1,9 +1,13 @@
-// The Lunar line: the Moon's phase to the minute, by module `astronomy`. For a
-// day it gives the fraction of the Moon's disk lit at noon local time, whether
-// the Moon waxes or wanes then, and the next principal phase (new moon, first
-// quarter, full moon, last quarter) from the day's local midnight on, with its
-// local date and time to the minute; local time is that of the TZ environment
-// variable, as the C library reads it.
+// The Lunar line: the Moon's phase to the minute, by module `astronomy`. The line
+// is reckoned for one instant, noon local time of the day: the fraction of the
+// Moon's disk lit then, and whether the Moon waxes (from a new moon to the next
+// full moon) or wanes then, by the moments of the phases. Then the principal phase
+// (new moon, first quarter, full moon, last quarter) that falls on the day, from
+// local midnight to midnight, as the day's phase with its local time; on a day
+// without one, the next one after noon, with its local date and time. Times are
+// rounded to the nearest minute, and a phase belongs to the day of its rounded
+// minute. Local time is that of the TZ environment variable, as the C library
+// reads it.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +24,8 @@ struct NextPhase {
 };
 NextPhase next_principal_phase(std::int64_t after);
 
-// The Lunar line, "100% lit, waxing; next full moon June 14, 2003, 11:16 UTC"; the
-// minute is rounded. nullopt for a day outside the Gregorian years 1000 to 2800,
-// where the report leaves the line out, and for a day whose local time the C
-// library cannot give. Domain: every std::int32_t.
+// The Lunar line, "100% lit, waning; full moon today, 11:16 UTC" on the day of a
+// phase, else "98% lit, waning; next last quarter June 21, 2003, 14:45 UTC". nullopt for a day
+// outside the Gregorian years 1000 to 2800, where the report leaves the line out, and for a day
+// whose local time the C library cannot give. Domain: every std::int32_t.
 std::optional<std::string> lunar_report_text(std::int32_t sdn);

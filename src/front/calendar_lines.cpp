@@ -12,7 +12,9 @@
 #include "calendars/maya.h"
 #include "calendars/persian.h"
 #include "calendars/shire.h"
+#include "calendars/sun.h"
 #include "dates/cal.h"
+#include "front/place.h"
 #include "front/report.h"
 
 namespace {
@@ -57,6 +59,11 @@ constexpr CalendarLine lines[] = {
     {'s', '\0', "Shire", nullptr, true, nullptr,
      [](const GregDate& g) -> Value {
          return shire_report_text(g.year, g.month, g.day, g.daynum - 1);
+     }},
+    {'r', '\0', "Sun", nullptr, false, "Sun",
+     [](const GregDate& g) -> Value {
+         const auto place = sun_place();
+         return place ? sun_report_text(g.jdn, place->latitude, place->longitude) : std::nullopt;
      }},
 };
 

@@ -1,6 +1,7 @@
 #include "front/command_line.h"
 
 #include "front/calendar_lines.h"
+#include "front/screens.h"
 #include "library/library.h"
 #include "library/text.h"
 #include "library/trace.h"
@@ -12,8 +13,21 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <unistd.h>
 
 namespace {
+
+// The file the arguments come from, or null for the command line.
+const char* argument_file = nullptr;
+
+// " in `FILE`" after a message about an argument of a file, else nothing.
+std::string where_from() {
+    return argument_file != nullptr ? std::string(" in `") + argument_file + "`" : std::string();
+}
+
+void bad_switch(const std::string& argument) {
+    std::fprintf(stderr, "bad switch: %s%s\n", argument.c_str(), where_from().c_str());
+}
 
 // The character at `position` (counted from 1), lower-cased; '\0' past the end.
 char letter_at(const std::string& argument, std::size_t position) {
@@ -74,7 +88,7 @@ void letter_switch(const std::string& argument, bool sign, std::span<const Entry
     if (match.entry) {
         option_set(bit_of(*match.entry), sign);
     } else if (match.first_known) {
-        std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
+        bad_switch(argument);
     } else {
         assign_bits(all, sign);
     }
@@ -165,12 +179,13 @@ void force_date(const std::string& argument) {
 
 namespace {
 
-// "+aN": the events of N more days, 1 to 366; "+a" alone asks for a week, and
-// characters after the digits are ignored, as after any switch's letters. "-a"
-// is the selected day alone. A number out of range is a bad switch.
-void days_ahead_switch(const std::string& argument, bool sign) {
+// "+aN" (the events of N more days) and "+nN" (coming up on N days) set `count`
+// to N, 1 to 366; the letter alone asks for a week, and characters after the
+// digits are ignored, as after any switch's letters. "-a" and "-n" set 0. A
+// number out of range is a bad switch.
+void day_count_switch(const std::string& argument, bool sign, std::int32_t& count) {
     if (!sign) {
-        mopts.days_ahead = 0;
+        count = 0;
         return;
     }
     std::int32_t days = 0; // [0, most_days_ahead + 1]
@@ -182,17 +197,17 @@ void days_ahead_switch(const std::string& argument, bool sign) {
         days = default_days_ahead;
     }
     if (days < 1 || days > most_days_ahead) {
-        std::fprintf(stderr, "bad switch: %s\n", argument.c_str());
+        bad_switch(argument);
         return;
     }
-    mopts.days_ahead = days;
+    count = days;
 }
 
 ArgumentAction handle_switch(const std::string& argument) {
     const bool sign = argument[0] == '+';
     switch (letter_at(argument, 2)) {
     case 'a':
-        days_ahead_switch(argument, sign);
+        day_count_switch(argument, sign, mopts.days_ahead);
         return ArgumentAction::go_on;
     case 'c':
         calendar_switch(argument, sign);
@@ -217,6 +232,9 @@ ArgumentAction handle_switch(const std::string& argument) {
     case 'l':
         library_switch(argument, sign);
         return ArgumentAction::go_on;
+    case 'n':
+        day_count_switch(argument, sign, mopts.coming_days);
+        return ArgumentAction::go_on;
     case 's':
         option_set(opt_s, sign);
         return ArgumentAction::go_on;
@@ -226,7 +244,7 @@ ArgumentAction handle_switch(const std::string& argument) {
         mopts.ages = sign;
         return ArgumentAction::go_on;
     default:
-        std::fprintf(stderr, "tevo: unknown switch `%s`\n", argument.c_str());
+        name_mistake("unknown switch `" + argument + "`" + where_from());
         return ArgumentAction::usage_error;
     }
 }
@@ -247,19 +265,83 @@ bool is_switch(const char* text) {
 struct LongSwitch {
     const char* name;
     ArgumentAction action;
+    std::int32_t ModeOptions::*flag; // set by the switch, or null
 };
 
-// The two switches every GNU program knows.
+// The two switches every GNU program knows, and the check of the library files.
 constexpr LongSwitch long_switches[] = {
-    {"--help", ArgumentAction::help},
-    {"--version", ArgumentAction::version},
+    {"--help", ArgumentAction::help, nullptr},
+    {"--version", ArgumentAction::version, nullptr},
+    {"--check", ArgumentAction::go_on, &ModeOptions::check},
+    // Read before the other arguments (options_file_skipped).
+    {"--no-config", ArgumentAction::go_on, nullptr},
 };
 
 } // namespace
 
+namespace {
+
+enum class ColorChoice { automatic, always, never };
+ColorChoice color_choice = ColorChoice::automatic;
+
+struct ColorWord {
+    const char* word;
+    ColorChoice choice;
+};
+
+constexpr char color_switch[] = "--color";
+constexpr ColorWord color_words[] = {
+    {"auto", ColorChoice::automatic},
+    {"always", ColorChoice::always},
+    {"never", ColorChoice::never},
+};
+
+// "--color=WHEN"; "--color" alone, as in the GNU tools, is "always".
+ArgumentAction handle_color(const char* text) {
+    const char* when = text + sizeof color_switch - 1;
+    if (*when == '\0') {
+        color_choice = ColorChoice::always;
+        return ArgumentAction::go_on;
+    }
+    for (const ColorWord& word : color_words) {
+        if (*when == '=' && std::strcmp(when + 1, word.word) == 0) {
+            color_choice = word.choice;
+            return ArgumentAction::go_on;
+        }
+    }
+    name_mistake(std::string("--color takes auto, always or never: `") + text + "`" + where_from());
+    return ArgumentAction::usage_error;
+}
+
+bool starts_with(const char* text, const char* start) {
+    return std::strncmp(text, start, std::strlen(start)) == 0;
+}
+
+} // namespace
+
+bool report_in_color() {
+    if (mopts.html || mopts.json) {
+        return false;
+    }
+    if (color_choice != ColorChoice::automatic) {
+        return color_choice == ColorChoice::always;
+    }
+    const char* no_color = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return (no_color == nullptr || no_color[0] == '\0') && term != nullptr && term[0] != '\0' &&
+           std::strcmp(term, "dumb") != 0 && isatty(STDOUT_FILENO) == 1;
+}
+
 ArgumentAction handle_argument(const char* text) {
+    if (starts_with(text, color_switch) &&
+        (text[sizeof color_switch - 1] == '\0' || text[sizeof color_switch - 1] == '=')) {
+        return handle_color(text);
+    }
     for (const LongSwitch& long_switch : long_switches) {
         if (std::strcmp(text, long_switch.name) == 0) {
+            if (long_switch.flag != nullptr) {
+                mopts.*long_switch.flag = 1;
+            }
             return long_switch.action;
         }
     }
@@ -268,14 +350,11 @@ ArgumentAction handle_argument(const char* text) {
     }
     if (file_exists(text)) {
         if (!filename_matches(text)) {
-            std::fprintf(stderr,
-                         "warning: `%s` not read: library files end in .own, .all or .jan ... "
-                         ".dec\n",
-                         text);
+            warn_unread_name(text);
         }
         library_file_add(text);
     } else if (!resource_exists(text)) {
-        std::fprintf(stderr, "tevo: no such library file `%s`\n", text);
+        name_mistake(std::string("no such library file `") + text + "`");
         return ArgumentAction::usage_error;
     }
     return ArgumentAction::go_on;
@@ -310,4 +389,8 @@ bool json_asked(int count, char* const* arguments) {
 
 bool ics_asked(int count, char* const* arguments) {
     return document_asked(count, arguments, 'i', 'j');
+}
+
+void arguments_from(const char* file) {
+    argument_file = file;
 }

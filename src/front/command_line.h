@@ -38,3 +38,14 @@ bool ics_asked(int count, char* const* arguments);
 // year, month and day as ISO 8601 writes them. With `mopts.debug`, traces the date
 // before and after.
 void force_date(const std::string& argument);
+
+// Where the arguments handled from now on come from: a file (the options file)
+// whose name the messages of a bad or unknown switch then carry; null for the
+// command line.
+void arguments_from(const char* file);
+
+// Whether the report is to use the terminal's attributes (`mopts.color`), by
+// --color=WHEN: "always"; "never"; "auto", the default, when standard output
+// is a terminal, TERM names one other than "dumb" and NO_COLOR is unset or
+// empty. Never in an HTML page or a JSON document.
+bool report_in_color();

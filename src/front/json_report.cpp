@@ -1,6 +1,7 @@
 #include "front/json_report.h"
 
 #include "front/report.h"
+#include "library/coming_up.h"
 #include "library/library.h"
 #include "library/losses.h"
 #include "library/report_days.h"
@@ -40,13 +41,16 @@ void print_calendars() {
 
 } // namespace
 
-void json_report(const ReportDays& days) {
+void json_report(const ReportDays& days, const ComingUp* coming) {
     std::printf("{\"date\": \"%s\"", iso_date(greg.year, greg.month, greg.day).c_str());
     print_calendars();
     // The events of the sections switched on, when the library was read.
     std::int32_t kinds[most_report_sections];
     const std::size_t sections = events != 0 ? shown_kinds(kinds) : 0;
     library_write_report(days, kinds, sections, ReportFormat::json);
+    if (coming != nullptr) {
+        coming->write(ReportFormat::json);
+    }
     std::fputs("}\n", stdout);
     report_losses();
 }

@@ -5,7 +5,7 @@
 //   {"date": "2003-06-14",
 //    "calendars": [{"calendar": "Gregorian", "text": "Saturday, June 14, AD 2003"}],
 //    "events": [{"date": "2003-06-14", "kind": "birthday", "year": 1929,
-//                "text": "Grandfather Otto", "age": 74}]}
+//                "text": "Grandfather Otto", "age": 74, "own": true}]}
 //
 // "year" is null for an event without one; "dated": "--02-29" follows the text of
 // an event of 29 February shown on 1 March; "age" is there only with `mopts.ages`,
@@ -21,4 +21,7 @@
 
 // Writes the document to standard output from `greg`, the calendar switches and
 // the sorted `ListEvents`, each event dated by its day of `days`.
-void json_report(const ReportDays& days);
+// With `coming` (library/coming_up.h), its "coming" list follows "events": its
+// events, each as in "events" with "in_days", how many days ahead it lies.
+class ComingUp;
+void json_report(const ReportDays& days, const ComingUp* coming = nullptr);

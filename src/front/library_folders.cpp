@@ -1,9 +1,13 @@
 #include "front/library_folders.h"
 
 #include "front/install_folders.h"
+#include "library/library.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <new>
 
 namespace {
 
@@ -40,14 +44,19 @@ std::vector<FallbackPattern> patterns(const std::string& user_pattern,
 
 } // namespace
 
-std::string user_library_folder() {
-    if (const char* data_home = absolute_variable("XDG_DATA_HOME")) {
-        return std::string(data_home) + "/tevo/";
+std::string base_folder(const char* variable, const char* home_folder) {
+    if (const char* folder = absolute_variable(variable)) {
+        return folder;
     }
     if (const char* home = absolute_variable("HOME")) {
-        return std::string(home) + "/.local/share/tevo/";
+        return std::string(home) + "/" + home_folder;
     }
     return "";
+}
+
+std::string user_library_folder() {
+    const std::string data_home = base_folder("XDG_DATA_HOME", ".local/share");
+    return data_home.empty() ? data_home : data_home + "/tevo/";
 }
 
 std::vector<FallbackPattern> fallback_patterns() {
@@ -67,4 +76,50 @@ std::vector<std::string> fallback_folders_shown() {
         shown.push_back(std::move(folder.pattern));
     }
     return shown;
+}
+
+namespace {
+
+// `folder` ends in "/". Throws std::bad_alloc.
+std::vector<std::string> unread_files_of(const std::string& folder) {
+    std::vector<std::string> unread;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return unread;
+    }
+    try {
+        while (const dirent* entry = readdir(listing)) {
+            if (entry->d_name[0] != '.' && !filename_matches(entry->d_name)) {
+                std::string path = folder + entry->d_name;
+                if (file_exists(path.c_str())) {
+                    unread.push_back(std::move(path));
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        closedir(listing);
+        throw;
+    }
+    closedir(listing);
+    std::sort(unread.begin(), unread.end());
+    return unread;
+}
+
+} // namespace
+
+void warn_unread_folder_files() {
+    // The warnings are a help, not part of the report: without memory for
+    // them the run goes on without them.
+    try {
+        const std::string user = user_library_folder();
+        for (const std::string& folder : {user, std::string(site_library_folder) + "/"}) {
+            if (folder.empty()) {
+                continue;
+            }
+            for (const std::string& path : unread_files_of(folder)) {
+                warn_unread_name(path.c_str());
+            }
+        }
+    } catch (const std::bad_alloc&) {
+    }
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// A folder of the XDG base directories: $`variable` when it is an absolute
+// path, else $HOME/`home_folder` when HOME is one; empty when neither is.
+std::string base_folder(const char* variable, const char* home_folder);
+
 // The user's library folder: $XDG_DATA_HOME/tevo/ when XDG_DATA_HOME is an
 // absolute path, else $HOME/.local/share/tevo/ when HOME is one; empty when
 // neither is.
@@ -28,3 +32,9 @@ std::vector<FallbackPattern> fallback_patterns();
 // The same folders for a person to read: the patterns unescaped, and a line
 // saying why the user's folder is missing when it is.
 std::vector<std::string> fallback_folders_shown();
+
+// Warns of each regular file in the user's and the site's library folder whose
+// name lacks a library suffix (filename_matches), as for a file named on the
+// command line: a file put there to be read, under a name that is not. Names
+// that begin with a dot, which the folders' patterns never match, are left out.
+void warn_unread_folder_files();

@@ -5,8 +5,11 @@
 #include "front/calendar_lines.h"
 #include "front/commafmt.h"
 #include "library/html.h"
+#include "library/w_wrap.h"
 #include "state/state.h"
+#include "state/terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +22,9 @@ constexpr std::int32_t jdn_text_size = 15;
 
 // The label column is counted in characters: a UTF-8 sequence is one of them.
 constexpr std::size_t label_columns = 15;
+// What a wrapped value's line break becomes: a line feed and the label's columns.
+constexpr char continuation_indent[] = "\n               ";
+static_assert(sizeof continuation_indent == label_columns + 2, "one blank a label column");
 
 std::size_t characters(const char* text) {
     constexpr unsigned char continuation_mask = 0xC0;
@@ -48,7 +54,19 @@ void show_calendar(const char* label, const char* short_label, const char* value
         const std::size_t width = characters(short_label);
         std::printf("%s%*s", short_label,
                     static_cast<int>(width < label_columns ? label_columns - width : 0), "");
-        std::printf("%s\n", value);
+        // Wrapped as the event texts are, each further line under the value.
+        std::string wrapped(value);
+        const std::int32_t columns =
+            get_terminal_width() - static_cast<std::int32_t>(label_columns);
+        word_wrap(wrapped.data(), static_cast<std::uint32_t>(std::max(columns, 0)));
+        for (const char c : wrapped) {
+            if (c == '\n') {
+                std::fputs(continuation_indent, stdout);
+            } else {
+                std::putchar(c);
+            }
+        }
+        std::fputs("\n", stdout);
     }
 }
 

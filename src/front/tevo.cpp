@@ -3,15 +3,20 @@
 #include "dates/date_range.h"
 #include "front/build_config.h"
 #include "front/calendar_lines.h"
+#include "front/check_report.h"
 #include "front/command_line.h"
-#include "front/ics_report.h"
+#include "front/install_folders.h"
 #include "front/json_report.h"
 #include "front/library_folders.h"
+#include "front/options_file.h"
 #include "front/page.h"
 #include "front/report.h"
 #include "front/request.h"
 #include "front/screens.h"
 #include "front/time_zone.h"
+#include "library/coming_up.h"
+#include "library/event_duplicates.h"
+#include "library/ics_writer.h"
 #include "library/library.h"
 #include "library/lls.h"
 #include "library/losses.h"
@@ -24,6 +29,7 @@
 #include "state/selected_day.h"
 #include "state/state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -90,6 +96,7 @@ void start_up(int argc, char** argv) {
             criterr("cannot hold the page until its status is known: %s", std::strerror(errno));
         }
     } else {
+        screens_in_json(json);
         std::atexit(check_output);
         // A report for a file or a pipe goes out in large writes: a million events
         // make 50 MB. A terminal keeps its lines.
@@ -103,6 +110,7 @@ void start_up(int argc, char** argv) {
     std::atexit(exitfunc);
 #endif
 
+    library_set_shipped_pattern(installed_library_pattern);
     LLSsystemInit(list_slots);
     ListEvents = LLScreate(sizeof(EventRecord));
     ListLibraries = LLScreate(sizeof(char*));
@@ -132,9 +140,13 @@ void start_up(int argc, char** argv) {
 // which the tests and the fuzz targets share.
 void settle_date() {
     if (!settle_selected_day()) {
-        criterr("\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s from 1 January %d BC to 31 "
-                "December %d",
-                greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
+        char message[512];
+        std::snprintf(message, sizeof message,
+                      "\ninvalid date:\n day=%d\n month=%d\n year=%d\n%s from 1 January %d BC to "
+                      "31 December %d",
+                      greg.day, greg.month, greg.year, accepted_forms, -earliest_year, latest_year);
+        json_error(message + 1);
+        criterr("%s", message);
     }
     if (mopts.debug) {
         debug_trace("debug: raw date: %i-%i-%i\n", greg.year, greg.month, greg.day);
@@ -157,34 +169,77 @@ std::vector<FallbackPattern> fallback_patterns_or_none() {
 void collect_events(const ReportDays& days) {
     library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
+        warn_unread_folder_files();
         for (const FallbackPattern& folder : fallback_patterns_or_none()) {
             (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
         }
         library_file_read_queued(days);
     }
     report_losses();
-    if (events != 0) {
-        library_sort(days);
+    // Identical events, sorted next to one another, are shown once.
+    if (events != 0 && library_sort(days) != 0) {
+        drop_duplicate_events();
     }
 }
 
 bool library_stage_on() {
-    return option_on(lib_events) || option_on(lib_birthdays);
+    return option_on(lib_events) || option_on(lib_birthdays) || option_on(lib_r);
+}
+
+// The days after the selected one that "Coming up..." covers, with `coming`
+// (`mopts.coming_days` >= 1), and the events of the user's own libraries on them.
+ReportDays coming_up_days() {
+    const EventDay selected{greg.year, greg.month, greg.day, greg.dow};
+    const ReportDays from_selected(selected, mopts.coming_days);
+    return ReportDays(from_selected[1], mopts.coming_days - 1);
+}
+
+void coming_up_stage() {
+    if (mopts.coming_days > 0) {
+        const ReportDays days = coming_up_days();
+        ComingUp(days).write(mopts.html ? ReportFormat::html : ReportFormat::text);
+    }
+}
+
+// Whether the events of the sections `kinds` come both from the user's own
+// files and from the almanac: then a page marks the own ones.
+bool own_and_almanac(const std::int32_t* kinds, std::size_t count) {
+    bool own = false;
+    bool almanac = false;
+    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
+        if (std::find(kinds, kinds + count, record.kind) != kinds + count) {
+            (record.shipped ? almanac : own) = true;
+        }
+    });
+    return own && almanac;
 }
 
 void library_stage(const ReportDays& days) {
     collect_events(days);
+    // The reminders alone, with no rule line of the day, print nothing: as the
+    // report did before it had any.
+    if (events == 0 && !option_on(lib_events) && !option_on(lib_birthdays)) {
+        return;
+    }
     if (events == 0) {
         std::printf(mopts.html ? "<p>No birthdays or other events found for today.</p>\n"
                                : "\nNo birthdays or other events found for today.\n");
+        coming_up_stage();
         return;
     }
     std::int32_t kinds[most_report_sections];
     const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
+        mopts.mark_own = mopts.html && own_and_almanac(kinds, sections) ? 1 : 0;
         library_write_report(days, kinds, sections,
                              mopts.html ? ReportFormat::html : ReportFormat::text);
+        if (mopts.mark_own) {
+            std::printf("<p class=\"legend\">%s marks the events of your own library files; the "
+                        "others are the almanac's.</p>\n",
+                        own_marker);
+        }
     }
+    coming_up_stage();
     if (mopts.debug) {
         debug_trace("\ndebug: %i total events\n", events);
     }
@@ -227,6 +282,15 @@ void take_format(const Query& query) {
     mopts.json = query.format == Format::json ? 1 : 0;
     mopts.ics = query.format == Format::ics ? 1 : 0;
     mopts.html = query.format == Format::html ? 1 : 0;
+}
+
+// The events of the sections switched on, when the library was read, as the
+// feed; without them the feed is an empty calendar.
+void feed_report(const ReportDays& days) {
+    std::int32_t kinds[most_report_sections];
+    const std::size_t sections = events != 0 ? shown_kinds(kinds) : 0;
+    library_write_report(days, kinds, sections, ReportFormat::ics);
+    report_losses();
 }
 
 // An iCalendar date has four digits: a feed of other years is refused, by the
@@ -298,6 +362,9 @@ void begin_library_stage() {
 int run(int argc, char** argv) {
     argc = own_argument_count(argc, argv);
     start_up(argc, argv);
+    if (!mopts.cgi && !options_file_skipped(argc - 1, argv + 1)) {
+        apply_options_file();
+    }
     for (int i = 1; i < argc; ++i) {
         switch (handle_argument(argv[i])) {
         case ArgumentAction::go_on:
@@ -309,6 +376,12 @@ int run(int argc, char** argv) {
         case ArgumentAction::usage_error:
             show_usage(1);
         }
+    }
+    options_file_trace();
+    mopts.color = report_in_color() ? 1 : 0;
+    if (mopts.check && !mopts.cgi) {
+        begin_library_stage();
+        return check_library_files();
     }
     const Query query = mopts.cgi ? take_request() : Query{};
     settle_date();
@@ -323,7 +396,11 @@ int run(int argc, char** argv) {
             collect_events(days);
         }
         if (mopts.ics) {
-            ics_report(days);
+            feed_report(days);
+        } else if (library_stage_on() && mopts.coming_days > 0) {
+            const ReportDays coming_days = coming_up_days();
+            const ComingUp coming(coming_days);
+            json_report(days, &coming);
         } else {
             json_report(days);
         }

@@ -50,6 +50,8 @@ bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match)
     EventRecord record{line.year, line.kind, copy};
     record.day_offset = match.day;
     record.leap_day_moved = match.leap_day_moved;
+    record.own_years = match.own_years;
+    record.shipped = !own_file_;
     if (LLSnodeAppendFrom(ListEvents, &record) != 0) {
         note_loss(Loss::event);
         return false;

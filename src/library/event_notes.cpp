@@ -30,6 +30,10 @@ std::int32_t years_on(std::int32_t event_year, std::int32_t day_year) {
     return day_year - event_year - no_year_zero;
 }
 
+std::int32_t event_years(const EventRecord& record, const EventDay& day) {
+    return record.own_years != years_by_year ? record.own_years : years_on(record.year, day.year);
+}
+
 std::string years_note(std::int32_t kind, std::int32_t years) {
     const std::string count = std::to_string(years);
     switch (kind) {
@@ -42,16 +46,23 @@ std::string years_note(std::int32_t kind, std::int32_t years) {
     }
 }
 
-std::string event_notes(const EventRecord& record, const EventDay& day) {
+std::string event_notes(const EventRecord& record, const EventDay& day, const std::string& when) {
     std::string notes;
     if (record.leap_day_moved) {
         notes = std::to_string(leap_day) + " " + gregorian_months[february - 1];
     }
-    const std::int32_t years = mopts.ages ? years_on(record.year, day.year) : -1;
+    const std::int32_t years = mopts.ages ? event_years(record, day) : -1;
     if (years >= 1) {
         notes += (notes.empty() ? "" : ", ") + years_note(record.kind, years);
     }
+    if (!when.empty()) {
+        notes += (notes.empty() ? "" : ", ") + when;
+    }
     return notes.empty() ? notes : " (" + notes + ")";
+}
+
+std::string days_from_now(std::int32_t days) {
+    return days == 1 ? "tomorrow" : "in " + std::to_string(days) + " days";
 }
 
 std::string day_label(const EventDay& day) {

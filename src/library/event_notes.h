@@ -18,13 +18,23 @@ using EventDay = WantedDay;
 // `day_year`.
 std::int32_t years_on(std::int32_t event_year, std::int32_t day_year);
 
+// How many years `record` is on `day`: its own years when a rule counts them,
+// else years_on its year; -1 for none.
+std::int32_t event_years(const EventRecord& record, const EventDay& day);
+
 // "74th birthday" for a birthday, "41st anniversary" for an anniversary, "3
 // years" for any other kind; `years` >= 1.
 std::string years_note(std::int32_t kind, std::int32_t years);
 
 // The notes of `record` falling on `day`, " (29 February, 74th birthday)", with
-// the years when `mopts.ages` is on and they are 1 or more; empty without notes.
-std::string event_notes(const EventRecord& record, const EventDay& day);
+// the years when `mopts.ages` is on and they are 1 or more, and `when` last
+// ("tomorrow") unless it is empty; empty without notes.
+std::string event_notes(const EventRecord& record, const EventDay& day,
+                        const std::string& when = std::string());
+
+// How far a day of "Coming up..." lies ahead: "tomorrow", "in 3 days"; `days`
+// >= 1.
+std::string days_from_now(std::int32_t days);
 
 // The day in front of an event when several days are shown: "Sun Jun 15 ", a
 // fixed width of `day_label_width` columns.

@@ -35,6 +35,11 @@ bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity
 struct DayMatch {
     WantedDays::Index day; // its index in the WantedDays
     bool leap_day_moved;   // the line is dated 29 February, and the day is 1 March
+    // The years a rule line counts on the day in its own calendar, as
+    // EventRecord::own_years. No member has a default: a CountedLine holds room
+    // for a match on every wanted day, and is made for every line that may
+    // count, so that its room must cost nothing until it is written.
+    OwnYears own_years;
 };
 
 // Where the reader puts what it takes.
@@ -44,4 +49,9 @@ class EventSink {
     // Called once for each line that counts on one or more wanted days: `matches`
     // names them, `count` of them (>= 1), in the order the days were added.
     virtual void take(const EventLine& line, const DayMatch* matches, std::size_t count) = 0;
+    // Whether the lines to come are of a library of the user's own (EventRecord).
+    void from_own_file(bool own) { own_file_ = own; }
+
+  protected:
+    bool own_file_ = true;
 };

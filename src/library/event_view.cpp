@@ -47,6 +47,7 @@ bool event_view(const EventRecord& record, const ReportDays& days, bool with_tex
     view.kind = static_cast<EventKind>(record.kind);
     view.leap_day_moved = record.leap_day_moved;
     view.own = !record.shipped;
+    view.in_days = 0;
     view.ages = mopts.ages != 0;
     const auto offset = static_cast<std::size_t>(record.day_offset);
     if (offset >= days.size()) {
@@ -54,7 +55,7 @@ bool event_view(const EventRecord& record, const ReportDays& days, bool with_tex
     }
     view.day = &days[offset];
     if (view.ages) {
-        view.years = years_on(record.year, view.day->year);
+        view.years = event_years(record, *view.day);
     }
     if (!with_text) {
         return true;

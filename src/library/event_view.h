@@ -33,11 +33,15 @@ struct EventView {
     // Dated 29 February, and shown on 1 March of a year without that day.
     bool leap_day_moved = false;
     // The ages are shown (`mopts.ages`): `years` is how many years the event is
-    // on its day (years_on), -1 when it has no year or its year is later.
+    // on its day (event_years: in its own calendar for a rule line that counts
+    // them so), -1 when it has no year or its year is later.
     bool ages = false;
     std::int32_t years = -1;
     // From the user's own library, not from the almanac installed with tevo.
     bool own = true;
+    // Of "Coming up..." (library/coming_up.h): how many days ahead its day lies,
+    // [1, 366]; 0 for an event of the day's report.
+    std::int32_t in_days = 0;
 };
 
 // Makes the view of `record` among `days` in `view` (a view made before may be

@@ -14,7 +14,13 @@ void HtmlWriter::end_section(const ReportSection&, ReportOutput& out) {
 }
 
 void HtmlWriter::write(const EventView& view, const ReportSection&, ReportOutput& out) {
-    out.add_text("<li>");
+    if (mark_own_ && view.own) {
+        out.add_text("<li class=\"own\">");
+        out.add_text(own_marker);
+        out.add_text(" ");
+    } else {
+        out.add_text("<li>");
+    }
     if (view.day_label != nullptr) {
         out.add_html(view.day_label->c_str());
     }

@@ -5,13 +5,22 @@
 //   <ul>
 //   <li>In 1929 Grandfather Otto (74th birthday)</li>
 //   </ul>
+//
+// A writer that marks the user's own events gives each of them a class and the
+// star of `own_marker` (library/library.h):
+//   <li class="own"><span class="mark">★</span> In 1929 Grandfather Otto</li>
 #pragma once
 
 #include "library/event_writer.h"
+#include "library/report_formats.h"
 
 class HtmlWriter final : public EventWriter {
   public:
+    explicit HtmlWriter(const WriterSettings& settings) : mark_own_(settings.mark_own) {}
     void begin_section(const ReportSection& section, ReportOutput& out) override;
     void end_section(const ReportSection& section, ReportOutput& out) override;
     void write(const EventView& view, const ReportSection& section, ReportOutput& out) override;
+
+  private:
+    bool mark_own_;
 };

@@ -25,13 +25,19 @@ std::string entry(const EventView& view, const ReportSection& section) {
     if (view.ages) {
         entry += ", \"age\": " + number_or_null(view.years >= 0, view.years);
     }
+    entry += view.own ? ", \"own\": true" : ", \"own\": false";
+    if (view.in_days > 0) {
+        entry += ", \"in_days\": " + std::to_string(view.in_days);
+    }
     return entry + "}";
 }
 
 } // namespace
 
 void JsonWriter::begin_report(ReportOutput& out) {
-    out.add_text(",\n \"events\": [");
+    out.add_text(",\n \"");
+    out.add_text(list_);
+    out.add_text("\": [");
 }
 
 void JsonWriter::end_report(ReportOutput& out) {

@@ -2,13 +2,15 @@
 // entry an event, the sections' events one after another without headings.
 //
 //   "events": [{"date": "2003-06-14", "kind": "birthday", "year": 1929,
-//               "text": "Grandfather Otto", "age": 74}]
+//               "text": "Grandfather Otto", "age": 74, "own": true}]
 #pragma once
 
 #include "library/event_writer.h"
+#include "library/report_formats.h"
 
 class JsonWriter final : public EventWriter {
   public:
+    explicit JsonWriter(const WriterSettings& settings) : list_(settings.json_list) {}
     bool text_notes() const override { return false; }
     void begin_report(ReportOutput& out) override;
     void end_report(ReportOutput& out) override;
@@ -19,5 +21,6 @@ class JsonWriter final : public EventWriter {
     void write(const EventView& view, const ReportSection& section, ReportOutput& out) override;
 
   private:
+    const char* list_;
     const char* separator_ = "\n  ";
 };

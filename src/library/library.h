@@ -24,9 +24,15 @@ class ReportDays;
 // Event kinds, as the report's sections know them.
 enum EventKind : std::int32_t {
     event_anniversary = 1, // line kind "S"
-    event_reminder = 2,    // no line produces it
+    event_reminder = 2,    // rule line kind "R"
     event_birthday = 3,    // line kind "B"
 };
+
+// The years a rule line counts for an event in its own calendar: [-1, 32767],
+// -1 for none; `years_by_year` when they are those from its year to its day's
+// (event_notes.h). Two bytes, so that an event record keeps its size.
+using OwnYears = std::int16_t;
+inline constexpr OwnYears years_by_year = INT16_MIN;
 
 // One event; the record type of `ListEvents`. The text lives in the text store.
 struct EventRecord {
@@ -38,9 +44,17 @@ struct EventRecord {
     // Dated 29 February, and taken on 1 March of a year without that day.
     bool leap_day_moved = false;
     // Read from the almanac installed with tevo rather than the user's own
-    // library; set by nothing yet.
+    // library (library_file_shipped).
     bool shipped = false;
+    // How many years it is on its day when a rule line counts them in its own
+    // calendar (a Hebrew birthday in Hebrew years); `years_by_year` for every
+    // fixed-column line.
+    OwnYears own_years = years_by_year;
 };
+
+// What marks an own event on a page that also shows the almanac's (with
+// `mopts.mark_own`): a star, in an element of class "mark".
+inline constexpr char own_marker[] = "<span class=\"mark\">\u2605</span>";
 
 // Library files.
 //
@@ -59,10 +73,20 @@ void library_file_add(const char* pattern);
 // warning naming it and saying why.
 inline constexpr long long largest_folder_file = 64LL << 20;
 void library_folder_add(const char* pattern);
-// 1 when `name` ends, in any letter case, in ".own", ".all" or ".jan" to ".dec"
-// (the star of each suffix pattern runs across folder separators and leading
+// 1 when `name` ends, in any letter case, in ".own", ".all", ".jan" to ".dec" or
+// ".vcf" (the star of each suffix pattern runs across folder separators and leading
 // dots); else 0.
 int filename_matches(const char* name);
+// The pattern of the library installed with the program (copied), whose files
+// are the shipped almanac; empty, the default, for none.
+void library_set_shipped_pattern(const char* pattern);
+// Whether `path`, as queued, lies in that pattern's folder or below it (no
+// ".." after it leading out again): a file of the installed almanac, such as
+// its optional country files, not one of the user's own libraries.
+bool library_file_shipped(const char* path);
+// Writes the warning that the file `path` is not read, its name lacking a
+// library suffix, with the suffixes, to standard error.
+void warn_unread_name(const char* path);
 // Appends a heap copy of `name` to `ListLibraries` and counts it in `libraries`.
 void library_file_queue(const char* name);
 // 1 when the status of `path` can be read and shows a regular file; else 0.
@@ -78,6 +102,9 @@ int resource_exists(const char* path);
 // file is read once for all of `days`; of several, every day's events are those
 // of a reading for that day alone (DaysCollector).
 void library_file_read_queued(const ReportDays& days);
+// The same for the queued files of the user's own libraries alone (those that
+// are not library_file_shipped), as for several days.
+void library_file_read_own(const ReportDays& days);
 // Reads one library file as a line-by-line read of 1023 characters at most would,
 // taking every line of kind "B" or "S" that counts on the selected day as
 // `library_entry_add` does. A line ends at its line feed; a carriage return just

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fnmatch.h>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -21,10 +22,11 @@ namespace {
 
 // A name is a library file when it ends in one of these, letter case ignored:
 // it matches the pattern of a star and the suffix, whose star takes anything.
+// ".vcf" is an address book (library/contacts.h).
 constexpr std::size_t suffix_length = 4;
 constexpr const char library_suffixes[][suffix_length + 1] = {
-    ".own", ".all", ".jan", ".feb", ".mar", ".apr", ".may",
-    ".jun", ".jul", ".aug", ".sep", ".oct", ".nov", ".dec",
+    ".own", ".all", ".jan", ".feb", ".mar", ".apr", ".may", ".jun",
+    ".jul", ".aug", ".sep", ".oct", ".nov", ".dec", ".vcf",
 };
 
 // Queues the paths `pattern` names that pass the suffix filter and `admit`.
@@ -40,8 +42,9 @@ void queue_expanded(const char* pattern, bool (*admit)(const char* path)) {
         note_loss(Loss::pattern);
     }
     if (mopts.debug) {
-        debug_trace("debug: searched pattern `%s`: %i library files\n", pattern,
-                    libraries - queued_before);
+        const std::int32_t queued = libraries - queued_before;
+        debug_trace("debug: searched pattern `%s`: %i library %s\n", pattern, queued,
+                    queued == 1 ? "file" : "files");
     }
 }
 
@@ -138,6 +141,33 @@ int filename_matches(const char* name) {
         }
     }
     return 0;
+}
+
+namespace {
+
+// The folder of the installed almanac's pattern, with its final "/".
+std::string shipped_folder;
+
+} // namespace
+
+void library_set_shipped_pattern(const char* pattern) {
+    const char* slash = std::strrchr(pattern, '/');
+    shipped_folder.assign(pattern, slash == nullptr ? 0 : slash - pattern + 1);
+}
+
+bool library_file_shipped(const char* path) {
+    if (shipped_folder.empty() ||
+        std::strncmp(path, shipped_folder.c_str(), shipped_folder.size()) != 0) {
+        return false;
+    }
+    // A ".." that leads out of the folder again names a file outside it.
+    const char* rest = path + shipped_folder.size();
+    return std::strncmp(rest, "../", 3) != 0 && std::strstr(rest, "/../") == nullptr;
+}
+
+void warn_unread_name(const char* path) {
+    std::fprintf(
+        stderr, "warning: `%s` not read: library files end in .own, .all or .jan ... .dec\n", path);
 }
 
 void library_file_queue(const char* name) {

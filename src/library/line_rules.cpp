@@ -1,6 +1,7 @@
 #include "library/line_rules.h"
 
 #include "dates/scaldate.h"
+#include "library/rule_lines.h"
 #include "library/text.h"
 #include "state/state.h"
 
@@ -90,7 +91,7 @@ DateFields date_fields(const char* line, std::size_t length) {
 // order. Read from the switches once a file, on the reader's own thread, so that
 // the threads that scan never read them.
 KindsKept kinds_kept() {
-    KindsKept kept = 0;
+    KindsKept kept = rule_kinds_kept();
     for (std::size_t i = 0; i < std::size(line_kinds); ++i) {
         kept |= (option_on(line_kinds[i].section) ? 1u : 0u) << i;
     }
@@ -119,7 +120,7 @@ bool count_line(const WantedDays& days, KindsKept kinds, const char* line, const
         const WantedDays::Index index = days.day_of(link);
         if (days.weekday_fits(index, weekday_number)) {
             const bool moved = month == february && day == leap_day && days[index].month != month;
-            counted.matches[count++] = {index, moved};
+            counted.matches[count++] = {index, moved, years_by_year};
         }
     }
     if (count == 0) {
@@ -142,13 +143,16 @@ bool count_piece(const WantedDays& days, KindsKept kinds, char* piece, std::size
     const char* nul = static_cast<const char*>(std::memchr(piece, '\0', length));
     const std::size_t measured =
         nul != nullptr ? static_cast<std::size_t>(nul - piece) : length + (line_feed ? 1 : 0);
-    if (measured <= shortest_line) {
-        return false;
-    }
     const char* carriage_return = static_cast<const char*>(std::memchr(piece, '\r', length));
     std::size_t content = nul != nullptr ? static_cast<std::size_t>(nul - piece) : length;
     if (carriage_return != nullptr) {
         content = std::min(content, static_cast<std::size_t>(carriage_return - piece));
+    }
+    if (piece[0] == '=') {
+        return count_rule_line(days, kinds, piece, content, counted);
+    }
+    if (measured <= shortest_line) {
+        return false;
     }
     piece[content] = '\0';
     // Content that ends inside the fixed columns leaves the missing fields blank

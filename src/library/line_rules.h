@@ -17,8 +17,9 @@ constexpr std::size_t shortest_line = 12;
 // The zero-based position of the month column.
 constexpr std::size_t month_column = 1;
 
-// Which kinds of line the switches keep: a bit for each kind of line, in the
-// order of the rules' table of them. Read from the switches once a file, on the reader's own
+// Which kinds of line the switches keep: a bit for each kind of fixed-column
+// line, in the order of the rules' table of them, and the bits of the rule
+// lines' kinds (library/rule_lines.h). Read from the switches once a file, on the reader's own
 // thread, so that the threads that scan never read them.
 using KindsKept = unsigned;
 
@@ -44,13 +45,16 @@ bool count_found_line(const WantedDays& days, KindsKept kinds, char* line, std::
                       bool line_feed, CountedLine& counted);
 
 // The test of the day, once for each line, before anything else is done with
-// it: a line that can count must be long enough, begin with "B" or "S", and
+// it: a fixed-column line that can count must be long enough, begin with "B" or
+// "S", and
 // have month and day columns that may name a wanted day. The four columns are
 // read whatever the line's length: the block's margin holds zeros past its end.
 // One branch for the three tests, taken by the lines of the day alone.
+// A rule line, begun by '=', is always taken: only its reading tells its days.
 inline bool may_take(const WantedDays& days, const char* line, std::size_t length) {
     std::uint32_t columns = 0;
     std::memcpy(&columns, line + month_column, sizeof columns);
     const char kind = line[0];
-    return (length >= shortest_line) & ((kind == 'B') | (kind == 'S')) & days.may_count(columns);
+    return ((length >= shortest_line) & ((kind == 'B') | (kind == 'S')) & days.may_count(columns)) |
+           (kind == '=');
 }

@@ -11,9 +11,13 @@
 
 namespace {
 
-// Reads every queued file with `reader`; one that fails sets `library_unreadable`.
-void read_every_queued(LibraryReader& reader) {
-    LLSnodeForEach<char*>(ListLibraries, [&reader](const char* name) {
+// Reads every queued file with `reader`, or only those of the user's own
+// libraries when `own_only`; one that fails sets `library_unreadable`.
+void read_every_queued(LibraryReader& reader, bool own_only = false) {
+    LLSnodeForEach<char*>(ListLibraries, [&reader, own_only](const char* name) {
+        if (own_only && library_file_shipped(name)) {
+            return;
+        }
         if (reader.read(name) == ReadOutcome::failed) {
             library_unreadable = true;
         }
@@ -33,6 +37,17 @@ void library_file_read_queued(const ReportDays& days) {
         DaysCollector collector(days.size());
         LibraryReader reader(days.wanted(), collector);
         read_every_queued(reader);
+        collector.hand_over();
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::event);
+    }
+}
+
+void library_file_read_own(const ReportDays& days) {
+    try {
+        DaysCollector collector(days.size());
+        LibraryReader reader(days.wanted(), collector);
+        read_every_queued(reader, true);
         collector.hand_over();
     } catch (const std::bad_alloc&) {
         note_loss(Loss::event);

@@ -1,8 +1,11 @@
 #include "library/report_formats.h"
 
 #include "library/event_writer.h"
+#include "library/fingerprint.h"
 #include "library/html_writer.h"
+#include "library/ics_writer.h"
 #include "library/json_writer.h"
+#include "library/losses.h"
 #include "library/text_writer.h"
 #include "state/state.h"
 #include "state/terminal.h"
@@ -10,34 +13,54 @@
 namespace {
 
 template <class Writer>
-void write_as(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
-              const ReportSharing& sharing) {
-    Writer writer;
-    write_report(days, kinds, count, writer, sharing);
+void write_with(const WriterSettings& settings, WriterUse write, void* context) {
+    Writer writer(settings);
+    write(writer, context);
+}
+
+// Each event of the feed is stamped with the newest library file's time, so
+// that the same files make the same feed.
+void write_ics(const WriterSettings&, WriterUse write, void* context) {
+    Fingerprint unused;
+    try {
+        IcsWriter writer(add_library_files(unused));
+        write(writer, context);
+    } catch (const std::bad_alloc&) {
+        note_loss(Loss::entry);
+    }
 }
 
 struct FormatWriter {
     ReportFormat format;
-    void (*write)(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
-                  const ReportSharing& sharing);
+    void (*write_with)(const WriterSettings& settings, WriterUse write, void* context);
 };
 
 // A new format is a row here and its writer.
 constexpr FormatWriter format_writers[] = {
-    {ReportFormat::text, write_as<TextWriter>},
-    {ReportFormat::html, write_as<HtmlWriter>},
-    {ReportFormat::json, write_as<JsonWriter>},
+    {ReportFormat::text, write_with<TextWriter>},
+    {ReportFormat::html, write_with<HtmlWriter>},
+    {ReportFormat::json, write_with<JsonWriter>},
+    {ReportFormat::ics, write_ics},
 };
 
 } // namespace
 
-void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
-                          ReportFormat format, const ReportSharing& sharing) {
+void with_report_writer(ReportFormat format, const WriterSettings& settings, WriterUse write,
+                        void* context) {
     for (const FormatWriter& row : format_writers) {
         if (row.format == format) {
-            row.write(days, kinds, count, sharing);
+            row.write_with(settings, write, context);
         }
     }
+}
+
+void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
+                          ReportFormat format, const ReportSharing& sharing) {
+    WriterSettings settings;
+    settings.terminal_attributes = mopts.color != 0;
+    settings.mark_own = mopts.mark_own != 0;
+    auto write = [&](EventWriter& writer) { write_report(days, kinds, count, writer, sharing); };
+    with_report_writer(format, settings, write);
 }
 
 void library_show_sections(const ReportDays& days, const std::int32_t* kinds, std::size_t count,

@@ -11,7 +11,36 @@ enum class ReportFormat {
     text, // the plain-text report (library/text_writer.h)
     html, // the report on the web page (library/html_writer.h)
     json, // the events of the JSON report (library/json_writer.h)
+    ics,  // the iCalendar feed (library/ics_writer.h)
 };
+
+class EventWriter;
+
+// What a format's writer is made with, for the formats that take it.
+struct WriterSettings {
+    // Plain text: section titles in bold and the user's own events marked, with
+    // the terminal's attributes (`mopts.color`).
+    bool terminal_attributes = false;
+    // JSON: the name of the list of events.
+    const char* json_list = "events";
+    // The web page: the user's own events marked (`mopts.mark_own`), since the
+    // almanac's show beside them.
+    bool mark_own = false;
+};
+
+// Calls `write(writer, context)` with a writer of `format` made with
+// `settings`. Allocates nothing of its own.
+using WriterUse = void (*)(EventWriter& writer, void* context);
+void with_report_writer(ReportFormat format, const WriterSettings& settings, WriterUse write,
+                        void* context);
+// The same for a callable `write(writer)`.
+template <class Write>
+void with_report_writer(ReportFormat format, const WriterSettings& settings, Write& write) {
+    with_report_writer(
+        format, settings,
+        [](EventWriter& writer, void* context) { (*static_cast<Write*>(context))(writer); },
+        &write);
+}
 
 // Writes the sections of `kinds[0, count)` in `format`, as write_report
 // (library/event_writer.h) does.

@@ -31,6 +31,7 @@ inline constexpr std::size_t most_scan_threads = 8;
 // of 1 MiB keeps a thread's start-up a small fraction of its work, and more
 // threads for it still win wall time at 10 MB.
 inline constexpr ScanSharing default_sharing{std::size_t{9} << 20, std::size_t{1} << 20, 0};
+
 // About how many bytes the lines found in `size` bytes of a file take, when they
 // count on `days` wanted days, with room to spare: what a shared scan keeps of a
 // file at most, beyond what one pass through it keeps.

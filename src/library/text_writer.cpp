@@ -3,6 +3,7 @@
 #include "library/event_notes.h"
 #include "library/text.h"
 #include "library/w_wrap.h"
+#include "state/state.h"
 #include "state/terminal.h"
 
 #include <cstdio>
@@ -17,7 +18,22 @@ namespace {
 constexpr std::int32_t indent_with_year = 8;
 constexpr std::int32_t indent_without_year = 2;
 
-template <class Out> void write_event(const EventView& view, std::int32_t width, Out& out) {
+// The terminal's attributes of an event of the user's own libraries.
+constexpr char own_start[] = "\033[32m";
+
+template <class Out> void end_event(bool marked, Out& out) {
+    if (marked) {
+        out.add(attributes_end, sizeof attributes_end - 1);
+    }
+    out.add('\n');
+}
+
+template <class Out>
+void write_event(const EventView& view, std::int32_t width, bool attributes, Out& out) {
+    const bool marked = attributes && view.own;
+    if (marked) {
+        out.add(own_start, sizeof own_start - 1);
+    }
     std::int32_t indent = view.year != 0 ? indent_with_year : indent_without_year;
     if (view.day_column) {
         // Without its label (no memory for it) the column stays where it is.
@@ -33,14 +49,14 @@ template <class Out> void write_event(const EventView& view, std::int32_t width,
         try {
             std::string shown_text = view.text + view.notes;
             write_wrapped(shown_text.data(), width, indent, out);
-            out.add('\n');
+            end_event(marked, out);
             return;
         } catch (const std::bad_alloc&) {
             out.lose_note();
         }
     }
     write_wrapped(view.text, width, indent, out);
-    out.add('\n');
+    end_event(marked, out);
 }
 
 } // namespace
@@ -87,21 +103,28 @@ template void write_wrapped(char*, std::int32_t, std::int32_t, ReportOutput&);
 template void write_wrapped(char*, std::int32_t, std::int32_t, RangeBytes&);
 
 // The terminal's width does not change while the report prints.
-TextWriter::TextWriter() : width_(get_terminal_width()) {}
+TextWriter::TextWriter(const WriterSettings& settings)
+    : width_(get_terminal_width()), attributes_(settings.terminal_attributes) {}
 
 void TextWriter::begin_section(const ReportSection& section, ReportOutput& out) {
     if (section.title == nullptr) {
         return;
     }
     out.add('\n');
+    if (attributes_) {
+        out.add(bold_start, sizeof bold_start - 1);
+    }
     out.add(section.title, std::strlen(section.title));
+    if (attributes_) {
+        out.add(attributes_end, sizeof attributes_end - 1);
+    }
     out.add('\n');
 }
 
 void TextWriter::write(const EventView& view, const ReportSection&, ReportOutput& out) {
-    write_event(view, width_, out);
+    write_event(view, width_, attributes_, out);
 }
 
 void TextWriter::write_shared(const EventView& view, const ReportSection&, RangeBytes& out) const {
-    write_event(view, width_, out);
+    write_event(view, width_, attributes_, out);
 }

@@ -7,13 +7,16 @@
 #pragma once
 
 #include "library/event_writer.h"
+#include "library/report_formats.h"
 
 #include <cstdint>
 
+// With the terminal's attributes, a title is bold and an event of the user's
+// own libraries green.
 class TextWriter final : public EventWriter {
   public:
     // For the terminal's width as it is now.
-    TextWriter();
+    explicit TextWriter(const WriterSettings& settings);
 
     void begin_section(const ReportSection& section, ReportOutput& out) override;
     void write(const EventView& view, const ReportSection& section, ReportOutput& out) override;
@@ -23,6 +26,7 @@ class TextWriter final : public EventWriter {
 
   private:
     std::int32_t width_;
+    bool attributes_;
 };
 
 // Writes `text` wrapped to `width` columns less `indent`, every further line

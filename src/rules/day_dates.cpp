@@ -59,8 +59,27 @@ std::int32_t sunday_weekday(std::int64_t sdn) {
         floor_mod(monday_weekday(sdn) + monday_to_sunday, days_per_week));
 }
 
+void DayDates::keep_window(std::int32_t first, std::int32_t last) {
+    days_.clear();
+    moments_.clear();
+    window_.clear();
+    window_first_ = first;
+    const std::int64_t count = std::int64_t{last} - first + 1;
+    if (count > 0 && count <= most_window_days) {
+        window_.resize(static_cast<std::size_t>(count));
+    }
+}
+
+DayDates::Day& DayDates::day(std::int32_t sdn) {
+    const std::int64_t index = std::int64_t{sdn} - window_first_;
+    if (index >= 0 && index < static_cast<std::int64_t>(window_.size())) {
+        return window_[static_cast<std::size_t>(index)];
+    }
+    return days_[sdn];
+}
+
 const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
-    Day& entry = days_[sdn];
+    Day& entry = day(sdn);
     const auto index = static_cast<std::size_t>(calendar);
     const std::uint32_t bit = 1u << index;
     if ((entry.converted & bit) == 0) {
@@ -72,8 +91,23 @@ const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
 
 namespace {
 
+// The mean lunation, and a mean new moon (Meeus, ch. 49: 6 January 2000, 18:14
+// TT): the true phases keep within about 14 hours of the mean ones, so a day
+// three days or more from the mean phase needs no search, and nearly every day
+// is settled without the periodic terms.
+constexpr double mean_lunation_days = 29.530588861;
+constexpr double mean_new_moon_2000 = 2451550.09766;
+constexpr double phase_window_days = 3;
+
+bool near_mean_phase(std::int32_t sdn, bool full) {
+    const double phase = full ? mean_lunation_days / 2 : 0;
+    const double age = std::fmod(sdn - mean_new_moon_2000 - phase, mean_lunation_days);
+    const double from_phase = std::fabs(age < 0 ? age + mean_lunation_days : age); // [0, 29.53)
+    return std::min(from_phase, mean_lunation_days - from_phase) < phase_window_days;
+}
+
 bool moon_phase_falls(std::int32_t sdn, bool full, DayDates::Zone zone) {
-    if (!astronomical_year(civil_from_sdn(sdn).year)) {
+    if (!astronomical_year(civil_from_sdn(sdn).year) || !near_mean_phase(sdn, full)) {
         return false;
     }
     const MoonPhase phase = full ? MoonPhase::full_moon : MoonPhase::new_moon;
@@ -92,11 +126,35 @@ bool DayDates::moon_phase_on(std::int32_t sdn, bool full, Zone zone) {
     if (zone.fixed) {
         return moon_phase_falls(sdn, full, zone);
     }
-    std::int8_t& known = days_[sdn].moon[full ? 1 : 0];
+    std::int8_t& known = day(sdn).moon[full ? 1 : 0];
     if (known < 0) {
         known = moon_phase_falls(sdn, full, zone) ? 1 : 0;
     }
     return known == 1;
+}
+
+namespace {
+
+// The day the Sun would reach `degrees` in Gregorian year `year` at its mean
+// motion from a mean March equinox.
+double solar_term_estimate(std::int32_t year, std::int32_t degrees) {
+    constexpr std::int32_t march = 3;
+    constexpr std::int32_t equinox_day = 20;
+    double estimate = static_cast<double>(sdn_from_civil(year, march, equinox_day)) +
+                      degrees / full_circle * tropical_year_days;
+    if (degrees >= first_winter_degrees) {
+        estimate -= tropical_year_days;
+    }
+    return estimate;
+}
+
+} // namespace
+
+bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees) {
+    // The Sun's uneven motion puts a term up to about two days from the mean
+    // estimate, the equinox's own day moves by one, and a zone by one more.
+    constexpr double term_window_days = 6;
+    return std::fabs(sdn - solar_term_estimate(year, degrees)) < term_window_days;
 }
 
 std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Zone zone) {
@@ -106,14 +164,8 @@ std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Z
     if (kept != moments_.end()) {
         return kept->second;
     }
-    constexpr std::int32_t march = 3;
-    constexpr std::int32_t equinox_day = 20;
-    double estimate = static_cast<double>(sdn_from_civil(year, march, equinox_day)) +
-                      degrees / full_circle * tropical_year_days;
-    if (degrees >= first_winter_degrees) {
-        estimate -= tropical_year_days;
-    }
-    const double moment = solar_longitude_moment(degrees, tt_from_ut(estimate));
+    const double moment =
+        solar_longitude_moment(degrees, tt_from_ut(solar_term_estimate(year, degrees)));
     const std::int32_t local = local_day(ut_from_tt(moment), zone);
     moments_.emplace(key, local);
     return local;

@@ -13,9 +13,17 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class DayDates {
   public:
+    // Keeps the days [first, last] (at most `most_window_days`) in one array, the
+    // days a run asks about most, so that each is found without a search; the
+    // days outside it are kept as before. Forgets what was kept. Throws
+    // std::bad_alloc.
+    static constexpr std::int32_t most_window_days = 4096;
+    void keep_window(std::int32_t first, std::int32_t last);
+
     // The date of serial day number `sdn` in `calendar`. Every std::int32_t.
     const CalendarDate& date(RuleCalendar calendar, std::int32_t sdn);
 
@@ -45,9 +53,18 @@ class DayDates {
         std::uint32_t converted = 0;    // a bit a calendar
         std::int8_t moon[2] = {-1, -1}; // new, full in TZ: -1 unknown, 0 no, 1 yes
     };
+    Day& day(std::int32_t sdn);
+
+    std::int32_t window_first_ = 0;
+    std::vector<Day> window_;
     std::unordered_map<std::int32_t, Day> days_;
     std::unordered_map<std::int64_t, std::int32_t> moments_; // solar terms and Easter days
 };
+
+// Whether the Sun may reach `degrees` [0, 360) in Gregorian year `year` on day
+// `sdn` in any zone: false for a day too far from the mean estimate, which
+// settles nearly every day without solving for the moment.
+bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees);
 
 // The day of the week of serial day number `sdn`, 0 for Sunday. Every std::int64_t.
 std::int32_t sunday_weekday(std::int64_t sdn);

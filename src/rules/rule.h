@@ -76,8 +76,9 @@ struct Rule {
     bool fixed_zone = false;
     std::int32_t zone_minutes = 0; // [-840, 840]
     std::int32_t year = no_year;   // the year of the date in its own calendar: gives the age
-    std::int32_t origin_gregorian_year = no_year; // the Gregorian year of that date
-    std::int32_t offset = 0;                      // +N / -N days
+    // The Gregorian year of that date, else the year of `since`.
+    std::int32_t origin_gregorian_year = no_year;
+    std::int32_t offset = 0; // +N / -N days
     std::array<RuleShift, max_rule_shifts> shifts{};
     std::int32_t shift_count = 0;
     std::int32_t since = no_year; // Gregorian years, inclusive

@@ -4,6 +4,9 @@
 #include "dates/civil.h"
 #include "rules/calendar_dates.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr std::int32_t days_per_week = 7;
@@ -33,7 +36,10 @@ std::int64_t gregorian_day(std::int64_t year, std::int32_t month, std::int32_t d
 }
 
 Base named(bool names, std::int32_t own_year, std::int64_t sdn) {
-    return {names, own_year, historical(civil_from_sdn(sdn).year)};
+    if (!names) {
+        return {};
+    }
+    return {true, own_year, historical(civil_from_sdn(sdn).year)};
 }
 
 // The month a calendar date's rule asks for in `year`: the Hebrew later Adar is
@@ -129,13 +135,20 @@ DayDates::Zone zone_of(const Rule& rule) {
 }
 
 Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    // The dates of other calendars and the Moon need no Gregorian date but on a
+    // day they name.
+    if (rule.form == RuleForm::calendar_date) {
+        return calendar_base(rule, sdn, dates);
+    }
+    if (rule.form == RuleForm::new_moon || rule.form == RuleForm::full_moon) {
+        return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
+                     sdn);
+    }
     const CivilDate date = civil_from_sdn(sdn);
     switch (rule.form) {
     case RuleForm::gregorian:
         return named(gregorian_day(date.year, rule.month, rule.day) == sdn, historical(date.year),
                      sdn);
-    case RuleForm::calendar_date:
-        return calendar_base(rule, sdn, dates);
     case RuleForm::easter:
     case RuleForm::orthodox_easter: {
         const std::int32_t year = historical(date.year);
@@ -150,16 +163,13 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
         return named(names, 0, sdn);
     }
     case RuleForm::solar_term:
-        if (date.year < first_astronomical_year || date.year > last_astronomical_year) {
+        if (date.year < first_astronomical_year || date.year > last_astronomical_year ||
+            !near_solar_term(sdn, static_cast<std::int32_t>(date.year), rule.degrees)) {
             return {};
         }
         return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
                                           zone_of(rule)) == sdn,
                      0, sdn);
-    case RuleForm::new_moon:
-    case RuleForm::full_moon:
-        return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
-                     sdn);
     default:
         return weekday_base(rule, sdn, date);
     }
@@ -168,6 +178,9 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
 // The day the modifiers move base day `base` to.
 std::int64_t moved(const Rule& rule, std::int64_t base) {
     const std::int64_t day = base + rule.offset;
+    if (rule.shift_count == 0) {
+        return day;
+    }
     const std::int32_t weekday = sunday_weekday(day);
     for (std::int32_t i = 0; i < rule.shift_count; ++i) {
         const RuleShift& shift = rule.shifts[static_cast<std::size_t>(i)];
@@ -221,14 +234,131 @@ RuleMatch rule_on_day(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     return {};
 }
 
-std::vector<RuleDay> rule_days_in(const Rule& rule, std::int32_t first, std::int32_t last,
-                                  DayDates& dates) {
-    std::vector<RuleDay> found;
-    for (std::int32_t sdn = first; sdn <= last; ++sdn) {
+namespace {
+
+// The days the Gregorian forms can name in [low, high], found from the years
+// and months there rather than tested day by day: every day a base may fall on,
+// perhaps some more. Each is passed to `take`. False for the other forms, whose
+// days are tested one by one.
+template <class Take>
+bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates,
+                     Take take) {
+    const CivilDate from = civil_from_sdn(low);
+    const CivilDate to = civil_from_sdn(high);
+    const auto each_month = [&](auto month_take) {
+        for (std::int64_t year = from.year; year <= to.year; ++year) {
+            const std::int32_t first_month = year == from.year ? from.month : 1;
+            const std::int32_t last_month = year == to.year ? to.month : months_per_year;
+            for (std::int32_t month = first_month; month <= last_month; ++month) {
+                month_take(year, month);
+            }
+        }
+    };
+    switch (rule.form) {
+    case RuleForm::gregorian:
+        for (std::int64_t year = from.year; year <= to.year; ++year) {
+            take(gregorian_day(year, rule.month, rule.day));
+        }
+        return true;
+    case RuleForm::easter:
+    case RuleForm::orthodox_easter:
+        for (std::int64_t year = from.year; year <= to.year; ++year) {
+            take(dates.easter(historical(year), rule.form == RuleForm::orthodox_easter));
+        }
+        return true;
+    case RuleForm::every_weekday:
+        for (std::int64_t day = low + floor_mod(rule.weekday - sunday_weekday(low), days_per_week);
+             day <= high; day += days_per_week) {
+            take(day);
+        }
+        return true;
+    case RuleForm::every_day_of_month:
+        // A day past the end of the month before falls on the first of this one.
+        each_month([&](std::int64_t year, std::int32_t month) {
+            take(gregorian_day(year, month, rule.day));
+            take(sdn_from_civil(year, month, 1));
+        });
+        return true;
+    case RuleForm::nth_weekday:
+        each_month([&](std::int64_t year, std::int32_t month) {
+            const std::int64_t start = sdn_from_civil(year, month, 1);
+            const std::int64_t first =
+                start + floor_mod(rule.weekday - sunday_weekday(start), days_per_week);
+            // The 1st to 5th, the last among them.
+            for (std::int32_t week = 0; week < 5; ++week) {
+                take(first + week * days_per_week);
+            }
+        });
+        return true;
+    case RuleForm::weekday_after:
+    case RuleForm::weekday_before:
+        for (std::int64_t year = from.year - 1; year <= to.year + 1; ++year) {
+            const std::int64_t reference = gregorian_day(year, rule.month, rule.day);
+            for (std::int32_t distance = 1; distance <= days_per_week; ++distance) {
+                take(rule.form == RuleForm::weekday_after ? reference + distance
+                                                          : reference - distance);
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::size_t rule_days_into(const Rule& rule, std::int32_t first, std::int32_t last, DayDates& dates,
+                           RuleDay* found) {
+    std::size_t count = 0;
+    const auto test = [&](std::int32_t sdn) {
         const RuleMatch match = rule_on_day(rule, sdn, dates);
         if (match.falls) {
-            found.push_back({sdn, match.age});
+            found[count++] = {sdn, match.age};
         }
+    };
+    // The bases that can reach [first, last]: the modifiers move a day by the
+    // offset and at most one `if` move.
+    std::int32_t most_move = 0;
+    for (std::int32_t i = 0; i < rule.shift_count; ++i) {
+        most_move = std::max(most_move, std::abs(rule.shifts[static_cast<std::size_t>(i)].days));
     }
+    // More than a span of a year and a day can take (14 months of five weeks);
+    // a longer span is tested day by day.
+    constexpr std::size_t most_proposed = 256;
+    std::int32_t days[most_proposed];
+    std::size_t proposed_count = 0;
+    bool overflow = false;
+    const bool proposed = gregorian_bases(
+        rule, std::int64_t{first} - rule.offset - most_move,
+        std::int64_t{last} - rule.offset + most_move, dates, [&](std::int64_t base) {
+            const std::int64_t day = moved(rule, base);
+            if (day < first || day > last) {
+                return;
+            }
+            if (proposed_count == most_proposed) {
+                overflow = true;
+                return;
+            }
+            days[proposed_count++] = static_cast<std::int32_t>(day);
+        });
+    if (!proposed || overflow) {
+        for (std::int32_t sdn = first; sdn <= last; ++sdn) {
+            test(sdn);
+        }
+        return count;
+    }
+    // Each day proposed is settled by the test of the day alone.
+    std::sort(days, days + proposed_count);
+    const std::int32_t* const end = std::unique(days, days + proposed_count);
+    for (const std::int32_t* day = days; day < end; ++day) {
+        test(*day);
+    }
+    return count;
+}
+
+std::vector<RuleDay> rule_days_in(const Rule& rule, std::int32_t first, std::int32_t last,
+                                  DayDates& dates) {
+    std::vector<RuleDay> found(static_cast<std::size_t>(last - first + 1));
+    found.resize(rule_days_into(rule, first, last, dates, found.data()));
     return found;
 }

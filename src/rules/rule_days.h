@@ -14,6 +14,7 @@
 #include "rules/day_dates.h"
 #include "rules/rule.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct RuleDay {
     std::int32_t sdn;
     std::int32_t age;
 };
-// The days of [first, last] the rule falls on, in order.
+// The days of [first, last] (first <= last) the rule falls on, in order, with
+// the age of each, written to `found`, which has room for a day of every day of
+// the span: how many. Allocates nothing; the Gregorian forms find their days
+// from the span's years and months, the others test each day.
+std::size_t rule_days_into(const Rule& rule, std::int32_t first, std::int32_t last, DayDates& dates,
+                           RuleDay* found);
+// The same as a list.
 std::vector<RuleDay> rule_days_in(const Rule& rule, std::int32_t first, std::int32_t last,
                                   DayDates& dates);

@@ -71,7 +71,12 @@ std::int32_t digits_value(std::string_view digits) {
 }
 
 std::string quoted(std::string_view word) {
-    return "`" + std::string(word) + "`";
+    std::string text;
+    text.reserve(word.size() + 2);
+    text.push_back('`');
+    text.append(word);
+    text.push_back('`');
+    return text;
 }
 
 // One pass over the words of WHEN, filling in a rule; the first word not
@@ -460,6 +465,10 @@ class WhenReader {
         if (!bound("since", &rule_.since) || !bound("until", &rule_.until)) {
             return false;
         }
+        // Without a year of its own a rule counts its years from `since`.
+        if (rule_.year == no_year && rule_.since != no_year) {
+            rule_.origin_gregorian_year = rule_.since;
+        }
         if (!at_end()) {
             return fail(quoted(peek()) + " is not understood here");
         }
@@ -509,7 +518,9 @@ class WhenReader {
     }
 
     Rule& rule_;
-    std::array<std::string_view, max_words> words_{};
+    // Only the first count_ are set: a line has a few words, and the room is
+    // left as it is.
+    std::array<std::string_view, max_words> words_;
     std::size_t count_ = 0;
     std::size_t next_ = 0;
     bool too_many_ = false;

@@ -146,44 +146,46 @@ constexpr const std::int32_t* month_days[calendars] = {
 
 constexpr std::size_t short_name = 3;
 
-// Whether the folded `name` is the ASCII `whole` or, when `short_form`, its first
-// three letters.
-bool names_english(std::string_view name, std::string_view whole, bool short_form) {
-    if (name.size() != whole.size() && !(short_form && name.size() == short_name)) {
-        return false;
+// The English names of a table, folded once: `size` of them.
+template <std::size_t size> using EnglishNames = std::array<FoldedName, size>;
+
+template <std::size_t size> EnglishNames<size> folded_english(const char* const* table) {
+    EnglishNames<size> names{};
+    for (std::size_t i = 0; i < size; ++i) {
+        names[i] = fold_name(table[i]).value_or(FoldedName{{}, 0});
     }
-    if (name.size() > whole.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char letter = whole[i] >= 'A' && whole[i] <= 'Z' ? whole[i] - 'A' + 'a' : whole[i];
-        if (letter != name[i]) {
-            return false;
-        }
-    }
-    return true;
+    return names;
 }
 
-// The index of `name` in a table of English names, whole or its first three
+// The index of the folded `name` among `names`, whole or its first three
 // letters.
-std::optional<std::int32_t> english_name(const char* const* table, std::int32_t size,
-                                         std::string_view name) {
-    for (std::int32_t i = 0; i < size; ++i) {
-        if (names_english(name, table[i], true)) {
-            return i;
+template <std::size_t size>
+std::optional<std::int32_t> english_name(const EnglishNames<size>& names, std::string_view name) {
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::string_view whole = names[i].view();
+        if (name == whole || (name.size() == short_name && whole.starts_with(name))) {
+            return static_cast<std::int32_t>(i);
         }
     }
     return std::nullopt;
 }
 
+constexpr std::size_t months_per_year = 12;
+constexpr std::size_t days_per_week = 7;
+
 } // namespace
 
 std::optional<FoldedName> fold_name(std::string_view word) {
-    FoldedName name{{}, 0};
+    FoldedName name;
+    name.size = 0;
     std::size_t at = 0;
     while (at < word.size()) {
         std::size_t length = 1;
-        const char letter = folded(decode(word.substr(at), &length));
+        // ASCII, nearly every byte of a rule line, needs no decoding.
+        const auto byte = static_cast<unsigned char>(word[at]);
+        constexpr unsigned first_non_ascii = 0x80;
+        const char letter =
+            byte < first_non_ascii ? folded(byte) : folded(decode(word.substr(at), &length));
         at += length;
         if (letter == 0) {
             continue;
@@ -235,14 +237,16 @@ std::optional<RuleCalendar> calendar_by_name(std::string_view name) {
 }
 
 std::optional<std::int32_t> gregorian_month_by_name(std::string_view name) {
-    constexpr std::int32_t months = 12;
-    const auto index = english_name(gregorian_months, months, name);
+    static const EnglishNames<months_per_year> months =
+        folded_english<months_per_year>(gregorian_months);
+    const auto index = english_name(months, name);
     return index ? std::optional<std::int32_t>(*index + 1) : std::nullopt;
 }
 
 std::optional<std::int32_t> weekday_by_name(std::string_view name) {
-    constexpr std::int32_t weekdays = 7;
-    return english_name(gregorian_days, weekdays, name);
+    static const EnglishNames<days_per_week> weekdays =
+        folded_english<days_per_week>(gregorian_days);
+    return english_name(weekdays, name);
 }
 
 std::optional<std::int32_t> decimal_number(std::string_view word, std::int32_t limit) {

@@ -10,7 +10,7 @@ enum OptionBit : unsigned {
     opt_s = 0,         // accepted, read by nothing
     lib_events = 1,    // anniversaries, event kind 1
     lib_birthdays = 2, // birthdays, event kind 3
-    lib_r = 3,         // accepted, read by nothing
+    lib_r = 3,         // reminders, event kind 2 (rule lines of kind R)
     // The calendar lines' bits, one a line from here on, in the order of their
     // table (front/calendar_lines.h).
     first_calendar_bit = 4,
@@ -30,6 +30,15 @@ struct ModeOptions {
     std::int32_t ages;  // each event with a year shows how many years it is on its day
     // The events of this many days after the selected one show too: [0, 366].
     std::int32_t days_ahead;
+    std::int32_t check; // the library files are checked instead of a report
+    // "Coming up...": the events of the user's own libraries on this many days
+    // after the selected one, [0, 366].
+    std::int32_t coming_days;
+    // The plain-text report marks its headings (bold) and the events of the
+    // user's own libraries with the terminal's attributes.
+    std::int32_t color;
+    // An HTML page marks the events of the user's own files (EventRecord::own).
+    std::int32_t mark_own;
 };
 
 // The days ahead that +a without a number asks for, and the most it may ask for.
@@ -71,3 +80,7 @@ inline bool option_on(OptionBit bit) {
 inline void option_set(OptionBit bit, bool on) {
     opts = on ? (opts | (1u << bit)) : (opts & ~(1u << bit));
 }
+
+// The terminal's attributes, as ECMA-48 writes them: bold, and all off.
+inline constexpr char bold_start[] = "\033[1m";
+inline constexpr char attributes_end[] = "\033[0m";

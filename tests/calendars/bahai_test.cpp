@@ -13,8 +13,9 @@ namespace {
 
 using tevo_test::Ymd;
 
-constexpr std::int32_t naw_ruz_1844 = 2394647; // 21 March 1844, BE 1
-constexpr std::int32_t naw_ruz_2015 = 2457103; // 21 March 2015, BE 172
+constexpr std::int32_t naw_ruz_1844 = 2394647;  // 21 March 1844, BE 1
+constexpr std::int32_t naw_ruz_2015 = 2457103;  // 21 March 2015, BE 172
+constexpr std::int32_t last_published_be = 189; // 2032
 
 Ymd bahai(std::int32_t sdn) {
     Ymd d{};
@@ -62,6 +63,20 @@ TEST(Bahai, ConvertsKnownDays) {
         {2460390, {181, 1, 1}},  // 20 March 2024: the equinox at 06:36 in Tehran
         {2460367, {180, 0, 1}},  // 26 February 2024: four days of Ayyám-i-Há
         {2460371, {180, 19, 1}}, // 1 March 2024
+        // 2026: the published Naw-Rúz, 21 March, where equinox and sunset are seconds
+        // apart; Ayyám-i-Há 182 has five days, 183 four.
+        {2461120, {182, 19, 19}}, // 20 March 2026
+        {2461121, {183, 1, 1}},
+        {2461097, {182, 0, 1}}, // 25 February 2026
+        {2461101, {182, 0, 5}}, // 1 March 2026
+        {2461102, {182, 19, 1}},
+        {2461463, {183, 0, 1}}, // 26 February 2027
+        {2461466, {183, 0, 4}}, // 1 March 2027
+        {2461467, {183, 19, 1}},
+        {2461485, {183, 19, 19}}, // 20 March 2027
+        {2461486, {184, 1, 1}},
+        {2463312, {189, 1, 1}}, // 20 March 2032, the last published day
+        {2463677, {190, 1, 1}}, // 20 March 2033, reckoned
         {bahai_last_sdn(), {956, 19, 19}},
         {bahai_last_sdn() + 1, {0, 0, 0}},
         {std::numeric_limits<std::int32_t>::min(), {0, 0, 0}},
@@ -73,12 +88,13 @@ TEST(Bahai, ConvertsKnownDays) {
 }
 
 TEST(Bahai, ToSdnRefusesWhatIsNoDate) {
-    const Ymd refused[] = {{0, 1, 1},   {957, 1, 1},  {160, -1, 1}, {160, 20, 1},
-                           {160, 1, 0}, {160, 1, 20}, {159, 0, 5},  {180, 0, 5}};
+    const Ymd refused[] = {{0, 1, 1},    {957, 1, 1}, {160, -1, 1}, {160, 20, 1}, {160, 1, 0},
+                           {160, 1, 20}, {159, 0, 5}, {180, 0, 5},  {183, 0, 5}};
     for (const Ymd& d : refused) {
         EXPECT_EQ(back(d), 0) << d;
     }
     EXPECT_EQ(back({160, 0, 5}), 2453066); // 1 March 2004: the old rule's fifth day
+    EXPECT_EQ(back({182, 0, 5}), 2461101); // 1 March 2026: the published year's fifth day
 }
 
 TEST(Bahai, ReportText) {
@@ -130,7 +146,9 @@ TEST(BahaiReference, OldRuleOfEmacsWholeRange) {
 // From BE 172 on, Naw-Rúz against the Tehran-sunset rule applied to ephem's
 // equinox and sunset, and against convertdate's. Where the equinox comes within
 // half an hour of sunset convertdate's sunset model may place Naw-Rúz a day later;
-// ephem, whose sunset is that of the standard refraction, decides there.
+// ephem, whose sunset is that of the standard refraction, decides there, but for
+// the published years BE 172 to 189, where the published day stands (BE 183:
+// 21 March 2026, the equinox seconds from sunset).
 TEST(BahaiReference, NawRuzOfEphemAndConvertdate) {
     const auto rule = tevo_test::ephem_table("nawruz 172 956");
     TEVO_REQUIRE_REFERENCE(!rule.empty(), "python3-ephem");
@@ -145,7 +163,8 @@ TEST(BahaiReference, NawRuzOfEphemAndConvertdate) {
         const auto year = static_cast<std::int32_t>(rule[i].at(0));
         const std::int32_t ours = BahaiToSdn(year, 1, 1);
         const bool close = rule[i].at(2) < close_minutes;
-        if (ours != rule[i].at(1) ||
+        const bool published = year <= last_published_be;
+        if ((ours != rule[i].at(1) && !(close && published)) ||
             (ours != other[i].at(1) && !(close && other[i][1] == ours + 1))) {
             failures.add("BE ", year, ": ", ours, ", ephem ", rule[i][1], ", convertdate ",
                          other[i][1]);

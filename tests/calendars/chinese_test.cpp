@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -117,10 +118,26 @@ ChineseDate reference_date(const std::vector<std::int64_t>& row) {
             row.at(3) != 0, static_cast<std::int32_t>(row.at(4))};
 }
 
+// The months a reference numbers otherwise, its leap month put elsewhere, though
+// they begin on the same day: the days we begin them on.
+std::vector<std::int32_t> renumbered_months(const std::vector<std::vector<std::int64_t>>& table) {
+    std::vector<std::int32_t> starts;
+    for (const auto& row : table) {
+        const ChineseDate ours = SdnToChinese(static_cast<std::int32_t>(row.at(0)));
+        const ChineseDate theirs = reference_date(row);
+        if (ours.day == 1 && theirs.day == 1 &&
+            (ours.month != theirs.month || ours.leap != theirs.leap)) {
+            starts.push_back(static_cast<std::int32_t>(row[0]));
+        }
+    }
+    return starts;
+}
+
 // The month starts that a reference and we place a day apart, as the days we begin
 // them on. Every day on which we differ must lie in such a month of ours, or be the
-// day before it.
-std::vector<std::int32_t> disputed_months(const std::vector<std::vector<std::int64_t>>& table) {
+// day before it, or in one of the `renumbered` months.
+std::vector<std::int32_t> disputed_months(const std::vector<std::vector<std::int64_t>>& table,
+                                          const std::vector<std::int32_t>& renumbered = {}) {
     std::vector<std::int32_t> starts;
     for (const auto& row : table) {
         const auto sdn = static_cast<std::int32_t>(row.at(0));
@@ -145,7 +162,9 @@ std::vector<std::int32_t> disputed_months(const std::vector<std::vector<std::int
         const auto in = [&](std::int32_t start) {
             return std::find(starts.begin(), starts.end(), start) != starts.end();
         };
-        if (!in(sdn - ours.day + 1) && !in(sdn + 1)) {
+        const bool was_renumbered =
+            std::find(renumbered.begin(), renumbered.end(), sdn - ours.day + 1) != renumbered.end();
+        if (!in(sdn - ours.day + 1) && !in(sdn + 1) && !was_renumbered) {
             failures.add(sdn, ": ", ours, ", the reference ", reference_date(row));
         }
     }
@@ -233,14 +252,69 @@ days_of_months(const std::vector<std::vector<std::int64_t>>& months, std::int64_
 // that package follows the older meridian of Beijing).
 TEST(ChineseReference, LunarJavascript) {
     constexpr std::int32_t year_1929 = 2425613;
-    const auto table = days_of_months(
-        tevo_test::checked_in_table("lunar_javascript_months.txt"), year_2101 - 1);
+    const auto table =
+        days_of_months(tevo_test::checked_in_table("lunar_javascript_months.txt"), year_2101 - 1);
     ASSERT_FALSE(table.empty());
     ASSERT_EQ(table.front().at(0), year_1929);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(year_2101 - year_1929));
     const auto starts = disputed_months(table);
     EXPECT_LE(starts.size(), 1u); // September 2057
     months_decided_by_ephem(starts, 1);
+}
+
+// Where a reference puts the leap month elsewhere, ephem decides: each month of
+// ours among `starts` holds none of ephem's principal terms (the Sun at a multiple
+// of 30 degrees, on its day at 120 E) when it is our leap month, and one or more
+// when it is not.
+void leap_months_decided_by_ephem(const std::vector<std::int32_t>& starts) {
+    constexpr double jd_to_day_at_120_east = 8.0 / 24 + 0.5;
+    Failures failures;
+    for (const std::int32_t start : starts) {
+        const ChineseDate month = SdnToChinese(start);
+        const std::int32_t end = SdnToChinese(start + 29).day == 1 ? start + 29 : start + 30;
+        const auto terms = tevo_test::ephem_reals("terms " + std::to_string(month.year) + " " +
+                                                  std::to_string(month.year + 1) + " 30");
+        TEVO_REQUIRE_REFERENCE(!terms.empty(), "python3-ephem");
+        int held = 0;
+        for (const auto& term : terms) {
+            const auto day =
+                static_cast<std::int32_t>(std::floor(term.at(1) + jd_to_day_at_120_east));
+            held += day >= start && day < end ? 1 : 0;
+        }
+        if ((held == 0) != month.leap) {
+            failures.add("the month we begin on ", start, ", ", month, ": ", held,
+                         " principal terms by ephem");
+        }
+    }
+    EXPECT_EQ(failures.count(), 0) << failures.first();
+}
+
+// Node's built-in ICU. Before 1929 it reckons the days, as the almanacs of the
+// time did, at the meridian of Beijing (116 degrees 25' east), whose midnight
+// comes some 14 minutes after ours at 120 E; after, its new moons and terms are a
+// simpler theory's. Where it begins a month a day apart from us, or puts the leap
+// month elsewhere (1987: ours, as published, after month 6; ICU's after month 7),
+// ephem decides, the new moons within 15 minutes of midnight.
+void against_icu(std::int32_t first, std::int32_t last, std::size_t most_differences) {
+    const auto table = tevo_test::icu_table("chinese", first, last, 1);
+    TEVO_REQUIRE_REFERENCE(!table.empty(), "node with ICU's chinese calendar");
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(last - first + 1));
+    const auto renumbered = renumbered_months(table);
+    const auto starts = disputed_months(table, renumbered);
+    EXPECT_LE(starts.size() + renumbered.size(), most_differences);
+    constexpr int icu_minutes = 15;
+    months_decided_by_ephem(starts, icu_minutes);
+    leap_months_decided_by_ephem(renumbered);
+}
+
+TEST(ChineseReference, IcuOf2000To2030) {
+    constexpr std::int32_t year_2000 = 2451545;
+    constexpr std::int32_t year_2031 = 2462868;
+    against_icu(year_2000, year_2031 - 1, 4);
+}
+
+TEST(ChineseReference, IcuOf1900To2100WholeRange) {
+    against_icu(year_1900, year_2101 - 1, 18);
 }
 
 } // namespace

@@ -29,16 +29,23 @@ TEST(Lunar, ReportText) {
         std::int32_t sdn;
         const char* text;
     } cases[] = {
-        // 14 June 2003: full moon at 11:15:54 UT.
-        {"UTC", 2452805, "100% lit, waning; next full moon June 14, 2003, 11:16 UTC"},
-        {"Europe/Vienna", 2452805, "100% lit, waxing; next full moon June 14, 2003, 13:16 CEST"},
+        // 14 June 2003: full moon at 11:15:54 UT, the day's phase wherever that is
+        // 14 June; at noon it has passed in UTC and New York, not yet in Vienna.
+        {"UTC", 2452805, "100% lit, waning; full moon today, 11:16 UTC"},
+        {"Europe/Vienna", 2452805, "100% lit, waxing; full moon today, 13:16 CEST"},
         // The day after: the next phase is the last quarter, a week on.
         {"UTC", 2452806, "98% lit, waning; next last quarter June 21, 2003, 14:45 UTC"},
         // West of Greenwich the full moon fell on the morning of the 14th too.
-        {"America/New_York", 2452805, "100% lit, waning; next full moon June 14, 2003, 07:16 EDT"},
+        {"America/New_York", 2452805, "100% lit, waning; full moon today, 07:16 EDT"},
         // 1 January 2000 at Kiritimati (UT + 14).
         {"Pacific/Kiritimati", 2451545,
          "28% lit, waning; next new moon January 7, 2000, 08:14 +14"},
+        // Before 1970 too the minute is the nearest: the quarter of 4 October 1901
+        // at 20:52:32 UT.
+        {"UTC", 2415661, "65% lit, waning; next last quarter October 4, 1901, 20:53 UTC"},
+        {"UTC", 2415662, "54% lit, waning; last quarter today, 20:53 UTC"},
+        // 3 September 1929: new moon at 11:47 UT, so at noon the Moon waxes.
+        {"UTC", 2425858, "0% lit, waxing; new moon today, 11:47 UTC"},
     };
     for (const auto& c : cases) {
         set_zone(c.zone);
@@ -70,8 +77,9 @@ bool matches(const NextPhase& ours, const Phase& theirs) {
 // From each day's midnight (UT) the next principal phase is ephem's next one, to
 // within two minutes; when ephem's falls within those two minutes of midnight, ours
 // may have fallen just before it and be the one after, and the other way round.
-void next_phases_against_ephem(int first_year, int last_year) {
-    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
+// ephem's principal phases of the Gregorian years `first_year` to `last_year`, in
+// the order of time.
+std::vector<Phase> ephem_phases(int first_year, int last_year) {
     std::vector<Phase> phases;
     constexpr double jd_of_1970 = 2440587.5;
     for (const auto& row : tevo_test::ephem_reals("phases " + std::to_string(first_year) + " " +
@@ -81,6 +89,12 @@ void next_phases_against_ephem(int first_year, int last_year) {
     }
     std::sort(phases.begin(), phases.end(),
               [](const Phase& a, const Phase& b) { return a.seconds < b.seconds; });
+    return phases;
+}
+
+void next_phases_against_ephem(int first_year, int last_year) {
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
+    const std::vector<Phase> phases = ephem_phases(first_year, last_year);
     ASSERT_GT(phases.size(), static_cast<std::size_t>(48 * (last_year - first_year)));
     tevo_test::Failures failures;
     std::size_t next = 0;
@@ -107,6 +121,54 @@ TEST(LunarReference, NextPhasesOfEphemSampled) {
 
 TEST(LunarReference, NextPhasesOfEphemWholeRange) {
     next_phases_against_ephem(1900, 2100);
+}
+
+// At noon UTC of every day the Lunar line's word is that of ephem's phases: waxing
+// when the last new or full moon before noon was a new moon. Within two minutes
+// of a new or full moon the word may be either.
+void words_against_ephem(int first_year, int last_year) {
+    TEVO_REQUIRE_REFERENCE(tevo_test::python_module_present("ephem"), "python3-ephem");
+    set_zone("UTC");
+    const std::vector<Phase> phases = ephem_phases(first_year, last_year);
+    ASSERT_GT(phases.size(), static_cast<std::size_t>(48 * (last_year - first_year)));
+    constexpr std::int32_t sdn_of_1970 = 2440588;
+    constexpr std::int64_t noon = seconds_per_day / 2;
+    constexpr std::int64_t close = 120;
+    tevo_test::Failures failures;
+    std::size_t after = 0;        // the first phase after noon
+    std::int32_t last_major = -1; // the last new (0) or full (2) moon before noon
+    for (std::int64_t day = phases.front().seconds / seconds_per_day + 1;
+         day * seconds_per_day + noon < phases.back().seconds; ++day) {
+        const std::int64_t midday = day * seconds_per_day + noon;
+        bool near = false;
+        for (; phases[after].seconds < midday; ++after) {
+            if (phases[after].phase % 2 == 0) {
+                last_major = phases[after].phase;
+            }
+        }
+        for (std::size_t i = after > 0 ? after - 1 : 0; i <= after; ++i) {
+            near = near ||
+                   (phases[i].phase % 2 == 0 && std::llabs(phases[i].seconds - midday) <= close);
+        }
+        if (near || last_major < 0) {
+            continue;
+        }
+        const auto sdn = static_cast<std::int32_t>(day + sdn_of_1970);
+        const std::string line = lunar_report_text(sdn).value_or("");
+        const bool waxing = line.find("waxing") != std::string::npos;
+        if (waxing != (last_major == 0)) {
+            failures.add(sdn, ": ", line);
+        }
+    }
+    EXPECT_EQ(failures.count(), 0) << failures.first();
+}
+
+TEST(LunarReference, WordsOfEphemSampled) {
+    words_against_ephem(2000, 2004);
+}
+
+TEST(LunarReference, WordsOfEphemWholeRange) {
+    words_against_ephem(1900, 2100);
 }
 
 } // namespace

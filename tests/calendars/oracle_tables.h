@@ -1,7 +1,7 @@
-// The tables of the reference programs in oracles/, python3-ephem run once for a
-// whole table, and the tables of the npm packages jalaali-js and
-// lunar-javascript checked in under tables/ (oracles/npm_tables.sh writes them,
-// and the opt-in test of the label `npm` holds them to the packages).
+// The tables of the reference programs in oracles/, python3-ephem and node's own
+// ICU calendars run once for a whole table, and the tables of the npm packages
+// jalaali-js and lunar-javascript checked in under tables/ (oracles/npm_tables.sh
+// writes them, and the opt-in test of the label `npm` holds them to the packages).
 #pragma once
 
 #include "reference.h"
@@ -56,6 +56,16 @@ inline std::vector<std::vector<double>> ephem_reals(const std::string& arguments
 // The rows of the checked-in table tables/`name`, its lines of comment left out.
 inline std::vector<std::vector<std::int64_t>> checked_in_table(const std::string& name) {
     return reference_table("sed '/^#/d' " + shell_quoted(std::string(TEVO_TABLES) + "/" + name));
+}
+
+// The rows of oracles/icu_table.js for node's built-in ICU calendar `calendar`,
+// every `stride`-th day from serial day number `first` to `last`; empty without
+// node or without that calendar in its ICU.
+inline std::vector<std::vector<std::int64_t>>
+icu_table(const std::string& calendar, std::int32_t first, std::int32_t last, std::int32_t stride) {
+    return reference_table("node " + shell_quoted(std::string(TEVO_ORACLES) + "/icu_table.js") +
+                           " " + shell_quoted(calendar) + " " + std::to_string(first) + " " +
+                           std::to_string(last) + " " + std::to_string(stride) + " 2>/dev/null");
 }
 
 } // namespace tevo_test

@@ -13,10 +13,8 @@ source "$script"
 compopt() { :; } # only works while a completion runs
 
 status=0
-expect() { # expect WORD EXPECTED...: the sorted completions of WORD
-    COMP_WORDS=(tevo "$1")
-    COMP_CWORD=1
-    _tevo
+# compare_reply WHAT EXPECTED...: the sorted completions made for WHAT.
+compare_reply() {
     local got want
     got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
     want=$(printf '%s\n' "${@:2}" | LC_ALL=C sort | tr '\n' ' ')
@@ -26,9 +24,31 @@ expect() { # expect WORD EXPECTED...: the sorted completions of WORD
     fi
 }
 
+expect() { # expect WORD EXPECTED...: the completions of WORD
+    COMP_WORDS=(tevo "$1")
+    COMP_CWORD=1
+    _tevo
+    compare_reply "$@"
+}
+
+# As bash splits a word at a colon: the completions begin after it.
+expect_split() { # expect_split WORD... -- EXPECTED...
+    local -a words=()
+    while [[ $1 != -- ]]; do
+        words+=("$1")
+        shift
+    done
+    shift
+    COMP_WORDS=(tevo "${words[@]}")
+    COMP_CWORD=${#words[@]}
+    _tevo
+    compare_reply "${words[*]}" "$@"
+}
+
 expect +a +a +a1 +a14 +a31 +a366 +a7
 expect --h --help
 expect -li -lib:
+expect +l +l +lb +le +lr
 expect -cj -cje -cjd -cju
 expect +cc +cch +cco
 expect -ca -call
@@ -38,4 +58,11 @@ expect s sub
 expect -lib:f -lib:family.own
 expect -LIB=s -LIB=sub/
 expect -lib:sub/ -lib:sub/x.all
+expect --co --color=auto --color=always --color=never
+expect --ch --check
+expect_split -lib : -- BIRTHS.Jan family.own "my file.own" sub/
+expect_split -lib : f -- family.own
+expect_split -lib : sub/ -- sub/x.all
+touch book.VCF
+expect b book.VCF
 exit $status

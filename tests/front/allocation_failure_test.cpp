@@ -113,6 +113,14 @@ const Scenario scenarios[] = {
      {"-f14062003", "family.own"},
      {{"family.own", family}},
      {{"TZ", "Pacific/Kiritimati"}}},
+    // Rule lines: the kept dates of their days, the days of a span and the years
+    // in their own calendars.
+    {"rule lines",
+     {"-f14062003", "+a1", "+y", "rules.own"},
+     {{"rules.own", "=B hebrew 14 sivan 5750: Lea\n=R every sat: Market day\n"
+                    "=S chinese 15 5: Chinese day\n=S full-moon: Full moon\n"
+                    "=S 2nd sat jun since 1990: Fair\n"}},
+     {}},
     // Labels of the days and notes of the ages, made while the report prints.
     {"days ahead and ages",
      {"-f14062003", "+a1", "+y", "family.own", "-lib:*.all"},

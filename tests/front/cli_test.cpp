@@ -19,42 +19,57 @@ using tevo_test::RunOptions;
 using tevo_test::RunResult;
 
 const std::string closing = "\nThat's all for today.\n";
+// The screens name the project's addresses, or the manual page when the build
+// gave none.
+const std::string project_line =
+    sizeof TEVO_PROJECT_URL > 1 ? "   " TEVO_PROJECT_URL "\n" : "   man tevo\n";
+const std::string project_lines =
+    project_line + (sizeof TEVO_PROJECT_URL > 1 && sizeof TEVO_PROJECT_URL2 > 1
+                        ? "   " TEVO_PROJECT_URL2 "\n"
+                        : "");
 const std::string invalid_date = "tevo: \ninvalid date:\n day=";
 
 const std::string banner = "Quillon Vespertide version 1.20pre1 -- Jun 14 2003\n"
                            "Copyright (C) 2026 the tevo authors. Released under the MIT License.\n";
 const std::string usage =
-    banner + "\n"
-             "usage: tevo [arguments] [library files]\n"
-             "\n"
-             "Arguments:\n"
-             "(+/-)c(x)       Add/remove calendar x\n"
-             "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n"
-             "-h              Print this usage information\n"
-             "-l(+/-)         Enable/disable library support\n"
-             "-v              Print version information\n"
-             "\n"
-             "Who is Jesus Christ?\n"
-             "   " TEVO_QUESTION_URL "\n"
-             "\n"
-             "For further information, see the enclosed documentation or:\n"
-             "   " TEVO_PROJECT_URL "\n"
-             "\n"
-             "More arguments:\n"
-             "+a[n]           Add the events of the next n days (1 to 366, "
-             "7 without n)\n"
-             "+y              Show how many years each event is on its day\n"
-             "+j              Write the report as one JSON document\n"
-             "+ics            Write the events as an iCalendar feed\n"
-             "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
-             "-lib:name       Read the library file or pattern name\n"
-             "+d              Trace the files and patterns searched\n"
-             "--help          Print this usage information\n"
-             "--version       Print version information\n"
-             "+call           Add all calendars, the further ones too (-call removes them)\n"
-             "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n"
-             "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
-             "                p Persian\n";
+    banner +
+    "\n"
+    "usage: tevo [arguments] [library files]\n"
+    "\n"
+    "Arguments:\n"
+    "(+/-)c(x)       Add/remove calendar x\n"
+    "                f French Rep., gu Great Under., gr Gregorian, je Hebrew,\n"
+    "                ju Julian, jd JDN, ma Mayan, mo Moon, s Shire\n"
+    "-fdd[mm[yyyy]]  Force date in format ddmmyyyy\n"
+    "-h              Print this usage information\n"
+    "-l(+/-)         Enable/disable library support\n"
+    "-v              Print version information\n"
+    "\n"
+    "Who is Jesus Christ?\n"
+    "   " TEVO_QUESTION_URL "\n"
+    "\n"
+    "For further information, see the enclosed documentation or:\n" +
+    project_line +
+    "\n"
+    "More arguments:\n"
+    "+a[n]           Add the events of the next n days (1 to 366, "
+    "7 without n)\n"
+    "+n[n]           Coming up: your own events of the next n days (7 without n)\n"
+    "+y              Show how many years each event is on its day\n"
+    "+j              Write the report as one JSON document\n"
+    "+ics            Write the events as an iCalendar feed\n"
+    "-fyyyy-mm-dd    Force date in ISO 8601 form\n"
+    "-lib:name       Read the library file or pattern name\n"
+    "+d              Trace the files and patterns searched\n"
+    "--help          Print this usage information\n"
+    "--version       Print version information\n"
+    "--check         Name each line of the library files that is not read as meant\n"
+    "--color=when    Bold headings on a terminal: auto (the default), always, never\n"
+    "--no-config     Leave the options file (~/.config/tevo/options) unread\n"
+    "+call           Add all calendars, the further ones too (-call removes them)\n"
+    "+c(x)           Add a further calendar x, off by default: b Baha'i, ch Chinese,\n"
+    "                co Coptic, et Ethiopian, i Islamic, w ISO week, l Lunar,\n"
+    "                p Persian, r Sun\n";
 
 // The three lines of the report's own calendars for Saturday 14 June 2003.
 const std::string gue_2003 = "Great Under.   Star Day, Jam 14, 976\n";
@@ -91,8 +106,14 @@ std::string invalid(int day, int month, int year) {
            "from 1 January 4713 BC to 31 December 1465072\n";
 }
 
+// A mistake is named before the usage screen and again after it, as the last
+// line, so that it stays in view.
+std::string mistake(const std::string& line) {
+    return line + line;
+}
+
 std::string unknown(const std::string& argument) {
-    return "tevo: unknown switch `" + argument + "`\n";
+    return mistake("tevo: unknown switch `" + argument + "`\n");
 }
 
 const CliCase cli_cases[] = {
@@ -210,9 +231,9 @@ const CliCase cli_cases[] = {
     {"missing file",
      {"no-such-file.own"},
      usage,
-     "tevo: no such library file `no-such-file.own`\n",
+     mistake("tevo: no such library file `no-such-file.own`\n"),
      1},
-    {"empty argument", {""}, usage, "tevo: no such library file ``\n", 1},
+    {"empty argument", {""}, usage, mistake("tevo: no such library file ``\n"), 1},
     {"earlier arguments took effect",
      {"-cgx", "-x"},
      usage,
@@ -288,7 +309,7 @@ TEST(CliFiles, ExistingFolderIsSkippedSilently) {
 // An argument that begins with "/" is an absolute path when something exists
 // under it, and the switch it spells when nothing does.
 TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
-    for (const char* name : {"/h", "/c", "/nosuch"}) {
+    for (const char* name : {"/h", "/c", "/unknown"}) {
         struct stat status {};
         if (stat(name, &status) == 0) {
             GTEST_SKIP() << name << " exists on this machine";
@@ -317,12 +338,16 @@ TEST(CliFiles, AbsolutePathsAndSlashSwitches) {
         {own_lines({"-f14062003", "/dev/null", "-cgu", "-cjd"}), gregorian_2003 + closing, "", 0},
         {own_lines({"-f14062003", "/c"}), closing, "", 0},
         {{"/h"}, usage, "", 0},
-        {{"/nosuch"}, usage, unknown("/nosuch"), 1},
+        // A letter no switch has.
+        {{"/unknown"}, usage, unknown("/unknown"), 1},
         // A second "/" makes a path, so a mistyped one is a missing file.
-        {{"-c", "-f14062003", missing}, usage, "tevo: no such library file `" + missing + "`\n", 1},
+        {{"-c", "-f14062003", missing},
+         usage,
+         mistake("tevo: no such library file `" + missing + "`\n"),
+         1},
         {{"-c", "-f14062003", folder + "/*.own"},
          usage,
-         "tevo: no such library file `" + folder + "/*.own`\n",
+         mistake("tevo: no such library file `" + folder + "/*.own`\n"),
          1},
         {{"-c", "-f14062003", "/lib:" + folder + "/*.own"}, read, "", 0},
         {{"-c", "-f14062003", "/LIB=" + folder + "/family.own"}, read, "", 0},
@@ -362,10 +387,7 @@ bool begins_with_shape(const std::string& text, std::string_view shape) {
 TEST(CliScreens, VersionShowsBuildAndTimeZone) {
     constexpr std::string_view build_line = "\nCompiled on Aaa _9 9999 at 99:99:99 using ";
     const std::string toolchain = TEVO_TOOLCHAIN ".\n";
-    const std::string tail = "\n"
-                             "TEVO\n"
-                             "   " TEVO_PROJECT_URL "\n"
-                             "   " TEVO_PROJECT_URL2 "\n"
+    const std::string tail = "\nTEVO\n" + project_lines +
                              "\n"
                              "Who is Jesus Christ?\n"
                              "   " TEVO_QUESTION_URL "\n"
@@ -438,6 +460,16 @@ TEST(CliOutput, FailedWriteIsAnError) {
 // room, and every byte arrives in its order, as through a blocking pipe. The
 // report is long, shared among threads and lent to the pipe where it can be,
 // and fills the pipe many times over.
+// The output without its Cache-Control line, whose max-age counts the seconds
+// to midnight and so differs between two runs of a page.
+std::string without_max_age(std::string out) {
+    const std::size_t line = out.find("Cache-Control: ");
+    if (line != std::string::npos) {
+        out.erase(line, out.find('\n', line) + 1 - line);
+    }
+    return out;
+}
+
 TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
     const tevo_test::TempFolder folder;
     std::string library;
@@ -464,7 +496,7 @@ TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
             const RunResult result = run_tevo(options);
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.status, 0);
-            EXPECT_TRUE(result.out == blocking.out)
+            EXPECT_TRUE(without_max_age(result.out) == without_max_age(blocking.out))
                 << result.out.size() << " bytes, not " << blocking.out.size();
         }
     }

@@ -31,7 +31,7 @@ class DaysCollectorTest : public EventLibraryTest {
     static void feed(DaysCollector& collector, const Fed& fed) {
         std::vector<DayMatch> matches;
         for (WantedDays::Index day : fed.days) {
-            matches.push_back({day, false});
+            matches.push_back({day, false, years_by_year});
         }
         const EventLine line{1950, event_birthday, fed.continuation, fed.text.c_str(),
                              fed.text.size()};

@@ -3,6 +3,7 @@
 #include "library/event_library_fixture.h"
 #include "library/report_formats.h"
 #include "library/text_store.h"
+#include "library/text_writer.h"
 
 #include "capture.h"
 
@@ -75,9 +76,9 @@ TEST_F(EventWriterTest, JsonEvents) {
                                        ReportFormat::json);
               }),
               ",\n \"events\": [\n  {\"date\": \"2003-06-14\", \"kind\": \"birthday\", \"year\": "
-              "1929, \"text\": \"Grandfather \\\"Otto\\\"\", \"age\": 74},\n  {\"date\": "
-              "\"2003-06-14\", \"kind\": \"anniversary\", \"year\": null, \"text\": \"no "
-              "year\", \"age\": null}]");
+              "1929, \"text\": \"Grandfather \\\"Otto\\\"\", \"age\": 74, \"own\": true},\n  "
+              "{\"date\": \"2003-06-14\", \"kind\": \"anniversary\", \"year\": null, \"text\": "
+              "\"no year\", \"age\": null, \"own\": true}]");
 }
 
 // Several days on the page: the day's label escaped in front, no blanks.
@@ -109,6 +110,30 @@ TEST_F(EventWriterTest, ShownKindsFollowTheSwitches) {
     EXPECT_EQ(report_section(7).title, nullptr);
     EXPECT_STREQ(report_section(event_birthday).title, "Happy Birthday to...");
     opts = kept;
+}
+
+} // namespace
+
+namespace {
+
+// With the terminal's attributes, the title is bold and only the events of the
+// user's own libraries are marked; without them, nothing is.
+TEST_F(EventWriterTest, TextAttributesMarkOwnEvents) {
+    add(1929, event_birthday, "Otto");
+    EventRecord shipped{1815, event_birthday, text_store_copy("Almanac", 7)};
+    shipped.shipped = true;
+    LLSnodeAppendFrom(ListEvents, &shipped);
+    ++events;
+    const std::int32_t kinds[] = {event_birthday};
+    const ReportDays days = ReportDays::selected();
+    for (const bool attributes : {true, false}) {
+        TextWriter writer(WriterSettings{attributes});
+        const std::string out = tevo_test::capture_stdout(
+            [&] { write_report(days, kinds, 1, writer, default_report_sharing); });
+        EXPECT_EQ(out, attributes ? "\n\033[1mHappy Birthday to...\033[0m\n"
+                                    "\033[32mIn 1929 Otto\033[0m\nIn 1815 Almanac\n"
+                                  : "\nHappy Birthday to...\nIn 1929 Otto\nIn 1815 Almanac\n");
+    }
 }
 
 } // namespace

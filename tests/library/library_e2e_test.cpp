@@ -117,9 +117,29 @@ TEST_F(LibraryStage, FallbackOnlyWhenNothingFound) {
     EXPECT_NE(result.out.find("\ndebug: 4 total events\n"), std::string::npos);
 }
 
+// Read twice, a file gives its events twice; identical events of a day show once.
 TEST_F(LibraryStage, FilesNamedTwiceAreReadTwice) {
     EXPECT_EQ(run({"-lb", "family.own", "-lib:family.own"}).out,
-              anniversaries + "In 1969 The bridge opens\nIn 1969 The bridge opens\n" + closing);
+              anniversaries + "In 1969 The bridge opens\n" + closing);
+    const std::string trace = run({"-lb", "family.own", "-lib:family.own", "+d"}).out;
+    const std::string searched = "debug: searching database `family.own`...";
+    EXPECT_NE(trace.find(searched), trace.rfind(searched));
+}
+
+// Identical events of a day show once, across files and within one, for every
+// day ahead too; a difference of kind, year, text or letter case keeps both.
+TEST_F(LibraryStage, IdenticalEventsShowOnce) {
+    std::filesystem::create_directory(folder + "/lib");
+    write_file(folder + "/lib/births.jun", "B06141929 Otto Brandauer\nB06151929 Otto\n");
+    write_file(folder + "/more.own", "B06141929 Otto Brandauer\nB06141929 Otto\n"
+                                     "B06141929CBrandauer\nS06141929 Otto Brandauer\n"
+                                     "B06141929 otto brandauer\nB06151929 Otto\n");
+    EXPECT_EQ(run({"-le", "family.own", "more.own", "lib/births.jun"}).out,
+              birthdays + "The town cat\nIn 1929 Otto Brandauer\nIn 1929 otto brandauer\n" +
+                  closing);
+    EXPECT_EQ(run({"-le", "+a1", "more.own", "lib/births.jun"}).out,
+              birthdays + "Sat Jun 14 In 1929 Otto Brandauer\nSat Jun 14 In 1929 otto brandauer\n" +
+                  "Sun Jun 15 In 1929 Otto\n" + closing);
 }
 
 TEST_F(LibraryStage, LibSwitchTakesPatterns) {
@@ -339,7 +359,7 @@ TEST_F(LibraryStage, DebugTracesEveryPattern) {
             << pattern << "\n"
             << out;
     }
-    EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library files\n"), std::string::npos);
+    EXPECT_NE(out.find("debug: searched pattern `./*`: 1 library file\n"), std::string::npos);
 }
 
 // Whether `text` is one JSON value (RFC 8259), blanks around it allowed: a
@@ -512,6 +532,8 @@ TEST_F(LibraryStage, JsonReport) {
                                "1969, \"text\": \"The bridge opens\"";
     const std::string later = "  {\"date\": \"2003-06-14\", \"kind\": \"anniversary\", \"year\": "
                               "2010, \"text\": \"Later\"";
+    // Each event says whether it is of the user's own libraries.
+    const std::string own = ", \"own\": true";
     const struct {
         std::vector<std::string> args;
         std::map<std::string, std::string> env;
@@ -519,12 +541,12 @@ TEST_F(LibraryStage, JsonReport) {
     } cases[] = {
         {{"+cgr", "+cjd", "+j", "family.own"},
          {},
-         calendars + " \"events\": [\n" + cat + "},\n" + otto + "},\n" + bridge + "},\n" + later +
-             "}]}\n"},
+         calendars + " \"events\": [\n" + cat + own + "},\n" + otto + own + "},\n" + bridge + own +
+             "},\n" + later + own + "}]}\n"},
         {{"+cgr", "+cjd", "+j", "+y", "-lb", "family.own"},
          {},
-         calendars + " \"events\": [\n" + bridge + ", \"age\": 34},\n" + later +
-             ", \"age\": null}]}\n"},
+         calendars + " \"events\": [\n" + bridge + ", \"age\": 34" + own + "},\n" + later +
+             ", \"age\": null" + own + "}]}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "family.own"}, {}, calendars + " \"events\": []}\n"},
         {{"+j", "family.own", "-j", "-l"}, {}, closing},
         // Posted, so that the answer carries no validators for a cache, which
@@ -534,14 +556,15 @@ TEST_F(LibraryStage, JsonReport) {
          "Content-Type: application/json; charset=utf-8\n\n" + calendars + " \"events\": []}\n"},
         {{"+cgr", "+cjd", "+j", "-l", "-f2003-06-14"}, {}, calendars + " \"events\": []}\n"},
         // 29 February on 1 March of a common year says which day its file gives.
-        {{"+j", "-f01032003", "family.own"}, {}, leap + ", \"dated\": \"--02-29\"}]}\n"},
+        {{"+j", "-f01032003", "family.own"}, {}, leap + ", \"dated\": \"--02-29\"" + own + "}]}\n"},
         {{"+j", "+y", "-f01032003", "family.own"},
          {},
-         leap + ", \"dated\": \"--02-29\", \"age\": 43}]}\n"},
+         leap + ", \"dated\": \"--02-29\", \"age\": 43" + own + "}]}\n"},
         {{"+j", "-f29022004", "family.own"},
          {},
          "{\"date\": \"2004-02-29\",\n \"calendars\": [],\n \"events\": [\n  {\"date\": "
-         "\"2004-02-29\", \"kind\": \"birthday\", \"year\": 1960, \"text\": \"Leap\"}]}\n"},
+         "\"2004-02-29\", \"kind\": \"birthday\", \"year\": 1960, \"text\": \"Leap\", "
+         "\"own\": true}]}\n"},
     };
     for (const auto& c : cases) {
         expect_report(c.args, c.out, c.env);

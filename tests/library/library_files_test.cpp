@@ -288,3 +288,27 @@ TEST_F(LibraryFiles, ExistencePredicates) {
 }
 
 } // namespace
+
+// A file is the almanac's when its name, as queued, lies in the folder of the
+// installed pattern or below it, and no ".." leads out of it again.
+TEST(ShippedFiles, AreThoseInTheAlmanacsFolder) {
+    const struct {
+        const char* path;
+        bool shipped;
+    } cases[] = {
+        {"/usr/share/tevo/lib/feasts.all", true},
+        {"/usr/share/tevo/lib/countries/us.all", true},
+        {"/usr/share/tevo/lib", false},
+        {"/usr/share/tevo/library/x.own", false},
+        {"/usr/share/tevo/lib/../../../home/a.own", false},
+        {"/usr/share/tevo/lib/a/../../b.own", false},
+        {"/usr/share/tevo/lib/..x.own", true},
+        {"family.own", false},
+    };
+    library_set_shipped_pattern("/usr/share/tevo/lib/*");
+    for (const auto& c : cases) {
+        EXPECT_EQ(library_file_shipped(c.path), c.shipped) << c.path;
+    }
+    library_set_shipped_pattern("");
+    EXPECT_FALSE(library_file_shipped("/usr/share/tevo/lib/feasts.all"));
+}

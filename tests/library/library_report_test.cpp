@@ -301,6 +301,27 @@ TEST_F(LibraryReport, SectionsInHtmlModeEscapeTheText) {
     EXPECT_EQ(show(event_anniversary), "<h2>On this day...</h2>\n<ul>\n<li>plain</li>\n</ul>\n");
 }
 
+// A page that marks the user's own events gives them a class and the star; the
+// almanac's stay as they are, and no page marks without being asked to.
+TEST_F(LibraryReport, OwnEventsMarkedWhenAsked) {
+    mopts.html = 1;
+    add(1929, event_birthday, "Otto");
+    EventRecord almanac{1736, event_birthday, text_store_copy("Coulomb", 7)};
+    almanac.shipped = true;
+    LLSnodeAppendFrom(ListEvents, &almanac);
+    ++events;
+    const std::string plain =
+        "<h2>Happy Birthday to...</h2>\n<ul>\n<li>In 1929 Otto</li>\n<li>In 1736 Coulomb</li>\n"
+        "</ul>\n";
+    EXPECT_EQ(show(event_birthday), plain);
+    mopts.mark_own = 1;
+    EXPECT_EQ(show(event_birthday), "<h2>Happy Birthday to...</h2>\n<ul>\n<li class=\"own\">"
+                                    "<span class=\"mark\">\u2605</span> In 1929 Otto</li>\n"
+                                    "<li>In 1736 Coulomb</li>\n</ul>\n");
+    mopts.html = 0;
+    EXPECT_EQ(show(event_birthday), "\nHappy Birthday to...\nIn 1929 Otto\nIn 1736 Coulomb\n");
+}
+
 TEST_F(LibraryReport, TextModeLeavesTheTextAlone) {
     add(0, event_anniversary, "a & <b> \"c\"");
     EXPECT_EQ(show(event_anniversary), "\nOn this day...\na & <b> \"c\"\n");

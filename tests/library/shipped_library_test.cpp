@@ -150,8 +150,11 @@ std::string entry_fault(const std::string& line) {
 
 std::vector<std::filesystem::path> shipped_files() {
     std::vector<std::filesystem::path> files;
+    // lib/countries/ holds the optional country files, which are rule lines.
     for (const auto& entry : std::filesystem::directory_iterator(TEVO_SOURCE_DIR "/lib")) {
-        files.push_back(entry.path());
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
     }
     return files;
 }
@@ -165,7 +168,8 @@ TEST(ShippedLibrary, EveryEntryIsAWellFormedEventLine) {
         int number = 0;
         for (std::string line; std::getline(lines, line);) {
             ++number;
-            if (line.empty() || line[0] == '*') {
+            // Rule lines (the feasts) are checked with the rules.
+            if (line.empty() || line[0] == '*' || line[0] == '=') {
                 continue;
             }
             ++entries;

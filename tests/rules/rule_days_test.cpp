@@ -174,3 +174,53 @@ TEST(RuleDays, StayOffTheDaysBeyondACalendar) {
 }
 
 } // namespace
+
+namespace {
+
+// The days of a span found from its years and months are those of the test of
+// every day.
+TEST(RuleDays, TheDaysOfASpanAreThoseOfEachDay) {
+    const char* const whens[] = {
+        "02-29",
+        "12-31 +2",
+        "01-01 if sat -1 if sun +1",
+        "easter -46",
+        "orthodox-easter",
+        "every sun",
+        "every fri if fri +3",
+        "every 31",
+        "every 30 -1",
+        "last mon",
+        "5th sat",
+        "2nd sun may",
+        "last fri dec +5",
+        "sun after 12-28",
+        "sat before 01-03",
+        "mon after 11-26 -9",
+        "hebrew 30 heshvan",
+        "4th thu nov if thu +1 since 2001 until 2003",
+    };
+    for (const char* when : whens) {
+        const Rule rule = rule_of(when);
+        for (std::int32_t first = sdn_of(1999, 12, 20); first < sdn_of(2004, 1, 10); first += 37) {
+            for (const std::int32_t length : {1, 8, 40, 367}) {
+                const std::int32_t last = first + length - 1;
+                DayDates dates;
+                std::vector<std::pair<std::int32_t, std::int32_t>> each_day;
+                for (std::int32_t sdn = first; sdn <= last; ++sdn) {
+                    const RuleMatch match = rule_on_day(rule, sdn, dates);
+                    if (match.falls) {
+                        each_day.emplace_back(sdn, match.age);
+                    }
+                }
+                std::vector<std::pair<std::int32_t, std::int32_t>> span;
+                for (const RuleDay& day : rule_days_in(rule, first, last, dates)) {
+                    span.emplace_back(day.sdn, day.age);
+                }
+                EXPECT_EQ(span, each_day) << when << " from " << first << " for " << length;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -216,6 +218,36 @@ TEST(RuleGrammar, TakesAnyBytesWithoutHarm) {
     EXPECT_FALSE(read_rule(line + ": x").ok);
     EXPECT_FALSE(read_rule(std::string(5000, 'a') + ": x").ok);
     EXPECT_FALSE(read_rule("=S " + std::string(5000, ' ') + ": x").ok);
+}
+
+} // namespace
+
+namespace {
+
+// The examples of the manual page's RULE LINES, as roff writes them.
+TEST(RuleGrammar, ReadsTheManualPagesExamples) {
+    std::ifstream page(TEVO_SOURCE_DIR "/doc/tevo.1.in");
+    ASSERT_TRUE(page.good());
+    bool in_section = false;
+    int examples = 0;
+    for (std::string line; std::getline(page, line);) {
+        if (line.starts_with(".SH")) {
+            in_section = line == ".SH RULE LINES";
+        }
+        if (!in_section || !line.starts_with("=")) {
+            continue;
+        }
+        for (const auto& [roff, text] : {std::pair<std::string, std::string>{"\\-", "-"},
+                                         std::pair<std::string, std::string>{"\\(aq", "'"}}) {
+            for (std::size_t at = line.find(roff); at != std::string::npos; at = line.find(roff)) {
+                line.replace(at, roff.size(), text);
+            }
+        }
+        const RuleReading reading = read_rule(line);
+        EXPECT_TRUE(reading.ok) << line << ": " << reading.error;
+        ++examples;
+    }
+    EXPECT_GE(examples, 5);
 }
 
 } // namespace

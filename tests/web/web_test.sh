@@ -228,6 +228,19 @@ session=$(printf '%s' "$answer" | sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
 }
 session_path=/session/$session
 
+# title_after_click WANTED: the page's title once the click's navigation has
+# ended, which a driver may report before the new page is there: waits up to
+# five seconds for WANTED.
+title_after_click() {
+    local tries=50
+    title=$(webdriver GET /title | value)
+    while [ "$title" != "$1" ] && [ $tries -gt 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+        title=$(webdriver GET /title | value)
+    done
+}
+
 # follow SELECTOR TITLE: from the page of 14 June, click the link and see where
 # it leads.
 follow() {
@@ -239,7 +252,7 @@ follow() {
         return
     }
     webdriver POST "/element/$element/click" '{}' >/dev/null
-    title=$(webdriver GET /title | value)
+    title_after_click "$2"
     [ "$title" = "$2" ] || fail "the link $1 leads to \"$title\", not \"$2\""
 }
 follow 'a[rel=prev]' "Friday, June 13, AD 2003: tevo"
@@ -254,7 +267,7 @@ webdriver POST /execute/sync \
 element=$(webdriver POST /element '{"using": "css selector", "value": "form button"}' |
     sed -n 's/.*"element-[^"]*":"\([^"]*\)".*/\1/p')
 webdriver POST "/element/$element/click" '{}' >/dev/null
-title=$(webdriver GET /title | value)
+title_after_click "Sunday, February 29, AD 2004: tevo"
 [ "$title" = "Sunday, February 29, AD 2004: tevo" ] || fail "the form leads to \"$title\""
 webdriver GET /url | grep -q 'date=2004-02-29&ages=' || fail "the form drops ages: $(webdriver GET /url)"
 webdriver POST /url '{"url": "'"$url?date=-4712-01-01"'"}' >/dev/null

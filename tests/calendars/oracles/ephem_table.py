@@ -13,10 +13,22 @@
     nawruz FIRST LAST      -> "year sdn minutes" for the Badi' years FIRST to LAST:
                               Naw-Ruz by the Tehran-sunset rule, and how many whole minutes
                               the equinox falls from that sunset
+    suns FIRST LAST STEP LAT LON...
+                           -> "place sdn transit rise set" for every STEP-th serial day
+                              number from FIRST to LAST and each place (latitude and
+                              longitude in hundredths of a degree, north and east
+                              positive; places numbered from 0): the Sun's transit
+                              nearest noon UT less the longitude's hours, the rising
+                              before it and the setting after it within half a day,
+                              the upper limb at the horizon with the standard
+                              refraction (34'); 0 for a crossing where the Sun stays
+                              up, -1 where it stays down, -2 where ephem's search
+                              did not end within 0.2 s
     newmoons SDN...        -> "sdn minutes" for the new moon nearest each serial day
                               number: the civil day at 120 E (UT + 8) it falls on,
                               and the whole minutes from it to the nearer midnight"""
 import math
+import signal
 import sys
 
 import ephem
@@ -106,6 +118,52 @@ def nawruz(first, last):
         yield "%d %d %d" % (year, day, minutes)
 
 
+class TooLong(Exception):
+    pass
+
+
+def too_long(signum, frame):
+    raise TooLong()
+
+
+def crossing(observer, sun, transit, find):
+    """The crossing `find` gives from the transit, or 0 or -1 when within half a
+    day there is none: the Sun stays as it is at the transit, up or down; -2 when
+    ephem's search does not end (it may not, near the poles)."""
+    observer.date = transit
+    signal.signal(signal.SIGALRM, too_long)
+    signal.setitimer(signal.ITIMER_REAL, 0.2)
+    try:
+        moment = float(find(sun))
+        if abs(moment - float(transit)) < 0.5:
+            return jd(moment)
+    except (ephem.AlwaysUpError, ephem.NeverUpError):
+        pass
+    except TooLong:
+        return -2
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+    observer.date = transit
+    sun.compute(observer)
+    return 0 if sun.alt + sun.radius > observer.horizon else -1
+
+
+def suns(first, last, step, *places):
+    sun = ephem.Sun()
+    for place in range(len(places) // 2):
+        latitude, longitude = places[2 * place] / 100, places[2 * place + 1] / 100
+        observer = ephem.Observer()
+        observer.lat, observer.lon = str(latitude), str(longitude)
+        observer.pressure = 0  # the refraction is in the horizon's depth
+        observer.horizon = "-0:34"
+        for sdn in range(first, last + 1, step):
+            observer.date = sdn - longitude / 360 - JD_OF_EPHEM_ZERO - 0.5
+            transit = observer.next_transit(sun)
+            rise = crossing(observer, sun, transit, observer.previous_rising)
+            setting = crossing(observer, sun, transit, observer.next_setting)
+            yield "%d %d %.8f %.8f %.8f" % (place, sdn, jd(transit), rise, setting)
+
+
 def newmoons(*days):
     for sdn in days:
         middle = ephem.Date(sdn - JD_OF_EPHEM_ZERO)
@@ -121,7 +179,7 @@ def main():
     kind = sys.argv[1]
     numbers = [int(word) for word in sys.argv[2:]]
     table = {"phases": phases, "terms": terms, "equinoxes": equinoxes, "lit": lit,
-             "nowruz": nowruz, "nawruz": nawruz, "newmoons": newmoons}[kind]
+             "nowruz": nowruz, "nawruz": nawruz, "suns": suns, "newmoons": newmoons}[kind]
     sys.stdout.write("\n".join(table(*numbers)) + "\n")
 
 

@@ -50,7 +50,7 @@ def weekdays(first, last):
                                           sdn(datetime.date(year, month, days[-1])))
 
 
-ISLAMIC_DATES = [(1, 1), (1, 10), (3, 12), (9, 1), (10, 1), (12, 10), (12, 30), (2, 30)]
+ISLAMIC_DATES = [(1, 1), (1, 10), (3, 12), (9, 1), (10, 1), (12, 10), (12, 30), (1, 30)]
 PERSIAN_DATES = [(1, 1), (1, 13), (9, 30), (12, 30), (6, 31)]
 
 

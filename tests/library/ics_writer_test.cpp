@@ -1,6 +1,6 @@
 // The iCalendar feed: its values escaped, its lines folded, its events named
 // alike in every feed.
-#include "front/ics_report.h"
+#include "library/ics_writer.h"
 
 #include "run_tevo.h"
 #include "temp_folder.h"

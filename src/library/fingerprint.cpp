@@ -1,4 +1,4 @@
-#include "front/fingerprint.h"
+#include "library/fingerprint.h"
 
 #include "library/lls.h"
 #include "state/state.h"

@@ -1,5 +1,6 @@
-// The report as an iCalendar feed (RFC 5545), for calendar programs that
-// subscribe to one: every event of the days shown as an all-day VEVENT.
+// The events as an iCalendar feed (RFC 5545), for calendar programs that
+// subscribe to one: every event of the days shown as an all-day VEVENT, in a
+// VCALENDAR that begins and ends the report.
 //
 //   BEGIN:VEVENT
 //   UID:20030614-8c1f0a9e3b5d7e21@tevo
@@ -19,9 +20,11 @@
 // covers days of the years 1 to 9999.
 #pragma once
 
-#include "library/report_days.h"
+#include "library/event_writer.h"
 
 #include <cstdint>
+#include <ctime>
+#include <set>
 #include <string>
 
 // The first and last year a feed can show.
@@ -43,9 +46,22 @@ std::string ics_folded(const std::string& line);
 std::string ics_uid(std::int32_t year_shown, std::int32_t month, std::int32_t day,
                     std::int32_t kind, std::int32_t year, const char* text);
 
-// Writes the feed to standard output from the event switches and the sorted
-// `ListEvents`: one VEVENT for each event, dated by its day of `days`, birthdays
-// first as in the text report; an event whose UID the feed already holds (the
-// same event from a second file) is written once. The days must lie in the
-// years ics_first_year to ics_last_year.
-void ics_report(const ReportDays& days);
+// The writer of the feed (library/event_writer.h). `stamp` is the DTSTAMP of
+// every event; an event whose UID the feed already holds (the same event from
+// a second file) is written once. The events' days must lie in the years
+// ics_first_year to ics_last_year.
+class IcsWriter final : public EventWriter {
+  public:
+    explicit IcsWriter(std::time_t stamp);
+    void begin_report(ReportOutput& out) override;
+    void end_report(ReportOutput& out) override;
+    void begin_section(const ReportSection&, ReportOutput&) override {}
+    // The event's lines are made whole before they are written, so that an
+    // event for which memory ran out, or without a day, is left out, counted
+    // with the losses, and the feed stays well-formed.
+    void write(const EventView& view, const ReportSection& section, ReportOutput& out) override;
+
+  private:
+    std::string stamp_;
+    std::set<std::string> uids_;
+};
