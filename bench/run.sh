@@ -301,7 +301,9 @@ main() {
     expect_events "$tevo" big.own 2740
     expect_events "$tevo" cont-10k.own 1
     expect_events "$tevo" day-100k.own 100000
-    expect_events "$tevo" day-1m-mixed.own "$(grep -c '^[BS]0614[0-9]' day-1m-mixed.own)"
+    # Equal events of a section are shown once: the distinct lines with a year.
+    expect_events "$tevo" day-1m-mixed.own \
+        "$(grep '^[BS]0614[0-9]' day-1m-mixed.own | LC_ALL=C sort -u | wc -l)"
     local big="big.own big.gcal big.rem big.calendar"
     compare big "$runs" 3 big.own "tevo $tevo_date -c big.own" "$q_tevo $tevo_date -c big.own" \
         "wc -l big" "wc -l big.own"
