@@ -201,9 +201,14 @@ TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes)
         int longest; // texts of [0, longest] bytes
         const char* letters;
     } cases[] = {
-        {"one day, one year", 0, 1, 33, "aAb"},        {"one day, many years", 0, 40, 17, "aA "},
-        {"groups of a few records", 0, 300, 17, "aA"}, {"days ahead", 7, 3, 25, "aAB"},
-        {"days ahead, one letter", 3, 1, 41, "a"},     {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
+        {"one day, one year", 0, 1, 33, "aAb"},
+        {"one day, many years", 0, 40, 17, "aA "},
+        {"groups of a few records", 0, 300, 17, "aA"},
+        {"days ahead", 7, 3, 25, "aAB"},
+        {"days ahead, one letter", 3, 1, 41, "a"},
+        {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
+        {"first letters across the alphabet", 0, 2, 17, "aAgGmMsSzZ0_{ \xC3"},
+        {"across the alphabet, days ahead", 2, 2, 9, "bBnNyY@["},
     };
     // One thread, a thread for every slice, and slices too small for a thread.
     const ReportSharing sharings[] = {{SIZE_MAX, 1, 1}, {1, 3, 4}, {1, 1000, 4}};
