@@ -8,7 +8,7 @@
 #include "calendars/maya.h"
 #include "calendars/shire.h"
 #include "dates/cal.h"
-#include "front/report.h"
+#include "front/own_lines.h"
 #include "library/library.h"
 #include "state/state.h"
 

@@ -14,8 +14,8 @@
 #include "calendars/shire.h"
 #include "calendars/sun.h"
 #include "dates/cal.h"
+#include "front/own_lines.h"
 #include "front/place.h"
-#include "front/report.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "front/page.h"
 
 #include "front/json_report.h"
+#include "front/own_lines.h"
 #include "front/report.h"
 #include "library/fingerprint.h"
 #include "library/html.h"

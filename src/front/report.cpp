@@ -1,9 +1,6 @@
 #include "front/report.h"
 
-#include "calendars/line_text.h"
-#include "dates/cal.h"
 #include "front/calendar_lines.h"
-#include "front/commafmt.h"
 #include "library/html.h"
 #include "library/w_wrap.h"
 #include "state/state.h"
@@ -11,14 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-// The year the Great Undergrond Empire counts from.
-constexpr std::int32_t gue_epoch_year = 1027;
-// Room for any serial day number with its separators and sign: "-2,147,483,648".
-constexpr std::int32_t jdn_text_size = 15;
 
 // The label column is counted in characters: a UTF-8 sequence is one of them.
 constexpr std::size_t label_columns = 15;
@@ -101,22 +92,4 @@ void show_calendars() {
     if (table) {
         std::fputs("</table>\n</details>\n", stdout);
     }
-}
-
-std::string gue_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
-                            std::int32_t year) {
-    return line_text("%s, %s %i, %i", gue_days[dow], gue_months[month - 1], day,
-                     std::abs(year - gue_epoch_year));
-}
-
-std::string gregorian_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
-                                  std::int32_t year) {
-    return line_text("%s, %s %i, %s%i%s", gregorian_days[dow], gregorian_months[month - 1], day,
-                     year > 0 ? "AD " : "", std::abs(year), year < 0 ? " BC" : "");
-}
-
-std::string jdn_report_text(std::int32_t jdn) {
-    char text[jdn_text_size];
-    commafmt(text, sizeof text, jdn);
-    return text;
 }

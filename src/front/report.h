@@ -2,7 +2,6 @@
 // fixed order, each showing the day of `greg`; in HTML mode the rows of a table.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,10 +15,3 @@ void show_calendars();
 // short label (null where the label serves both forms) and its value.
 void for_each_calendar_line(const std::function<void(const char* label, const char* short_label,
                                                      const std::string& value)>& take);
-
-// The value texts of the report's own lines.
-std::string gue_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
-                            std::int32_t year);
-std::string gregorian_report_text(std::int32_t dow, std::int32_t month, std::int32_t day,
-                                  std::int32_t year);
-std::string jdn_report_text(std::int32_t jdn);

@@ -21,6 +21,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+
+// What a format's writer is made with, for the formats that take it.
+struct WriterSettings {
+    // Plain text: section titles in bold and the user's own events marked, with
+    // the terminal's attributes (`mopts.color`).
+    bool terminal_attributes = false;
+    // JSON: the name of the list of events.
+    const char* json_list = "events";
+    // HTML: the user's own events marked with a star.
+    bool mark_own = false;
+    // iCalendar: the DTSTAMP of every event, the newest library file's time.
+    std::time_t stamp = 0;
+};
 
 class EventWriter {
   public:

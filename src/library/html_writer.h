@@ -15,7 +15,6 @@
 #pragma once
 
 #include "library/event_writer.h"
-#include "library/report_formats.h"
 
 class HtmlWriter final : public EventWriter {
   public:

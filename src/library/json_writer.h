@@ -6,7 +6,6 @@
 #pragma once
 
 #include "library/event_writer.h"
-#include "library/report_formats.h"
 
 class JsonWriter final : public EventWriter {
   public:

@@ -3,6 +3,7 @@
 // of library_file_read (library/library.h).
 #pragma once
 
+#include "library/counted_line.h"
 #include "library/event_sink.h"
 #include "library/line_pass.h"
 #include "library/wanted_days.h"
@@ -17,20 +18,8 @@ constexpr std::size_t shortest_line = 12;
 // The zero-based position of the month column.
 constexpr std::size_t month_column = 1;
 
-// Which kinds of line the switches keep: a bit for each kind of fixed-column
-// line, in the order of the rules' table of them, and the bits of the rule
-// lines' kinds (library/rule_lines.h). Read from the switches once a file, on the reader's own
-// thread, so that the threads that scan never read them.
-using KindsKept = unsigned;
-
+// The kinds of line the switches keep.
 KindsKept kinds_kept();
-
-// What a line that counts hands to the sink: the event and the days it counts on.
-struct CountedLine {
-    EventLine event;
-    std::size_t count; // [1, WantedDays::most_days]
-    DayMatch matches[WantedDays::most_days];
-};
 
 // Whether the line counts on a wanted day, filling `counted` when it does.
 // `line` is its content cut after column 9, or shorter; `text` the content from

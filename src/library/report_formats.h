@@ -1,6 +1,7 @@
 // The formats of the report, each written by its writer (library/event_writer.h).
 #pragma once
 
+#include "library/event_writer.h"
 #include "library/library.h"
 #include "library/report_days.h"
 
@@ -13,21 +14,6 @@ enum class ReportFormat {
     html, // the report on the web page (library/html_writer.h)
     json, // the events of the JSON report (library/json_writer.h)
     ics,  // the iCalendar feed (library/ics_writer.h)
-};
-
-class EventWriter;
-
-// What a format's writer is made with, for the formats that take it.
-struct WriterSettings {
-    // Plain text: section titles in bold and the user's own events marked, with
-    // the terminal's attributes (`mopts.color`).
-    bool terminal_attributes = false;
-    // JSON: the name of the list of events.
-    const char* json_list = "events";
-    // HTML: the user's own events marked with a star.
-    bool mark_own = false;
-    // iCalendar: the DTSTAMP of every event, the newest library file's time.
-    std::time_t stamp = 0;
 };
 
 // Calls `write(writer, context)` with a writer of `format` made with

@@ -6,8 +6,8 @@
 // per calendar for all the rule lines of a run.
 #pragma once
 
+#include "library/counted_line.h"
 #include "library/event_sink.h"
-#include "library/line_rules.h"
 #include "library/wanted_days.h"
 
 #include <cstddef>

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "library/event_writer.h"
-#include "library/report_formats.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "front/report.h"
+#include "front/own_lines.h"
 
 #include <gtest/gtest.h>
 
