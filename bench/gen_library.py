@@ -15,6 +15,8 @@ timings of different tevo builds compare like with like. Files written:
   cont-100k.own    the same with 100,000 continuation lines
   day-100k.own     100,000 events, all on 14 June
   day-1m.own       1,000,000 events, all on 14 June
+  day-1m-mixed.own 1,000,000 events, all on 14 June, two thirds of them
+                   without a year (a year field of four blanks)
   rules-10k.all    10,000 rule lines of every form, the costly calendars among
                    them, on days spread over the year
 """
@@ -36,6 +38,9 @@ BIG_COMMENT_EVERY = 10_000
 
 CONTINUATION_COUNTS = {"cont-10k.own": 10_000, "cont-100k.own": 100_000}
 ONE_DAY_COUNTS = {"day-100k.own": 100_000, "day-1m.own": 1_000_000}
+# Events without a year all share one group of the report's order: the sort
+# has to order them by their texts alone.
+MIXED_DAY_FILE, MIXED_DAY_COUNT, MIXED_YEARLESS_SHARE = "day-1m-mixed.own", 1_000_000, 2 / 3
 RULE_LINES = {"rules-10k.all": 10_000}
 
 # The forms of WHEN a rule line of the bench takes, each filled in with draws:
@@ -131,7 +136,8 @@ def big_library(rng):
 
 def own_line(event):
     kind, month, day, year, text = event
-    return f"{kind}{month:02d}{day:02d}{year:04d} {text}\n"
+    year_field = "    " if year is None else f"{year:04d}"
+    return f"{kind}{month:02d}{day:02d}{year_field} {text}\n"
 
 
 def gcal_line(event):
@@ -209,6 +215,17 @@ def write_one_day_library(path, count, rng):
     writer.close()
 
 
+def write_mixed_day_library(path, count, rng):
+    """`count` events on the day, a share of them without a year, in no order."""
+    writer = LineWriter(path)
+    for _ in range(count):
+        kind, month, day, year, text = make_event(rng, DAY_MONTH, DAY_DAY)
+        if rng.random() < MIXED_YEARLESS_SHARE:
+            year = None
+        writer.write(own_line((kind, month, day, year, text)))
+    writer.close()
+
+
 def write_rule_library(path, count, rng):
     """`count` rule lines, of the forms in turn, with drawn days."""
     writer = LineWriter(path)
@@ -239,11 +256,14 @@ def main():
     for offset, (name, count) in enumerate(ONE_DAY_COUNTS.items(), start=10):
         write_one_day_library(os.path.join(folder, name), count,
                               random.Random(SEED + offset))
+    write_mixed_day_library(os.path.join(folder, MIXED_DAY_FILE), MIXED_DAY_COUNT,
+                            random.Random(SEED + 30))
 
     for offset, (name, count) in enumerate(RULE_LINES.items(), start=20):
         write_rule_library(os.path.join(folder, name), count, random.Random(SEED + offset))
 
-    names = list(FORMATS) + list(CONTINUATION_COUNTS) + list(ONE_DAY_COUNTS) + list(RULE_LINES)
+    names = list(FORMATS) + list(CONTINUATION_COUNTS) + list(ONE_DAY_COUNTS) + [MIXED_DAY_FILE]
+    names += list(RULE_LINES)
     for name in names:
         size = os.path.getsize(os.path.join(folder, name))
         print(f"{name:15} {size / 1e6:7.1f} MB", file=sys.stderr)

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Times tevo on generated libraries and on the shipped almanac beside what it is
-# held to (`wc -l`, `cal`, `sort`), and beside grep and its peers (gcal, remind,
-# BSD calendar), measures its peak memory, and prints Markdown tables: the
+# held to (`wc -l`, the read limit of bench/read_limit.cpp, `true`, `sort`,
+# itself on one processor), and beside grep and its peers (gcal, remind, BSD
+# calendar), measures its peak memory, and prints Markdown tables: the
 # timings, and the ratios tevo is held to, each marked PASS or FAIL. The tables
 # also go to the results file, doc/bench-results.md unless BENCH_RESULTS names another.
 #
 # Each ratio is measured in rounds (BENCH_ROUNDS, default 10): a round puts the
 # data files in the page cache the same way (each file dropped from the cache,
 # then read whole in blocks of 1 MiB) and times both commands run for run in
-# turn (bench/interleave.cpp), so that a change of load weighs on both alike.
-# The ratio printed is the median of the rounds' ratios, with their range.
+# turn (bench/interleave.cpp), so that a change of load weighs on both alike,
+# once on all processors and once with both pinned to the most idle processor
+# (BENCH_CPU names another). The ratio printed is the median of the rounds'
+# ratios, with their range, of the wall time and of the processor time.
 #
 # This is a measurement, not a test: a FAIL is reported, never an error, and
 # the script exits 0 unless it could not measure at all.
@@ -138,22 +141,74 @@ measure() {
     }
 }
 
-# Times the first command against the second in $rounds rounds, into
-# $json_dir/KEY.ROUND.json: each round warms FILES, then times both commands
-# run for run in turn.
+# Times the first command against the second in $rounds rounds, each round
+# twice: on all processors into $json_dir/KEY.all.ROUND.json, and with both
+# pinned to processor $processor into KEY.one.ROUND.json. Each half of a round
+# warms FILES, then times both commands run for run in turn.
 #   compare KEY RUNS WARMUP "FILES" NAME COMMAND AGAINST_NAME AGAINST_COMMAND
 compare() {
-    local key=$1 count=$2 warmup=$3 files=$4 round
+    local key=$1 count=$2 warmup=$3 files=$4 round mode pin
     say "bench: timing $5 against $7"
+    for ((round = 1; round <= rounds; round++)); do
+        for mode in all one; do
+            pin=""
+            [ "$mode" = one ] && pin="taskset -c $processor "
+            # shellcheck disable=SC2086 # FILES is a list of plain names
+            [ -z "$files" ] || warm $files
+            "$interleave" "$count" "$warmup" "$json_dir/$key.$mode.$round.json" "$5" "$pin$6" \
+                "$7" "$pin$8" || {
+                warn "could not time $5 against $7: the ratio stays unmeasured"
+                rm -f "$json_dir/$key".*.json
+                return 0
+            }
+        done
+    done
+}
+
+# Times a command on all processors against the same command pinned to
+# processor $processor, in $rounds rounds, into $json_dir/KEY.pair.ROUND.json:
+# what the helper threads cost and gain.
+#   compare_pinned KEY RUNS WARMUP "FILES" NAME COMMAND
+compare_pinned() {
+    local key=$1 count=$2 warmup=$3 files=$4 round
+    say "bench: timing $5 on all processors against one"
     for ((round = 1; round <= rounds; round++)); do
         # shellcheck disable=SC2086 # FILES is a list of plain names
         [ -z "$files" ] || warm $files
-        "$interleave" "$count" "$warmup" "$json_dir/$key.$round.json" "$5" "$6" "$7" "$8" || {
-            warn "could not time $5 against $7: the ratio stays unmeasured"
+        "$interleave" "$count" "$warmup" "$json_dir/$key.pair.$round.json" "$5" "$6" \
+            "$5, one processor" "taskset -c $processor $6" || {
+            warn "could not time $5 on one processor: the ratio stays unmeasured"
             rm -f "$json_dir/$key".*.json
             return 0
         }
     done
+}
+
+# Prints the processor this run may use that was the most idle over half a
+# second (BENCH_CPU names one instead): the pinned runs go there, where other
+# work on a shared machine weighs least.
+quiet_processor() {
+    if [ -n "${BENCH_CPU:-}" ]; then
+        printf '%s\n' "$BENCH_CPU"
+        return 0
+    fi
+    python3 - <<'PY'
+import os, time
+def idle():
+    times = {}
+    with open("/proc/stat") as stat:
+        for line in stat:
+            name, *fields = line.split()
+            if name.startswith("cpu") and name != "cpu":
+                # idle and iowait
+                times[int(name[3:])] = int(fields[3]) + int(fields[4])
+    return times
+allowed = os.sched_getaffinity(0)
+before = idle()
+time.sleep(0.5)
+after = idle()
+print(max(sorted(allowed), key=lambda cpu: after.get(cpu, 0) - before.get(cpu, 0)))
+PY
 }
 
 # Dies unless tevo reports COUNT events from LIBRARY: timing a reader that
@@ -196,7 +251,7 @@ peak_memory() {
 
 main() {
     local tools=(hyperfine:hyperfine /usr/bin/time:time python3:python3 g++:g++
-        gcal:gcal remind:remind "calendar:calendar,bsdmainutils" "cal:ncal,bsdmainutils")
+        gcal:gcal remind:remind "calendar:calendar,bsdmainutils")
     [ -z "${TEVO:-}" ] && tools+=(cmake:cmake make:make)
     install_missing "${tools[@]}"
     local tool
@@ -222,12 +277,21 @@ main() {
     q_tevo=$(printf '%q' "$tevo")
     json_dir="$work/json"
     interleave="$work/interleave"
+    read_limit="$work/read_limit"
     g++ -O2 -o "$interleave" "$bench_dir/interleave.cpp" || die "could not build the timer"
+    g++ -O2 -o "$read_limit" "$bench_dir/read_limit.cpp" || die "could not build the read limit"
+    local q_read_limit
+    q_read_limit=$(printf '%q' "$read_limit")
+    processor=$(quiet_processor)
+    say "bench: the pinned runs go to processor $processor"
     local lib="$work/lib" empty="$work/empty"
     mkdir -p "$json_dir" "$empty"
 
     say "bench: generating the libraries in $lib"
     python3 "$bench_dir/gen_library.py" "$lib" || die "the generator failed"
+    # A tenth of the big library: 100,000 lines, 5 MB, below where helper
+    # threads pay for themselves.
+    head -n 100000 "$lib/big.own" >"$lib/big-100k.own"
 
     # tevo is always handed library names relative to the library folder, where
     # it runs: a name that begins with "/" is one of its switches. The runs
@@ -237,9 +301,19 @@ main() {
     expect_events "$tevo" big.own 2740
     expect_events "$tevo" cont-10k.own 1
     expect_events "$tevo" day-100k.own 100000
+    # Equal events of a section are shown once: the distinct lines with a year.
+    expect_events "$tevo" day-1m-mixed.own \
+        "$(grep '^[BS]0614[0-9]' day-1m-mixed.own | LC_ALL=C sort -u | wc -l)"
     local big="big.own big.gcal big.rem big.calendar"
     compare big "$runs" 3 big.own "tevo $tevo_date -c big.own" "$q_tevo $tevo_date -c big.own" \
         "wc -l big" "wc -l big.own"
+    # What reading the file costs at the least: its line feeds counted in memory.
+    compare read_limit "$runs" 3 big.own "tevo $tevo_date -c big.own" \
+        "$q_tevo $tevo_date -c big.own" "read limit, big" "$q_read_limit big.own"
+    compare_pinned threads_big "$runs" 3 big.own "tevo $tevo_date -c big.own" \
+        "$q_tevo $tevo_date -c big.own"
+    compare_pinned threads_100k "$runs" 3 big-100k.own "tevo $tevo_date -c big-100k.own" \
+        "$q_tevo $tevo_date -c big-100k.own"
     # The week ahead: each file is read once for all eight days.
     compare week "$runs" 3 big.own "tevo $tevo_date -c +a7 big.own" \
         "$q_tevo $tevo_date -c +a7 big.own" "tevo $tevo_date -c big.own" \
@@ -256,6 +330,9 @@ main() {
     compare day_sort "$slow_runs" 1 day-1m.own "tevo $tevo_date -c day-1m.own" \
         "$q_tevo $tevo_date -c day-1m.own" "sort --parallel=1 day-1m" \
         "env LC_ALL=C sort --parallel=1 day-1m.own"
+    compare day_sort_mixed "$slow_runs" 1 day-1m-mixed.own \
+        "tevo $tevo_date -c day-1m-mixed.own" "$q_tevo $tevo_date -c day-1m-mixed.own" \
+        "sort --parallel=1 day-1m-mixed" "env LC_ALL=C sort --parallel=1 day-1m-mixed.own"
     compare cont "$slow_runs" 1 "cont-10k.own cont-100k.own" \
         "tevo $tevo_date -c cont-100k.own" "$q_tevo $tevo_date -c cont-100k.own" \
         "tevo $tevo_date -c cont-10k.own" "$q_tevo $tevo_date -c cont-10k.own"
@@ -264,11 +341,15 @@ main() {
         "tevo $tevo_date -c day-100k.own" "$q_tevo $tevo_date -c day-100k.own"
 
     # The everyday run: the calendar lines and the day's events of the almanac
-    # shipped in lib/, which tevo finds there by itself. A run takes about as
-    # long as starting a process: as many runs as the start-up ratio has.
+    # shipped in lib/, which tevo finds there by itself, against a process that
+    # does nothing, both with the environment cut to PATH, TZ and HOME (an
+    # empty folder) as a login's cron job has it. A run takes about as long as
+    # starting a process: many runs a round steady the median.
+    local clean
+    clean="env -i PATH=/usr/bin:/bin TZ=UTC HOME=$(printf '%q' "$empty")"
     cd "$root_dir"
-    compare everyday 100 20 "$(printf '%s ' lib/*)" "tevo $tevo_date" "$q_tevo $tevo_date" \
-        "cal 6 2003" "cal 6 2003"
+    compare everyday 100 20 "$(printf '%s ' lib/*)" "tevo $tevo_date" "$clean $q_tevo $tevo_date" \
+        "true" "$clean /usr/bin/true"
     # The same with 10,000 rule lines beside the almanac: what they add to the
     # day, and the week ahead of them against the day.
     local rules_lib q_rules
@@ -281,16 +362,13 @@ main() {
         "tevo $tevo_date +a7 with rules-10k.all" "$q_tevo $tevo_date +a7 -lib:lib/* $q_rules" \
         "tevo $tevo_date with rules-10k.all" "$q_tevo $tevo_date -lib:lib/* $q_rules"
 
-    # Start-up takes about a millisecond: many runs to steady the median.
-    # `true` shows what starting any process costs here.
     cd "$empty"
-    compare startup 100 20 "" "tevo $tevo_date -l" "$q_tevo $tevo_date -l" "cal 6 2003" \
-        "cal 6 2003"
+    compare startup 100 20 "" "tevo $tevo_date -l" "$clean $q_tevo $tevo_date -l" "true" \
+        "$clean /usr/bin/true"
     # Every calendar line: the astronomical ones solve for equinoxes, sunsets and
     # new moons.
-    compare startup_all 100 20 "" "tevo $tevo_date -l +call" "$q_tevo $tevo_date -l +call" \
-        "cal 6 2003" "cal 6 2003"
-    measure true 100 20 "" "true" "true"
+    compare startup_all 100 20 "" "tevo $tevo_date -l +call" \
+        "$clean $q_tevo $tevo_date -l +call" "true" "$clean /usr/bin/true"
 
     cd "$lib"
     say "bench: measuring peak memory"
@@ -310,9 +388,9 @@ main() {
         printf '# Bench results\n\n'
         printf 'Written by `bench/run.sh` (`make bench`), which replaces this file at every\n'
         printf 'run; what each row measures, and why, is in HACKING.md, "Benchmarks".\n\n'
-        printf 'tevo: %s, source tree at %s; %s; %s, %s cores; %s rounds; %s\n\n' "$timed" \
-            "$commit" "$(hyperfine --version)" "$system" "$(nproc)" "$rounds" \
-            "$(date -u '+%Y-%m-%d %H:%M UTC')"
+        printf 'tevo: %s, source tree at %s; %s; %s, %s cores, pinned runs on processor %s; %s rounds; %s\n\n' \
+            "$timed" "$commit" "$(hyperfine --version)" "$system" "$(nproc)" "$processor" \
+            "$rounds" "$(date -u '+%Y-%m-%d %H:%M UTC')"
         python3 "$bench_dir/report.py" "$json_dir"
     } >"$work/results.md"
     cat "$work/results.md"

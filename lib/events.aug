@@ -52,6 +52,7 @@ S08081786 Jacques Balmat and Michel Paccard reach the summit of Mont Blanc
 S08081963 The Great Train Robbery takes place in Buckinghamshire
 S08081967 ASEAN is founded in Bangkok
 S08082008 The Olympic Games open in Beijing
+S08082023 Wildfires on Maui in Hawaii destroy the town of Lahaina
 S0809 378 The Goths defeat and kill Emperor Valens at Adrianople
 S08091945 An atomic bomb destroys Nagasaki
 S08091965 Singapore leaves Malaysia and becomes independent
@@ -135,7 +136,6 @@ S08241995 Microsoft releases Windows 95
 S08242006 Astronomers reclassify Pluto as a dwarf planet
 S08251825 Uruguay declares its independence
 S08251835 The New York Sun begins the "Great Moon Hoax"
-S08251916 The US National Park Service is founded
 S08251944 Paris is liberated
 S08251958 Momofuku Ando's instant noodles go on sale in Japan
 S08251989 Voyager 2 flies past Neptune
@@ -149,7 +149,6 @@ S08271896 The Anglo-Zanzibar War, the shortest war on record, is fought
 S08271962 Mariner 2 is launched towards Venus
 S0828 430 Augustine of Hippo dies
 S08281789 William Herschel discovers Saturn's moon Enceladus
-S08281845 The first issue of Scientific American appears
 S08281955 Emmett Till is murdered in Mississippi
 S08281963 Martin Luther King Jr. gives his "I Have a Dream" speech
 S08291526 The Ottomans defeat Hungary at the Battle of Mohács

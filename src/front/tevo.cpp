@@ -201,19 +201,6 @@ void coming_up_stage() {
     }
 }
 
-// Whether the events of the sections `kinds` come both from the user's own
-// files and from the almanac: then a page marks the own ones.
-bool own_and_almanac(const std::int32_t* kinds, std::size_t count) {
-    bool own = false;
-    bool almanac = false;
-    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
-        if (std::find(kinds, kinds + count, record.kind) != kinds + count) {
-            (record.shipped ? almanac : own) = true;
-        }
-    });
-    return own && almanac;
-}
-
 void library_stage(const ReportDays& days) {
     collect_events(days);
     // The reminders alone, with no rule line of the day, print nothing: as the
@@ -230,14 +217,8 @@ void library_stage(const ReportDays& days) {
     std::int32_t kinds[most_report_sections];
     const std::size_t sections = shown_kinds(kinds);
     if (sections > 0) {
-        mopts.mark_own = mopts.html && own_and_almanac(kinds, sections) ? 1 : 0;
         library_write_report(days, kinds, sections,
                              mopts.html ? ReportFormat::html : ReportFormat::text);
-        if (mopts.mark_own) {
-            std::printf("<p class=\"legend\">%s marks the events of your own library files; the "
-                        "others are the almanac's.</p>\n",
-                        own_marker);
-        }
     }
     coming_up_stage();
     if (mopts.debug) {

@@ -76,8 +76,25 @@ struct GroupedKeys {
     std::unique_ptr<std::uint32_t[]> groups;
 };
 
-// Groups by day first when `by_day`.
-GroupedKeys grouped_keys(const ListItems& records, bool by_day) {
+// The classes of a text's first folded byte, in its order: below "a", the
+// letters in six runs, above "z". A list shared among threads has its groups
+// cut by them, so that one large group (the events without a year, say) is
+// sorted by several threads: the order by group and then by text is the same.
+constexpr std::uint32_t first_byte_classes = 8;
+constexpr std::uint32_t letter_classes = first_byte_classes - 2;
+constexpr unsigned letters = 'z' - 'a' + 1;
+
+std::uint32_t first_byte_class(const char* text) {
+    const auto first = static_cast<unsigned char>(ascii_lower(text[0]));
+    if (first < 'a') {
+        return 0;
+    }
+    return first > 'z' ? first_byte_classes - 1 : 1 + (first - 'a') * letter_classes / letters;
+}
+
+// Groups by day first when `by_day`; each group cut by the first byte of its
+// texts when `cut`.
+GroupedKeys grouped_keys(const ListItems& records, bool by_day, bool cut) {
     const std::size_t count = records.size();
     std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -91,9 +108,12 @@ GroupedKeys grouped_keys(const ListItems& records, bool by_day) {
     // groups than records.
     constexpr std::int64_t small_table = 1 << 16;
     const std::int64_t years = std::int64_t{highest} - lowest + 1;
-    const std::int64_t numbered_groups = (std::int64_t{last_day} + 1) * years;
-    const bool numbered =
-        numbered_groups <= std::max(small_table, static_cast<std::int64_t>(count));
+    const std::int64_t whole_groups = (std::int64_t{last_day} + 1) * years;
+    const std::int64_t table_limit = std::max(small_table, static_cast<std::int64_t>(count));
+    const std::uint32_t classes =
+        cut && whole_groups * first_byte_classes <= table_limit ? first_byte_classes : 1;
+    const std::int64_t numbered_groups = whole_groups * classes;
+    const bool numbered = numbered_groups <= table_limit;
     const std::vector<std::uint32_t> ranks =
         numbered ? std::vector<std::uint32_t>() : group_ranks(records, count, by_day);
     GroupedKeys grouped;
@@ -103,9 +123,11 @@ GroupedKeys grouped_keys(const ListItems& records, bool by_day) {
     grouped.groups.reset(new std::uint32_t[count]);
     for (std::size_t i = 0; i < count; ++i) {
         const std::int64_t day = by_day ? records[i].day_offset : 0;
-        const std::uint32_t group =
+        const std::uint32_t whole =
             numbered ? static_cast<std::uint32_t>(day * years + (records[i].year - lowest))
                      : ranks[i];
+        const std::uint32_t group =
+            classes == 1 ? whole : whole * classes + first_byte_class(records[i].text);
         grouped.groups[i] = group;
         ++starts[group + 1];
     }
@@ -364,8 +386,8 @@ void sort_slice_or_leave_it(SortSlice& slice) {
 // which also sorts any a helper could not; by day first when `by_day`. Throws
 // std::bad_alloc, leaving the records as they were.
 void sort_records(const ListItems& records, bool by_day, const ReportSharing& sharing) {
-    GroupedKeys grouped = grouped_keys(records, by_day);
     const std::size_t count = report_threads(records.size(), sharing);
+    GroupedKeys grouped = grouped_keys(records, by_day, count > 1);
     SortSlice slices[most_report_threads];
     std::size_t used = 0; // [1, count]
     const std::size_t groups = grouped.starts.size() - 1;

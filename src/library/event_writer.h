@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 // What a format's writer is made with, for the formats that take it.
 struct WriterSettings {
@@ -29,9 +30,10 @@ struct WriterSettings {
     bool terminal_attributes = false;
     // JSON: the name of the list of events.
     const char* json_list = "events";
-    // The web page: the user's own events marked (`mopts.mark_own`), since the
-    // almanac's show beside them.
+    // HTML: the user's own events marked with a star.
     bool mark_own = false;
+    // iCalendar: the DTSTAMP of every event, the newest library file's time.
+    std::time_t stamp = 0;
 };
 
 class EventWriter {

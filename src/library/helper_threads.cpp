@@ -1,7 +1,6 @@
 #include "library/helper_threads.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -18,44 +17,6 @@
 #endif
 
 namespace {
-
-// How long a helper that has done a job looks for the next before it sleeps. A
-// run hands out its jobs (the scan of a file, the sort, the report) within a
-// millisecond of one another, and a sleeping helper takes 70 to 200 µs to wake
-// on some machines, and its waker tens of microseconds to wake it.
-constexpr std::chrono::microseconds idle_spin{1000};
-
-// Tells the processor that the thread is waiting, so that it yields to the other
-// thread of its core and saves power.
-inline void spin_pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
-// Returns once `state` is no longer `old`: at once while it changes within
-// idle_spin, else after sleeping on it. Between looks the thread gives its
-// processor to any other thread that waits for one, so that a machine with
-// fewer processors than threads (a run beside others, tests run side by side)
-// loses no time to the looking.
-void wait_for_change(const std::atomic<int>& state, int old) {
-    // The clock is read, and the processor offered, once every so many looks,
-    // which cost far less.
-    constexpr int looks_per_reading = 32;
-    const auto until = std::chrono::steady_clock::now() + idle_spin;
-    do {
-        for (int i = 0; i < looks_per_reading; ++i) {
-            if (state.load(std::memory_order_acquire) != old) {
-                return;
-            }
-            spin_pause();
-        }
-        std::this_thread::yield();
-    } while (std::chrono::steady_clock::now() < until);
-    state.wait(old, std::memory_order_acquire);
-}
 
 // Readies the C library's memory for helpers, before the first starts. Each
 // helper's memory is a region of its own, made usable piece by piece as it
@@ -196,7 +157,10 @@ class HelperPool {
 
     [[noreturn]] void serve(Helper* helper) {
         for (;;) {
-            wait_for_change(helper->state, free);
+            // An idle helper sleeps at once: looking for the next job for a
+            // while cost a quarter of a large run's processor time, for no
+            // measurable gain in its wall time.
+            helper->state.wait(free, std::memory_order_acquire);
             const Work work = helper->work;
             for (Helper*& woken : helper->wakes) {
                 if (woken != nullptr) {

@@ -5,8 +5,8 @@
 // each thread once: starting one costs about as much as formatting a few
 // hundred events. A helper also keeps its memory arena, whose pages the next
 // job reuses instead of faulting in new ones. A helper that has done a job
-// keeps looking for the next for a millisecond before it sleeps, so that the
-// jobs of a run, which follow one another closely, start without a wake-up.
+// sleeps until the next: looking for it meanwhile cost processor time that
+// the run's wall time did not win back.
 //
 // A job runs on helpers while its caller goes on, often with the same work
 // (share_parts). It must not throw or end the program; it may use any memory its

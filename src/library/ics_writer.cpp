@@ -88,18 +88,14 @@ std::string date_value(std::int32_t year, std::int32_t month, std::int32_t day) 
     return value;
 }
 
-// The UTC time in the form of DTSTAMP, "20030601T120000Z".
-std::string stamp_value(std::time_t time) {
-    std::tm utc{};
-    gmtime_r(&time, &utc);
-    char value[sizeof "99991231T235959Z"];
-    std::strftime(value, sizeof value, "%Y%m%dT%H%M%SZ", &utc);
-    return value;
-}
-
 } // namespace
 
-IcsWriter::IcsWriter(std::time_t stamp) : stamp_(stamp_value(stamp)) {}
+// The time in the UTC form of DTSTAMP, "20030601T120000Z", without allocating.
+IcsWriter::IcsWriter(const WriterSettings& settings) {
+    std::tm utc{};
+    gmtime_r(&settings.stamp, &utc);
+    std::strftime(stamp_, sizeof stamp_, "%Y%m%dT%H%M%SZ", &utc);
+}
 
 void IcsWriter::begin_report(ReportOutput& out) {
     out.add_text("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tevo//tevo calendar feed//EN\r\n"
@@ -126,7 +122,7 @@ void IcsWriter::write(const EventView& view, const ReportSection& section, Repor
         gregorian_day_after(year, month, next);
         const std::string lines =
             ics_folded("BEGIN:VEVENT") + ics_folded("UID:" + uid) +
-            ics_folded("DTSTAMP:" + stamp_) +
+            ics_folded(std::string("DTSTAMP:") + stamp_) +
             ics_folded("DTSTART;VALUE=DATE:" + date_value(day.year, day.month, day.day)) +
             ics_folded("DTEND;VALUE=DATE:" + date_value(year, month, next)) +
             ics_folded("SUMMARY:" + ics_text((view.text + view.notes).c_str())) +

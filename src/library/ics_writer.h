@@ -21,6 +21,7 @@
 #pragma once
 
 #include "library/event_writer.h"
+#include "library/report_formats.h"
 
 #include <cstdint>
 #include <ctime>
@@ -46,13 +47,13 @@ std::string ics_folded(const std::string& line);
 std::string ics_uid(std::int32_t year_shown, std::int32_t month, std::int32_t day,
                     std::int32_t kind, std::int32_t year, const char* text);
 
-// The writer of the feed (library/event_writer.h). `stamp` is the DTSTAMP of
-// every event; an event whose UID the feed already holds (the same event from
-// a second file) is written once. The events' days must lie in the years
+// The writer of the feed (library/event_writer.h). The settings' `stamp` is the
+// DTSTAMP of every event; an event whose UID the feed already holds (the same
+// event from a second file) is written once. The events' days must lie in the years
 // ics_first_year to ics_last_year.
 class IcsWriter final : public EventWriter {
   public:
-    explicit IcsWriter(std::time_t stamp);
+    explicit IcsWriter(const WriterSettings& settings);
     void begin_report(ReportOutput& out) override;
     void end_report(ReportOutput& out) override;
     void begin_section(const ReportSection&, ReportOutput&) override {}
@@ -62,6 +63,6 @@ class IcsWriter final : public EventWriter {
     void write(const EventView& view, const ReportSection& section, ReportOutput& out) override;
 
   private:
-    std::string stamp_;
+    char stamp_[sizeof "99991231T235959Z"] = {};
     std::set<std::string> uids_;
 };

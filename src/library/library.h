@@ -52,10 +52,6 @@ struct EventRecord {
     OwnYears own_years = years_by_year;
 };
 
-// What marks an own event on a page that also shows the almanac's (with
-// `mopts.mark_own`): a star, in an element of class "mark".
-inline constexpr char own_marker[] = "<span class=\"mark\">\u2605</span>";
-
 // Library files.
 //
 // Expands `pattern` as the platform's pathname expansion glob(3) does (sorted, no

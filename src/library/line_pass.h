@@ -31,9 +31,9 @@ static_assert(read_block_size >= smallest_read_block, "TEVO_READ_BLOCK is too sm
 // first 1023 count.
 inline constexpr std::size_t piece_size = 1023;
 // Past the end of what was read the block holds zero bytes for this many bytes:
-// a search may load whole 64-byte chunks, and a test the first bytes of a line,
-// without looking where the bytes end.
-inline constexpr std::size_t block_margin = 64;
+// a search may load whole 64-byte chunks, some of them a few bytes on, and a
+// test the first bytes of a line, without looking where the bytes end.
+inline constexpr std::size_t block_margin = 128;
 
 // A pass that reads its source to the end.
 inline constexpr std::uint64_t no_limit = UINT64_MAX;

@@ -1,5 +1,6 @@
 // The search of a pass's blocks for the lines that may count (may_take), a line
-// feed at a time or, with SSE2, 64 bytes at a time.
+// feed at a time or, with SSE2, 64 bytes at a time; with AVX2, 64 bytes at a
+// time with the lines of other days ruled out together, before may_take.
 #pragma once
 
 #include "library/event_sink.h"
@@ -13,6 +14,18 @@
 #if defined(__SSE2__) && !defined(TEVO_PORTABLE_READER)
 #define TEVO_READER_SSE2 1
 #include <emmintrin.h>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Chosen when the program runs, on a processor that has it.
+#define TEVO_READER_AVX2 1
+#include <immintrin.h>
+// glibc's header is C: GCC takes its _Bool in C++ as well, Clang does not.
+#if defined(__has_include) && !defined(__clang__)
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define TEVO_READER_GLIBC_FEATURES 1
+#endif
+#endif
+#endif
 #endif
 
 #if defined(TEVO_READER_SSE2)
@@ -34,8 +47,10 @@ inline std::uint64_t line_feed_bits(const char* chunk) {
 #endif
 
 // Calls take(line, length, true) for every line of [begin, end), each ended by
-// a line feed, that may be taken; stops, returning false, when take does.
-template <class Take> bool take_lines(const WantedDays& days, char* begin, char* end, Take& take) {
+// a line feed, that may be taken; stops, returning false, when take does. Each
+// line is looked at in turn.
+template <class Take>
+bool take_lines_one_by_one(const WantedDays& days, char* begin, char* end, Take& take) {
     char* line = begin;
 #if defined(TEVO_READER_SSE2)
     // 64 bytes at a time, a bit for each line feed among them: a line costs a
@@ -67,6 +82,145 @@ template <class Take> bool take_lines(const WantedDays& days, char* begin, char*
     }
 #endif
     return true;
+}
+
+#if defined(TEVO_READER_AVX2)
+// Whether the processor runs AVX2 and the system keeps its registers. Where the
+// C library has asked the processor already, as glibc does at every start, its
+// answer is taken: the compiler's own probe asks again at start-up, 25 µs of
+// an everyday run on a virtual machine, where each question traps.
+inline bool reader_has_avx2() {
+#if defined(TEVO_READER_GLIBC_FEATURES)
+    static const bool has = CPU_FEATURE_ACTIVE(AVX2);
+#else
+    static const bool has = __builtin_cpu_supports("avx2");
+#endif
+    return has;
+}
+
+// As take_lines_one_by_one, 64 bytes at a time: a bit for each line that
+// begins among them, and a bit for each byte whose value rules out the line
+// that would begin two bytes before it (its month's second digit) or four
+// bytes before it (its day's), as WantedDays::ruled_out_units says. The few
+// lines left, those of the wanted days' months and days, and those whose
+// fields are not plain digits, are looked at one by one, so that nearly every
+// window takes no branch that depends on its bytes. Loads reach 67 bytes past
+// a window's start: past `end` into the rest of the block or its margin, where
+// no line is taken.
+#define TEVO_AVX2_HELPER __attribute__((target("avx2"), always_inline)) inline
+
+TEVO_AVX2_HELPER __m256i avx2_load(const char* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// A bit for each of 64 bytes, from the byte masks of their two halves.
+TEVO_AVX2_HELPER std::uint64_t avx2_bits(__m256i low, __m256i high) {
+    constexpr int half = 32;
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
+               << half;
+}
+
+// A bit for each line feed among the 64 bytes at `at`.
+TEVO_AVX2_HELPER std::uint64_t avx2_line_feed_bits(const char* at) {
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    return avx2_bits(_mm256_cmpeq_epi8(avx2_load(at), line_feed),
+                     _mm256_cmpeq_epi8(avx2_load(at + 32), line_feed));
+}
+
+// 0x80 for each of the 32 bytes at `at` that is a digit the table `units`
+// (WantedDays::ruled_out_units, in both halves) rules out.
+TEVO_AVX2_HELPER __m256i avx2_rules_out(const char* at, __m256i units) {
+    const __m256i bytes = avx2_load(at);
+    const __m256i by_value =
+        _mm256_shuffle_epi8(units, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
+    const __m256i digit = _mm256_cmpeq_epi8(
+        _mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xF0))), _mm256_set1_epi8('0'));
+    return _mm256_and_si256(by_value, digit);
+}
+
+TEVO_AVX2_HELPER __m256i avx2_table(const WantedDays& days, std::size_t field) {
+    return _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(days.ruled_out_units(field))));
+}
+
+// A bit for each of the 64 bytes at `at` that is ruled out as the second digit
+// of a line's month (`month_at`: two bytes on) or of its day (four bytes on).
+TEVO_AVX2_HELPER std::uint64_t avx2_ruled_out_bits(const char* months, const char* days_at,
+                                                   __m256i month_units, __m256i day_units) {
+    return avx2_bits(
+        _mm256_or_si256(avx2_rules_out(months, month_units), avx2_rules_out(days_at, day_units)),
+        _mm256_or_si256(avx2_rules_out(months + 32, month_units),
+                        avx2_rules_out(days_at + 32, day_units)));
+}
+
+// As take_lines_one_by_one, 64 bytes at a time: a bit for each line that
+// begins among them, and a bit for each byte whose value rules out the line
+// that would begin two bytes before it (its month's second digit) or four
+// bytes before it (its day's), as WantedDays::ruled_out_units says. The few
+// lines left, those of the wanted days' months and days, and those whose
+// fields are not plain digits, are looked at one by one, so that nearly every
+// window takes no branch that depends on its bytes. Loads reach 67 bytes past
+// a window's start: past `end` into the rest of the block or its margin, where
+// no line is taken.
+template <class Take>
+__attribute__((target("avx2"))) bool take_lines_avx2(const WantedDays& days, char* begin, char* end,
+                                                     Take& take) {
+    constexpr std::size_t window = 64;
+    constexpr std::size_t month_units_column = month_column + 1;
+    constexpr std::size_t day_units_column = month_column + 3;
+    static_assert(block_margin >= window + day_units_column, "a window's loads reach the margin");
+    const __m256i month_units = avx2_table(days, WantedDays::units_of_month);
+    const __m256i day_units = avx2_table(days, WantedDays::units_of_day);
+    std::uint64_t begins_next = 1; // `begin` begins a line
+    // Where, counted from `begin`, the line feed lies that ended the last line
+    // taken, when it lies past that line's window: take may overwrite it, so
+    // that its window's own look would miss it.
+    std::size_t taken_line_feed = SIZE_MAX;
+    for (char* at = begin; at < end; at += window) {
+        const std::size_t taken_within = taken_line_feed - static_cast<std::size_t>(at - begin);
+        const std::uint64_t line_feeds =
+            avx2_line_feed_bits(at) |
+            (taken_within < window ? std::uint64_t{1} << taken_within : 0);
+        const std::uint64_t begins = line_feeds << 1 | begins_next;
+        begins_next = line_feeds >> (window - 1);
+        std::uint64_t left =
+            begins & ~avx2_ruled_out_bits(at + month_units_column, at + day_units_column,
+                                          month_units, day_units);
+        if (end - at < static_cast<std::ptrdiff_t>(window)) {
+            left &= (std::uint64_t{1} << (end - at)) - 1;
+        }
+        for (; left != 0; left &= left - 1) {
+            const int first = __builtin_ctzll(left); // [0, 63]
+            char* const line = at + first;
+            const std::uint64_t after = line_feeds >> first;
+            char* const line_feed_at =
+                after != 0 ? line + __builtin_ctzll(after)
+                           : static_cast<char*>(std::memchr(
+                                 at + window, '\n', static_cast<std::size_t>(end - at - window)));
+            const auto length = static_cast<std::size_t>(line_feed_at - line);
+            if (may_take(days, line, length)) {
+                if (!take(line, length, true)) {
+                    return false;
+                }
+                taken_line_feed = static_cast<std::size_t>(line_feed_at - begin);
+            }
+        }
+    }
+    return true;
+}
+#undef TEVO_AVX2_HELPER
+#endif
+
+// Calls take(line, length, true) for every line of [begin, end), each ended by
+// a line feed, that may be taken; stops, returning false, when take does.
+template <class Take> bool take_lines(const WantedDays& days, char* begin, char* end, Take& take) {
+#if defined(TEVO_READER_AVX2)
+    if (reader_has_avx2()) {
+        return take_lines_avx2(days, begin, end, take);
+    }
+#endif
+    return take_lines_one_by_one(days, begin, end, take);
 }
 
 // Calls take(line, length, line_feed) for every line of the started `pass` that

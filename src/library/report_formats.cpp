@@ -5,10 +5,13 @@
 #include "library/html_writer.h"
 #include "library/ics_writer.h"
 #include "library/json_writer.h"
+#include "library/lls.h"
 #include "library/losses.h"
 #include "library/text_writer.h"
 #include "state/state.h"
 #include "state/terminal.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,16 +21,17 @@ void write_with(const WriterSettings& settings, WriterUse write, void* context) 
     write(writer, context);
 }
 
-// Each event of the feed is stamped with the newest library file's time, so
-// that the same files make the same feed.
-void write_ics(const WriterSettings&, WriterUse write, void* context) {
-    Fingerprint unused;
-    try {
-        IcsWriter writer(add_library_files(unused));
-        write(writer, context);
-    } catch (const std::bad_alloc&) {
-        note_loss(Loss::entry);
-    }
+// Whether the events of the sections `kinds[0, count)` come both from the
+// user's own files and from the almanac.
+bool own_and_shipped(const std::int32_t* kinds, std::size_t count) {
+    bool own = false;
+    bool shipped = false;
+    LLSnodeForEach<EventRecord>(ListEvents, [&](const EventRecord& record) {
+        if (std::find(kinds, kinds + count, record.kind) != kinds + count) {
+            (record.shipped ? shipped : own) = true;
+        }
+    });
+    return own && shipped;
 }
 
 struct FormatWriter {
@@ -40,7 +44,7 @@ constexpr FormatWriter format_writers[] = {
     {ReportFormat::text, write_with<TextWriter>},
     {ReportFormat::html, write_with<HtmlWriter>},
     {ReportFormat::json, write_with<JsonWriter>},
-    {ReportFormat::ics, write_ics},
+    {ReportFormat::ics, write_with<IcsWriter>},
 };
 
 } // namespace
@@ -58,7 +62,11 @@ void library_write_report(const ReportDays& days, const std::int32_t* kinds, std
                           ReportFormat format, const ReportSharing& sharing) {
     WriterSettings settings;
     settings.terminal_attributes = mopts.color != 0;
-    settings.mark_own = mopts.mark_own != 0;
+    settings.mark_own = format == ReportFormat::html && own_and_shipped(kinds, count);
+    if (format == ReportFormat::ics) {
+        Fingerprint unused;
+        settings.stamp = add_library_files(unused);
+    }
     auto write = [&](EventWriter& writer) { write_report(days, kinds, count, writer, sharing); };
     with_report_writer(format, settings, write);
 }

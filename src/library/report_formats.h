@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 enum class ReportFormat {
     text, // the plain-text report (library/text_writer.h)
@@ -30,7 +31,8 @@ void with_report_writer(ReportFormat format, const WriterSettings& settings, Wri
 }
 
 // Writes the sections of `kinds[0, count)` in `format`, as write_report
-// (library/event_writer.h) does.
+// (library/event_writer.h) does. The page marks the user's own events when
+// those sections hold both theirs and the almanac's.
 void library_write_report(const ReportDays& days, const std::int32_t* kinds, std::size_t count,
                           ReportFormat format,
                           const ReportSharing& sharing = default_report_sharing);

@@ -24,11 +24,13 @@ struct ScanSharing {
 // The most threads that share one file: beyond them the reads contend for the
 // memory bandwidth and gain little.
 inline constexpr std::size_t most_scan_threads = 8;
-// Measured on the generated library cut to size: the threads, their blocks and
-// their reads cost as much as they save near 4 MiB (2.6 ms in one pass), save
-// 10 to 20 % at 8 MiB and 40 % at 16 MiB; a stretch of 1 MiB keeps a thread's
-// start-up a small fraction of its work.
-inline constexpr ScanSharing default_sharing{std::size_t{4} << 20, std::size_t{1} << 20, 0};
+// Measured on the generated library cut to size, against the same run pinned to
+// one processor: the threads cost wall time at 5 MB (1.2x) and 7.6 MB (1.07x),
+// save 15 % at 10 MB and 35 % at 15 MB, and cost twice the processor time or
+// more below 15 MB; a smaller file is read by its own thread alone. A stretch
+// of 1 MiB keeps a thread's start-up a small fraction of its work, and more
+// threads for it still win wall time at 10 MB.
+inline constexpr ScanSharing default_sharing{std::size_t{9} << 20, std::size_t{1} << 20, 0};
 
 // About how many bytes the lines found in `size` bytes of a file take, when they
 // count on `days` wanted days, with room to spare: what a shared scan keeps of a

@@ -41,6 +41,8 @@ void WantedDays::link(std::int32_t month, std::int32_t day, Index index) {
     const auto key = static_cast<std::uint32_t>(month / 10 | (month % 10) << 4 | (day / 10) << 8 |
                                                 (day % 10) << 12);
     named_[key / 64] |= std::uint64_t{1} << (key % 64);
+    ruled_out_[units_of_month][month % 10] = 0;
+    ruled_out_[units_of_day][day % 10] = 0;
     Index* slot = &first_[month][day];
     while (*slot != none) {
         slot = &links_[*slot].next;

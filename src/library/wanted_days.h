@@ -75,6 +75,17 @@ class WantedDays {
         return !all_digits(columns) | named;
     }
 
+    // The quick test a search makes of many lines at once, before may_count:
+    // of the byte in a line's month field's second column (`units_of_month`)
+    // or day field's (`units_of_day`), indexed by its low four bits, 0x80 when
+    // that byte, if it is a digit, rules the line out: no wanted day's month
+    // or day ends in that digit. A field with a digit there reads as a number
+    // that ends in it, or as 0 or less, which no day has; 0 for the six low
+    // bits that no digit has.
+    static constexpr std::size_t units_of_month = 0;
+    static constexpr std::size_t units_of_day = 1;
+    const std::uint8_t* ruled_out_units(std::size_t field) const { return ruled_out_[field]; }
+
   private:
     static constexpr std::uint32_t zeros = 0x30303030u;       // '0' in every byte
     static constexpr std::uint32_t low_nibbles = 0x0F0F0F0Fu; // a digit's value
@@ -104,6 +115,13 @@ class WantedDays {
     // by the digits' values as four nibbles, the first digit lowest.
     static constexpr std::size_t key_count = 1u << 16;
     std::uint64_t named_[key_count / 64] = {};
+    // Of each digit's value: 0x80 until a wanted day's month or day ends in it.
+    static constexpr std::uint8_t ruled_out = 0x80;
+    alignas(16) std::uint8_t ruled_out_[2][16] = {
+        {ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out,
+         ruled_out, ruled_out},
+        {ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out,
+         ruled_out, ruled_out}};
     // A day counts for its own date and, 1 March of a common year, for 29 February.
     Link links_[2 * most_days];
     std::size_t link_count_ = 0;

@@ -37,8 +37,6 @@ struct ModeOptions {
     // The plain-text report marks its headings (bold) and the events of the
     // user's own libraries with the terminal's attributes.
     std::int32_t color;
-    // An HTML page marks the events of the user's own files (EventRecord::own).
-    std::int32_t mark_own;
 };
 
 // The days ahead that +a without a number asks for, and the most it may ask for.

@@ -485,6 +485,8 @@ TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
         options.cwd = folder.path();
         if (page) {
             options.env["GATEWAY_INTERFACE"] = "CGI/1.1";
+            // Dated, so that the page's freshness time is the same in every run.
+            options.env["QUERY_STRING"] = "date=2003-06-14";
         }
         const RunResult blocking = run_tevo(options);
         ASSERT_EQ(blocking.status, 0) << blocking.err;

@@ -621,42 +621,14 @@ TEST(PageFeed, PageLinksItsFeeds) {
 
 namespace {
 
-// Beside the almanac's events a page marks the user's own with a star and says
-// once what it means; a page of one kind alone marks none.
-TEST(PageOwnEvents, MarkedBesideTheAlmanac) {
-    // A folder in the almanac's, named by no fallback pattern (it ends in no
-    // library suffix), so that no other test reads it.
-    const char* tmpdir = std::getenv("TMPDIR");
-    const std::string kept = tmpdir == nullptr ? "" : tmpdir;
-    setenv("TMPDIR", TEVO_TEST_ALMANAC_FOLDER, 1);
-    const tevo_test::TempFolder almanac;
-    if (tmpdir == nullptr) {
-        unsetenv("TMPDIR");
-    } else {
-        setenv("TMPDIR", kept.c_str(), 1);
-    }
-    tevo_test::write_file(almanac.path() + "/history.all", "B06141736 Coulomb\n");
+// A page of the user's own events alone marks none of them.
+TEST(PageOwnEvents, NoMarksWithoutTheAlmanac) {
     tevo_test::TempFolder own;
     tevo_test::write_file(own.path() + "/family.own", "B06141929 Otto\n");
-    const std::string shipped = "-lib:" + almanac.path() + "/history.all";
-    const std::string mine = "-lib:" + own.path() + "/family.own";
-    const std::string legend = "<p class=\"legend\"><span class=\"mark\">\u2605</span> marks the "
-                               "events of your own library files; the others are the almanac's."
-                               "</p>\n";
-    std::string main = page_main(page({"-f14062003", "-c", mine, shipped}, "").out);
-    EXPECT_EQ(main, "<h2>Happy Birthday to...</h2>\n<ul>\n<li>In 1736 Coulomb</li>\n<li "
-                    "class=\"own\"><span class=\"mark\">\u2605</span> In 1929 Otto</li>\n"
-                    "</ul>\n" +
-                        legend + closing);
-    for (const std::string& alone : {mine, shipped}) {
-        main = page_main(page({"-f14062003", "-c", alone}, "").out);
-        EXPECT_EQ(main.find("mark"), std::string::npos) << main;
-    }
-    // Not on the command line's report.
-    RunOptions options;
-    options.args = {"-f14062003", "-c", mine, shipped};
-    EXPECT_EQ(run_tevo(options).out,
-              "\nHappy Birthday to...\nIn 1736 Coulomb\nIn 1929 Otto\n\nThat's all for today.\n");
+    const std::string main =
+        page_main(page({"-f14062003", "-c", "-lib:" + own.path() + "/family.own"}, "").out);
+    EXPECT_EQ(main,
+              "<h2>Happy Birthday to...</h2>\n<ul>\n<li>In 1929 Otto</li>\n</ul>\n" + closing);
 }
 
 } // namespace

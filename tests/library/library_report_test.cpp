@@ -201,9 +201,14 @@ TEST_F(LibraryReport, SortMatchesAPlainStableSortWhereTextsTieAtEveryEightBytes)
         int longest; // texts of [0, longest] bytes
         const char* letters;
     } cases[] = {
-        {"one day, one year", 0, 1, 33, "aAb"},        {"one day, many years", 0, 40, 17, "aA "},
-        {"groups of a few records", 0, 300, 17, "aA"}, {"days ahead", 7, 3, 25, "aAB"},
-        {"days ahead, one letter", 3, 1, 41, "a"},     {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
+        {"one day, one year", 0, 1, 33, "aAb"},
+        {"one day, many years", 0, 40, 17, "aA "},
+        {"groups of a few records", 0, 300, 17, "aA"},
+        {"days ahead", 7, 3, 25, "aAB"},
+        {"days ahead, one letter", 3, 1, 41, "a"},
+        {"bytes above 127", 0, 2, 24, "a\xC3\xA9"},
+        {"first letters across the alphabet", 0, 2, 17, "aAgGmMsSzZ0_{ \xC3"},
+        {"across the alphabet, days ahead", 2, 2, 9, "bBnNyY@["},
     };
     // One thread, a thread for every slice, and slices too small for a thread.
     const ReportSharing sharings[] = {{SIZE_MAX, 1, 1}, {1, 3, 4}, {1, 1000, 4}};
@@ -296,23 +301,24 @@ TEST_F(LibraryReport, SectionsInHtmlModeEscapeTheText) {
     EXPECT_EQ(show(event_anniversary), "<h2>On this day...</h2>\n<ul>\n<li>plain</li>\n</ul>\n");
 }
 
-// A page that marks the user's own events gives them a class and the star; the
-// almanac's stay as they are, and no page marks without being asked to.
-TEST_F(LibraryReport, OwnEventsMarkedWhenAsked) {
+// Beside the almanac's events the page marks the user's own with a class and a
+// star, and says once what the star means; a section of one kind alone and the
+// plain-text report mark nothing.
+TEST_F(LibraryReport, OwnEventsMarkedBesideTheAlmanacs) {
     mopts.html = 1;
     add(1929, event_birthday, "Otto");
+    add(1930, event_anniversary, "Wedding");
     EventRecord almanac{1736, event_birthday, text_store_copy("Coulomb", 7)};
     almanac.shipped = true;
     LLSnodeAppendFrom(ListEvents, &almanac);
     ++events;
-    const std::string plain =
-        "<h2>Happy Birthday to...</h2>\n<ul>\n<li>In 1929 Otto</li>\n<li>In 1736 Coulomb</li>\n"
-        "</ul>\n";
-    EXPECT_EQ(show(event_birthday), plain);
-    mopts.mark_own = 1;
-    EXPECT_EQ(show(event_birthday), "<h2>Happy Birthday to...</h2>\n<ul>\n<li class=\"own\">"
-                                    "<span class=\"mark\">\u2605</span> In 1929 Otto</li>\n"
-                                    "<li>In 1736 Coulomb</li>\n</ul>\n");
+    EXPECT_EQ(show(event_birthday),
+              "<h2>Happy Birthday to...</h2>\n<ul>\n<li class=\"own\"><span class=\"mark\">"
+              "\u2605</span> In 1929 Otto</li>\n<li>In 1736 Coulomb</li>\n</ul>\n"
+              "<p class=\"legend\"><span class=\"mark\">\u2605</span> marks the events of your "
+              "own library files; the others are the almanac's.</p>\n");
+    EXPECT_EQ(show(event_anniversary),
+              "<h2>On this day...</h2>\n<ul>\n<li>In 1930 Wedding</li>\n</ul>\n");
     mopts.html = 0;
     EXPECT_EQ(show(event_birthday), "\nHappy Birthday to...\nIn 1929 Otto\nIn 1736 Coulomb\n");
 }

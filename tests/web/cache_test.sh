@@ -164,6 +164,6 @@ load() {
     fi
 }
 load page "$page"
-load feed "http://127.0.0.1:$port/tevo.cgi?date=2003-06-14&ahead=7&format=json"
+load feed "http://127.0.0.1:$port/tevo.cgi?date=2003-06-14&ahead=7&format=ics"
 
 exit "$failed"
