@@ -13,15 +13,6 @@ namespace {
 
 constexpr char continuation_mark = 'C';
 
-// Zero-based positions of the other fixed columns.
-constexpr std::size_t day_column = 3;
-constexpr std::size_t year_column = 5;
-constexpr std::size_t weekday_column = 9;
-constexpr std::size_t text_column = 10;
-constexpr std::size_t month_width = 2;
-constexpr std::size_t day_width = 2;
-constexpr std::size_t year_width = 4;
-
 struct LineKind {
     char letter;
     OptionBit section; // the switch that keeps lines of this kind
