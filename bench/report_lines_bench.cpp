@@ -9,6 +9,7 @@
 #include "calendars/shire.h"
 #include "dates/cal.h"
 #include "front/own_lines.h"
+#include "front/report.h"
 #include "library/library.h"
 #include "state/state.h"
 
