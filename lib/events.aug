@@ -43,7 +43,7 @@ S08062001 The novelist Jorge Amado dies in Salvador, Bahia
 S08071941 Rabindranath Tagore dies in Calcutta
 S08071942 US Marines land on Guadalcanal
 S08071947 Thor Heyerdahl's raft Kon-Tiki reaches Polynesia
-S08071959 Explorer 6 is launched; it takes the first photos of Earth from orbit
+S08072021 Neeraj Chopra wins India's first Olympic athletics gold, in Tokyo
 S08071960 Côte d'Ivoire becomes independent
 S08071974 Philippe Petit walks a tightrope between the Twin Towers
 S08071998 Bombs destroy the US embassies in Nairobi and Dar es Salaam
@@ -62,7 +62,7 @@ S08101809 Quito proclaims self-government: Ecuador's first cry of independence
 S08101990 The Magellan probe reaches Venus
 S08111960 Chad becomes independent
 S08111965 Riots break out in the Watts district of Los Angeles
-S08111999 A total solar eclipse crosses Europe
+S08112008 Abhinav Bindra wins India's first individual Olympic gold, in Beijing
 S08112016 Fiji wins the Olympic rugby sevens, its first Olympic gold medal
 S08121877 Asaph Hall discovers Deimos, the smaller moon of Mars
 S08121883 The last quagga dies at the Amsterdam zoo
