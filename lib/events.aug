@@ -112,7 +112,6 @@ S08191960 Sputnik 5 carries the dogs Belka and Strelka into orbit and back
 S08191991 Hardliners attempt a coup against Gorbachev
 S08201940 Leon Trotsky is struck with an ice axe in Mexico City
 S08201975 Viking 1 is launched towards Mars
-S08201977 Voyager 2 is launched
 S08202016 Brazil wins the Olympic football gold at the Maracanã
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
@@ -139,14 +138,13 @@ S08251835 The New York Sun begins the "Great Moon Hoax"
 S08251944 Paris is liberated
 S08251958 Momofuku Ando's instant noodles go on sale in Japan
 S08251989 Voyager 2 flies past Neptune
-S08252012 Voyager 1 leaves the heliosphere for interstellar space
+S08252020 Africa is declared free of wild poliovirus
 S08261071 The Seljuks defeat the Byzantines at the Battle of Manzikert
 S08261346 English longbowmen defeat the French at the Battle of Crécy
 S08261789 France adopts the Declaration of the Rights of Man and of the Citizen
 S08271859 Edwin Drake strikes oil at Titusville, Pennsylvania
 S08271883 The volcano Krakatoa explodes
 S08271896 The Anglo-Zanzibar War, the shortest war on record, is fought
-S08271962 Mariner 2 is launched towards Venus
 S0828 430 Augustine of Hippo dies
 S08281789 William Herschel discovers Saturn's moon Enceladus
 S08281955 Emmett Till is murdered in Mississippi
