@@ -110,13 +110,17 @@ tevo_binary() {
     printf '%s\n' "$build/tevo"
 }
 
-# Puts each named file in the page cache the same way: dropped from it, then
-# read whole in blocks of 1 MiB. How the cache holds a file changes how fast
-# it is read again.
+# Puts each named file, and those in each named folder and below, in the page
+# cache the same way: dropped from it, then read whole in blocks of 1 MiB. How
+# the cache holds a file changes how fast it is read again.
 warm() {
     python3 - "$@" <<'PY'
 import os, sys
-for name in sys.argv[1:]:
+def files(name):
+    if not os.path.isdir(name):
+        return [name]
+    return [os.path.join(folder, file) for folder, _, names in os.walk(name) for file in names]
+for name in (file for given in sys.argv[1:] for file in files(given)):
     fd = os.open(name, os.O_RDONLY)
     os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
     while os.read(fd, 1 << 20):
