@@ -1,5 +1,6 @@
 #include "library/library_check.h"
 
+#include "dates/digits.h"
 #include "dates/scaldate.h"
 #include "library/contacts.h"
 #include "library/line_pass.h"
@@ -28,14 +29,14 @@ int field_number(std::string_view field) {
     const bool negative = i < field.size() && field[i] == '-';
     i += i < field.size() && (field[i] == '-' || field[i] == '+') ? 1 : 0;
     int value = 0; // [0, 9999]
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    for (; i < field.size() && is_digit(field[i]); ++i) {
         value = value * 10 + (field[i] - '0');
     }
     return negative ? -value : value;
 }
 
 bool all_digits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(text.begin(), text.end(), is_digit);
 }
 
 // Four blanks, or digits written to the right of the field after its blanks,

@@ -45,7 +45,7 @@ bool soft_break_follows(const std::string& text) {
 
 int hex_digit(char c) {
     constexpr int ten = 10;
-    if (c >= '0' && c <= '9') {
+    if (is_digit(c)) {
         return c - '0';
     }
     const char lower = ascii_lower(c);
