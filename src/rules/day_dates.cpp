@@ -70,12 +70,30 @@ void DayDates::keep_window(std::int32_t first, std::int32_t last) {
     }
 }
 
-DayDates::Day& DayDates::day(std::int32_t sdn) {
-    const std::int64_t index = std::int64_t{sdn} - window_first_;
+DayDates::Day* DayDates::window_day(std::int64_t sdn) {
+    const std::int64_t index = sdn - window_first_;
     if (index >= 0 && index < static_cast<std::int64_t>(window_.size())) {
-        return window_[static_cast<std::size_t>(index)];
+        return &window_[static_cast<std::size_t>(index)];
     }
-    return days_[sdn];
+    return nullptr;
+}
+
+DayDates::Day& DayDates::day(std::int32_t sdn) {
+    Day* const kept = window_day(sdn);
+    return kept != nullptr ? *kept : days_[sdn];
+}
+
+CivilDate DayDates::civil(std::int64_t sdn) {
+    // Outside the window a conversion costs less than a search.
+    Day* const kept = window_day(sdn);
+    if (kept == nullptr) {
+        return civil_from_sdn(sdn);
+    }
+    if (!kept->civil_known) {
+        kept->civil = civil_from_sdn(sdn);
+        kept->civil_known = true;
+    }
+    return kept->civil;
 }
 
 const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {

@@ -144,7 +144,7 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
         return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
                      sdn);
     }
-    const CivilDate date = civil_from_sdn(sdn);
+    const CivilDate date = dates.civil(sdn);
     switch (rule.form) {
     case RuleForm::gregorian:
         return named(gregorian_day(date.year, rule.month, rule.day) == sdn, historical(date.year),
@@ -236,6 +236,45 @@ RuleMatch rule_on_day(const Rule& rule, std::int32_t sdn, DayDates& dates) {
 
 namespace {
 
+// The days a calendar date's rule can name in [low, high], found from the months
+// of its calendar there, walked back from `high` one month start at a time: the
+// rule's day of a month that could be the rule's, and the first day after such a
+// month, where a day the month lacks falls. Each is passed to `take`. False when
+// a day of the span lies outside the calendar's range, or the span is longer
+// than a walk is worth.
+template <class Take>
+bool calendar_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates,
+                    Take take) {
+    // The walk reads a date a month; a longer span is tested day by day.
+    constexpr std::int64_t most_walked_days = 62;
+    if (high - low > most_walked_days || low < INT32_MIN || high > INT32_MAX) {
+        return false;
+    }
+    std::int64_t day = high;
+    // The first day of the month after the one being walked, when it lies in
+    // the span; 0 when not.
+    std::int64_t next_start = 0;
+    while (day >= low) {
+        const CalendarDate& date = dates.date(rule.calendar, static_cast<std::int32_t>(day));
+        if (date.year == 0) {
+            return false;
+        }
+        const std::int64_t start = day - (date.day - 1); // the month's first day
+        if (could_be_in(rule, date)) {
+            take(start + rule.day - 1);
+            if (next_start != 0) {
+                take(next_start);
+            }
+        }
+        next_start = start;
+        day = start - 1;
+    }
+    // The month before the span's first is not read: its start is proposed
+    // whatever month precedes it.
+    take(next_start);
+    return true;
+}
+
 // The days the Gregorian forms can name in [low, high], found from the years
 // and months there rather than tested day by day: every day a base may fall on,
 // perhaps some more. Each is passed to `take`. False for the other forms, whose
@@ -243,8 +282,8 @@ namespace {
 template <class Take>
 bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates,
                      Take take) {
-    const CivilDate from = civil_from_sdn(low);
-    const CivilDate to = civil_from_sdn(high);
+    const CivilDate from = dates.civil(low);
+    const CivilDate to = dates.civil(high);
     const auto each_month = [&](auto month_take) {
         for (std::int64_t year = from.year; year <= to.year; ++year) {
             const std::int32_t first_month = year == from.year ? from.month : 1;
@@ -305,6 +344,17 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
     }
 }
 
+// The days the rule's base may fall on in [low, high], perhaps some more, each
+// passed to `take`; false for the forms whose days are tested one by one.
+template <class Take>
+bool proposed_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates,
+                    Take take) {
+    if (rule.form == RuleForm::calendar_date) {
+        return calendar_bases(rule, low, high, dates, take);
+    }
+    return gregorian_bases(rule, low, high, dates, take);
+}
+
 } // namespace
 
 std::size_t rule_days_into(const Rule& rule, std::int32_t first, std::int32_t last, DayDates& dates,
@@ -328,19 +378,19 @@ std::size_t rule_days_into(const Rule& rule, std::int32_t first, std::int32_t la
     std::int32_t days[most_proposed];
     std::size_t proposed_count = 0;
     bool overflow = false;
-    const bool proposed = gregorian_bases(
-        rule, std::int64_t{first} - rule.offset - most_move,
-        std::int64_t{last} - rule.offset + most_move, dates, [&](std::int64_t base) {
-            const std::int64_t day = moved(rule, base);
-            if (day < first || day > last) {
-                return;
-            }
-            if (proposed_count == most_proposed) {
-                overflow = true;
-                return;
-            }
-            days[proposed_count++] = static_cast<std::int32_t>(day);
-        });
+    const bool proposed =
+        proposed_bases(rule, std::int64_t{first} - rule.offset - most_move,
+                       std::int64_t{last} - rule.offset + most_move, dates, [&](std::int64_t base) {
+                           const std::int64_t day = moved(rule, base);
+                           if (day < first || day > last) {
+                               return;
+                           }
+                           if (proposed_count == most_proposed) {
+                               overflow = true;
+                               return;
+                           }
+                           days[proposed_count++] = static_cast<std::int32_t>(day);
+                       });
     if (!proposed || overflow) {
         for (std::int32_t sdn = first; sdn <= last; ++sdn) {
             test(sdn);

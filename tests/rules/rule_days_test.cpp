@@ -198,12 +198,25 @@ TEST(RuleDays, TheDaysOfASpanAreThoseOfEachDay) {
         "sat before 01-03",
         "mon after 11-26 -9",
         "hebrew 30 heshvan",
+        "hebrew 14 adar",
+        "hebrew 30 adar1 +1",
+        "hebrew 1 tishri if sat +2",
+        "islamic 30 9 -3",
+        "persian 31 6",
+        "coptic 6 13",
+        "ethiopian 1 1 -20",
+        "bahai 5 0",
+        "bahai 19 18 if fri +9 if sat -9",
+        "chinese 30 leap 4",
+        "chinese 30 12 -1",
+        "french 6 13",
+        "julian 02-29",
         "4th thu nov if thu +1 since 2001 until 2003",
     };
     for (const char* when : whens) {
         const Rule rule = rule_of(when);
         for (std::int32_t first = sdn_of(1999, 12, 20); first < sdn_of(2004, 1, 10); first += 37) {
-            for (const std::int32_t length : {1, 8, 40, 367}) {
+            for (const std::int32_t length : {1, 8, 20, 40, 61, 367}) {
                 const std::int32_t last = first + length - 1;
                 DayDates dates;
                 std::vector<std::pair<std::int32_t, std::int32_t>> each_day;
