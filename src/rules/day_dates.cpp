@@ -4,6 +4,7 @@
 #include "dates/civil.h"
 #include "rules/easter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -168,11 +169,15 @@ double solar_term_estimate(std::int32_t year, std::int32_t degrees) {
 
 } // namespace
 
-bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees) {
+bool near_solar_term(std::int64_t first, std::int64_t last, std::int32_t year,
+                     std::int32_t degrees) {
     // The Sun's uneven motion puts a term up to about two days from the mean
     // estimate, the equinox's own day moves by one, and a zone by one more.
     constexpr double term_window_days = 6;
-    return std::fabs(sdn - solar_term_estimate(year, degrees)) < term_window_days;
+    const double estimate = solar_term_estimate(year, degrees);
+    const double nearest =
+        std::clamp(estimate, static_cast<double>(first), static_cast<double>(last));
+    return std::fabs(nearest - estimate) < term_window_days;
 }
 
 std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Zone zone) {

@@ -164,7 +164,7 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     }
     case RuleForm::solar_term:
         if (date.year < first_astronomical_year || date.year > last_astronomical_year ||
-            !near_solar_term(sdn, static_cast<std::int32_t>(date.year), rule.degrees)) {
+            !near_solar_term(sdn, sdn, static_cast<std::int32_t>(date.year), rule.degrees)) {
             return {};
         }
         return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
@@ -235,6 +235,23 @@ RuleMatch rule_on_day(const Rule& rule, std::int32_t sdn, DayDates& dates) {
 }
 
 namespace {
+
+// The days of the Moon's phase in [low, high], each passed to `take`: a phase is
+// known for a day of the window once any rule asked, so the days without one
+// cost no test of the rule. False for a span beyond the serial day numbers.
+template <class Take>
+bool moon_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates, Take take) {
+    if (low < INT32_MIN || high > INT32_MAX) {
+        return false;
+    }
+    for (std::int64_t day = low; day <= high; ++day) {
+        if (dates.moon_phase_on(static_cast<std::int32_t>(day), rule.form == RuleForm::full_moon,
+                                zone_of(rule))) {
+            take(day);
+        }
+    }
+    return true;
+}
 
 // The days a calendar date's rule can name in [low, high], found from the months
 // of its calendar there, walked back from `high` one month start at a time: the
@@ -329,6 +346,15 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
             }
         });
         return true;
+    case RuleForm::solar_term:
+        for (std::int64_t year = std::max<std::int64_t>(from.year, first_astronomical_year);
+             year <= std::min<std::int64_t>(to.year, last_astronomical_year); ++year) {
+            const auto term_year = static_cast<std::int32_t>(year);
+            if (near_solar_term(low, high, term_year, rule.degrees)) {
+                take(dates.solar_term_day(term_year, rule.degrees, zone_of(rule)));
+            }
+        }
+        return true;
     case RuleForm::weekday_after:
     case RuleForm::weekday_before:
         for (std::int64_t year = from.year - 1; year <= to.year + 1; ++year) {
@@ -351,6 +377,9 @@ bool proposed_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDa
                     Take take) {
     if (rule.form == RuleForm::calendar_date) {
         return calendar_bases(rule, low, high, dates, take);
+    }
+    if (rule.form == RuleForm::new_moon || rule.form == RuleForm::full_moon) {
+        return moon_bases(rule, low, high, dates, take);
     }
     return gregorian_bases(rule, low, high, dates, take);
 }
