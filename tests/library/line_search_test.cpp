@@ -110,6 +110,42 @@ TEST(LineSearch, WindowsOfLinesOfferWhatOneByOneOffers) {
     EXPECT_GT(counts, 0u) << "some lines count";
 }
 
+// Where the lines a search offers of `content` start.
+std::vector<std::size_t> offered_by(const std::string& content, const WantedDays& days,
+                                    bool windows) {
+    std::vector<char> block(content.begin(), content.end());
+    block.resize(content.size() + block_margin, '\0');
+    std::vector<std::size_t> offered;
+    auto take = [&](char* line, std::size_t, bool) {
+        offered.push_back(static_cast<std::size_t>(line - block.data()));
+        return true;
+    };
+    char* const end = block.data() + content.size();
+    if (windows) {
+        take_lines_avx2(days, block.data(), end, take);
+    } else {
+        take_lines_one_by_one(days, block.data(), end, take);
+    }
+    return offered;
+}
+
+// A rule line's digits stand where a fixed-column line has its month and day,
+// and rule out nothing: only its reading tells its days.
+TEST(LineSearch, WindowsOfferEveryRuleLine) {
+    if (!reader_has_avx2()) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    const std::string rules =
+        "=B 06-14: a\n=S 1985-06-14: b\n=R 07-03 +346: c\n=B 2nd sat jun: d\n";
+    // Each line at every place in a window.
+    for (std::size_t padding = 0; padding < 64; ++padding) {
+        const std::string content = "#" + std::string(padding, 'x') + "\n" + rules;
+        const std::vector<std::size_t> one_by_one = offered_by(content, days_from(6, 14, 1), false);
+        EXPECT_EQ(one_by_one.size(), 4u);
+        EXPECT_EQ(offered_by(content, days_from(6, 14, 1), true), one_by_one) << padding;
+    }
+}
+
 TEST(LineSearch, WindowsStopWhenTakeDoes) {
     if (!reader_has_avx2()) {
         GTEST_SKIP() << "the processor has no AVX2";

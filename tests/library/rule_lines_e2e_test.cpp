@@ -81,9 +81,10 @@ TEST_F(RuleLines, CountTheYearsOfTheirOwnCalendar) {
 
 TEST_F(RuleLines, FallOnTheDaysAhead) {
     write_file(folder + "/week.own", "=R every sun: Church\n=S 06-16 -1: The day before\n");
-    EXPECT_EQ(run({"+a2", "week.own"}).out,
-              "\nDon't forget...\nSun Jun 15 Church\n\nOn this day...\nSun Jun 15 The day before\n" +
-                  closing);
+    EXPECT_EQ(
+        run({"+a2", "week.own"}).out,
+        "\nDon't forget...\nSun Jun 15 Church\n\nOn this day...\nSun Jun 15 The day before\n" +
+            closing);
 }
 
 TEST_F(RuleLines, AreRemindersInTheJsonDocument) {
@@ -132,6 +133,14 @@ TEST_F(RuleLines, AreReadInAnyLibraryFileWhateverTheirLength) {
     EXPECT_EQ(result.out, "\nDon't forget...\nab\n" + closing);
     EXPECT_EQ(result.err, "warning: short.DEC:1: rule line passed over: a word is missing after "
                           "`sat`\n");
+}
+
+// A rule's date stands where a fixed-column line has its month and day, and
+// its digits there are none of the day's: it still falls on the day.
+TEST_F(RuleLines, FallOnTheDayWhateverTheDigitsOfTheirDate) {
+    write_file(folder + "/dated.own", "=S 1985-06-14: Founded\n=R 06-14: Call\n");
+    EXPECT_EQ(run({"dated.own"}).out,
+              "\nDon't forget...\nCall\n\nOn this day...\nIn 1985 Founded\n" + closing);
 }
 
 } // namespace
