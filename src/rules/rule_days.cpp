@@ -292,6 +292,11 @@ bool calendar_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDa
     return true;
 }
 
+// The first day from `day` on that falls on `weekday` (0 Sunday).
+std::int64_t first_on_weekday(std::int64_t day, std::int32_t weekday) {
+    return day + floor_mod(weekday - sunday_weekday(day), days_per_week); // + [0, 6]
+}
+
 // The days the Gregorian forms can name in [low, high], found from the years
 // and months there rather than tested day by day: every day a base may fall on,
 // perhaps some more. Each is passed to `take`. False for the other forms, whose
@@ -323,8 +328,8 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
         }
         return true;
     case RuleForm::every_weekday:
-        for (std::int64_t day = low + floor_mod(rule.weekday - sunday_weekday(low), days_per_week);
-             day <= high; day += days_per_week) {
+        for (std::int64_t day = first_on_weekday(low, rule.weekday); day <= high;
+             day += days_per_week) {
             take(day);
         }
         return true;
@@ -338,8 +343,7 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
     case RuleForm::nth_weekday:
         each_month([&](std::int64_t year, std::int32_t month) {
             const std::int64_t start = sdn_from_civil(year, month, 1);
-            const std::int64_t first =
-                start + floor_mod(rule.weekday - sunday_weekday(start), days_per_week);
+            const std::int64_t first = first_on_weekday(start, rule.weekday);
             // The 1st to 5th, the last among them.
             for (std::int32_t week = 0; week < 5; ++week) {
                 take(first + week * days_per_week);
@@ -357,12 +361,12 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
         return true;
     case RuleForm::weekday_after:
     case RuleForm::weekday_before:
+        // One day of the seven after (before) the named day has the weekday.
         for (std::int64_t year = from.year - 1; year <= to.year + 1; ++year) {
             const std::int64_t reference = gregorian_day(year, rule.month, rule.day);
-            for (std::int32_t distance = 1; distance <= days_per_week; ++distance) {
-                take(rule.form == RuleForm::weekday_after ? reference + distance
-                                                          : reference - distance);
-            }
+            take(first_on_weekday(rule.form == RuleForm::weekday_after ? reference + 1
+                                                                       : reference - days_per_week,
+                                  rule.weekday));
         }
         return true;
     default:
