@@ -29,7 +29,12 @@ std::int32_t historical(std::int64_t astronomical) {
 // The day Gregorian `month` `day` falls on in `year`: a day past the end of the
 // month falls on the first of the next.
 std::int64_t gregorian_day(std::int64_t year, std::int32_t month, std::int32_t day) {
+    // Every month has the days up to the 28th.
+    constexpr std::int32_t shortest_month_days = 28;
     const std::int64_t first = sdn_from_civil(year, month, 1);
+    if (day <= shortest_month_days) {
+        return first + day - 1;
+    }
     const std::int64_t next = month == months_per_year ? sdn_from_civil(year + 1, 1, 1)
                                                        : sdn_from_civil(year, month + 1, 1);
     return std::min(first + day - 1, next);
