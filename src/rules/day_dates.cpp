@@ -4,6 +4,7 @@
 #include "dates/civil.h"
 #include "rules/easter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -70,12 +71,30 @@ void DayDates::keep_window(std::int32_t first, std::int32_t last) {
     }
 }
 
-DayDates::Day& DayDates::day(std::int32_t sdn) {
-    const std::int64_t index = std::int64_t{sdn} - window_first_;
+DayDates::Day* DayDates::window_day(std::int64_t sdn) {
+    const std::int64_t index = sdn - window_first_;
     if (index >= 0 && index < static_cast<std::int64_t>(window_.size())) {
-        return window_[static_cast<std::size_t>(index)];
+        return &window_[static_cast<std::size_t>(index)];
     }
-    return days_[sdn];
+    return nullptr;
+}
+
+DayDates::Day& DayDates::day(std::int32_t sdn) {
+    Day* const kept = window_day(sdn);
+    return kept != nullptr ? *kept : days_[sdn];
+}
+
+CivilDate DayDates::civil(std::int64_t sdn) {
+    // Outside the window a conversion costs less than a search.
+    Day* const kept = window_day(sdn);
+    if (kept == nullptr) {
+        return civil_from_sdn(sdn);
+    }
+    if (!kept->civil_known) {
+        kept->civil = civil_from_sdn(sdn);
+        kept->civil_known = true;
+    }
+    return kept->civil;
 }
 
 const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
@@ -150,11 +169,15 @@ double solar_term_estimate(std::int32_t year, std::int32_t degrees) {
 
 } // namespace
 
-bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees) {
+bool near_solar_term(std::int64_t first, std::int64_t last, std::int32_t year,
+                     std::int32_t degrees) {
     // The Sun's uneven motion puts a term up to about two days from the mean
     // estimate, the equinox's own day moves by one, and a zone by one more.
     constexpr double term_window_days = 6;
-    return std::fabs(sdn - solar_term_estimate(year, degrees)) < term_window_days;
+    const double estimate = solar_term_estimate(year, degrees);
+    const double nearest =
+        std::clamp(estimate, static_cast<double>(first), static_cast<double>(last));
+    return std::fabs(nearest - estimate) < term_window_days;
 }
 
 std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Zone zone) {
