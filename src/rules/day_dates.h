@@ -61,10 +61,5 @@ class DayDates {
     std::unordered_map<std::int64_t, std::int32_t> moments_; // solar terms and Easter days
 };
 
-// Whether the Sun may reach `degrees` [0, 360) in Gregorian year `year` on day
-// `sdn` in any zone: false for a day too far from the mean estimate, which
-// settles nearly every day without solving for the moment.
-bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees);
-
 // The day of the week of serial day number `sdn`, 0 for Sunday. Every std::int64_t.
 std::int32_t sunday_weekday(std::int64_t sdn);

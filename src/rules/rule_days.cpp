@@ -3,6 +3,7 @@
 #include "calendars/astronomy.h"
 #include "dates/civil.h"
 #include "rules/calendar_dates.h"
+#include "rules/day_windows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,6 +76,9 @@ bool could_be_in(const Rule& rule, const CalendarDate& date) {
 }
 
 Base calendar_base(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    if (!calendar_date_may_fall(rule, sdn)) {
+        return {};
+    }
     const CalendarDate& date = dates.date(rule.calendar, sdn);
     if (date.year == 0 || (date.day != rule.day && date.day != 1)) {
         return {};
@@ -164,7 +168,7 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     }
     case RuleForm::solar_term:
         if (date.year < first_astronomical_year || date.year > last_astronomical_year ||
-            !near_solar_term(sdn, static_cast<std::int32_t>(date.year), rule.degrees)) {
+            !near_solar_term(sdn, rule.degrees)) {
             return {};
         }
         return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
