@@ -182,7 +182,12 @@ TEST_P(DayWindows, RulesFindTheDaysOfTheMonthsWholeRange) {
 
 INSTANTIATE_TEST_SUITE_P(Calendars, DayWindows,
                          testing::Values(RuleCalendar::persian, RuleCalendar::bahai,
-                                         RuleCalendar::chinese));
+                                         RuleCalendar::chinese),
+                         [](const testing::TestParamInfo<RuleCalendar>& info) {
+                             return info.param == RuleCalendar::persian ? "Persian"
+                                    : info.param == RuleCalendar::bahai ? "Bahai"
+                                                                        : "Chinese";
+                         });
 
 TEST(SolarTermWindow, PassesTheDayOfEveryTermWholeRange) {
     DayDates dates;
