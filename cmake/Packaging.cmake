@@ -92,7 +92,8 @@ install(FILES doc/guide.md doc/web-page.png doc/web-page-phone.png doc/web-page-
 # `make uninstall` removes what `cmake --install` wrote, as its manifest lists it,
 # and the folders of tevo's own that are then empty; the site library folder
 # stays while it holds files.
-set(tevo_own_folders ${CMAKE_INSTALL_FULL_DATADIR}/tevo/lib ${CMAKE_INSTALL_FULL_DATADIR}/tevo
+set(tevo_own_folders ${CMAKE_INSTALL_FULL_DATADIR}/tevo/lib/countries
+    ${CMAKE_INSTALL_FULL_DATADIR}/tevo/lib ${CMAKE_INSTALL_FULL_DATADIR}/tevo
     ${CMAKE_INSTALL_FULL_DOCDIR}/doc ${CMAKE_INSTALL_FULL_DOCDIR} ${TEVO_SITE_LIBRARY_FOLDER})
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt

@@ -43,7 +43,7 @@ S08062001 The novelist Jorge Amado dies in Salvador, Bahia
 S08071941 Rabindranath Tagore dies in Calcutta
 S08071942 US Marines land on Guadalcanal
 S08071947 Thor Heyerdahl's raft Kon-Tiki reaches Polynesia
-S08071959 Explorer 6 is launched; it takes the first photos of Earth from orbit
+S08072021 Neeraj Chopra wins India's first Olympic athletics gold, in Tokyo
 S08071960 Côte d'Ivoire becomes independent
 S08071974 Philippe Petit walks a tightrope between the Twin Towers
 S08071998 Bombs destroy the US embassies in Nairobi and Dar es Salaam
@@ -62,7 +62,7 @@ S08101809 Quito proclaims self-government: Ecuador's first cry of independence
 S08101990 The Magellan probe reaches Venus
 S08111960 Chad becomes independent
 S08111965 Riots break out in the Watts district of Los Angeles
-S08111999 A total solar eclipse crosses Europe
+S08112008 Abhinav Bindra wins India's first individual Olympic gold, in Beijing
 S08112016 Fiji wins the Olympic rugby sevens, its first Olympic gold medal
 S08121877 Asaph Hall discovers Deimos, the smaller moon of Mars
 S08121883 The last quagga dies at the Amsterdam zoo
@@ -112,7 +112,6 @@ S08191960 Sputnik 5 carries the dogs Belka and Strelka into orbit and back
 S08191991 Hardliners attempt a coup against Gorbachev
 S08201940 Leon Trotsky is struck with an ice axe in Mexico City
 S08201975 Viking 1 is launched towards Mars
-S08201977 Voyager 2 is launched
 S08202016 Brazil wins the Olympic football gold at the Maracanã
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
@@ -139,14 +138,13 @@ S08251835 The New York Sun begins the "Great Moon Hoax"
 S08251944 Paris is liberated
 S08251958 Momofuku Ando's instant noodles go on sale in Japan
 S08251989 Voyager 2 flies past Neptune
-S08252012 Voyager 1 leaves the heliosphere for interstellar space
+S08252020 Africa is declared free of wild poliovirus
 S08261071 The Seljuks defeat the Byzantines at the Battle of Manzikert
 S08261346 English longbowmen defeat the French at the Battle of Crécy
 S08261789 France adopts the Declaration of the Rights of Man and of the Citizen
 S08271859 Edwin Drake strikes oil at Titusville, Pennsylvania
 S08271883 The volcano Krakatoa explodes
 S08271896 The Anglo-Zanzibar War, the shortest war on record, is fought
-S08271962 Mariner 2 is launched towards Venus
 S0828 430 Augustine of Hippo dies
 S08281789 William Herschel discovers Saturn's moon Enceladus
 S08281955 Emmett Till is murdered in Mississippi

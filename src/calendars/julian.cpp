@@ -3,6 +3,7 @@
 #include "calendars/line_text.h"
 #include "calendars/no_date.h"
 #include "dates/cal.h"
+#include "dates/jdn_l.h"
 
 namespace {
 
@@ -10,7 +11,6 @@ namespace {
 // an internal year: the internal year of a date is its year + 4,800 (AD) or + 4,801 (BC).
 constexpr std::int32_t sdn_offset = 32'083; // internal days before serial day number 0
 constexpr std::int32_t internal_years_ad = 4'800;
-constexpr std::int32_t internal_years_bc = 4'801;
 // Years are counted in quarter days: a year is 365 1/4 days.
 constexpr std::int32_t quarters_per_day = 4;
 constexpr std::int32_t quarters_per_year = 1'461;
@@ -69,14 +69,8 @@ std::int32_t JulianToSdn(std::int32_t year, std::int32_t month, std::int32_t day
     if (year == first_year && month == 1 && day == 1) {
         return 0; // would be serial day number 0, which stands for "no date"
     }
-    std::int32_t y = year + (year < 0 ? internal_years_bc : internal_years_ad); // [88, 1469872]
-    std::int32_t m = month - march_month;                                       // [-2, 9]
-    if (m < 0) {
-        m += months_per_year; // [10, 11]
-        --y;                  // [87, 1469871]
-    }
-    return y * quarters_per_year / quarters_per_day +
-           (m * fifths_per_month + month_rounding) / fifths_per_day + day - sdn_offset;
+    // The Julian count of the day numbers, exact for every date taken here.
+    return ymd_to_jdnl(year, month, day, jdnl_julian);
 }
 
 std::string julian_report_text(std::int32_t sdn) {

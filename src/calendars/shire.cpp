@@ -46,8 +46,7 @@ constexpr std::uint32_t shire_count_offset = 274269; // day count = sdn + offset
 
 // The serial day number of day `yday` (0 for 1 January) of a historical year.
 std::uint32_t gregorian_sdn(std::int32_t year, std::int32_t yday) {
-    constexpr std::int32_t gregorian = 0;
-    return static_cast<std::uint32_t>(ymd_to_jdnl(year, 1, 1, gregorian)) +
+    return static_cast<std::uint32_t>(ymd_to_jdnl(year, 1, 1, jdnl_gregorian)) +
            static_cast<std::uint32_t>(yday); // [38, 536827985]
 }
 

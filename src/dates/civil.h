@@ -20,6 +20,12 @@ CivilDate civil_from_sdn(std::int64_t sdn);
 // its month counts on into the next one.
 std::int64_t sdn_from_civil(std::int64_t year, std::int32_t month, std::int32_t day);
 
+// The historical year (no year 0, -1 is 1 BC) of an astronomical year. Domain:
+// years -2^31 + 1 to 2^31 - 1.
+constexpr std::int32_t historical_year(std::int64_t astronomical) {
+    return static_cast<std::int32_t>(astronomical > 0 ? astronomical : astronomical - 1);
+}
+
 // The day of the week, 0 for Monday to 6 for Sunday (serial day number 0 was a
 // Monday). Domain: every std::int64_t.
 std::int32_t monday_weekday(std::int64_t sdn);

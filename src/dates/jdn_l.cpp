@@ -21,9 +21,6 @@ static_assert(days_in_4_julian_years * (last_exact_gregorian_year + years_4801_b
                       INT32_MAX,
               "the Gregorian count fits 32 bits up to the last exact year");
 
-constexpr std::int32_t julian = 1;
-constexpr std::int32_t gregorian = 0;
-
 std::int32_t selector_for_date(std::int32_t year, std::int32_t month, std::int32_t day,
                                std::int32_t selector) {
     if (selector >= 0) {
@@ -33,14 +30,14 @@ std::int32_t selector_for_date(std::int32_t year, std::int32_t month, std::int32
     const auto date = static_cast<std::int32_t>(static_cast<std::uint32_t>(day) +
                                                 100u * static_cast<std::uint32_t>(month) +
                                                 10000u * static_cast<std::uint32_t>(year));
-    return date <= last_julian_date ? julian : gregorian;
+    return date <= last_julian_date ? jdnl_julian : jdnl_gregorian;
 }
 
 std::int32_t selector_for_number(std::int32_t number, std::int32_t selector) {
     if (selector >= 0) {
         return selector;
     }
-    return number <= last_julian_number ? julian : gregorian;
+    return number <= last_julian_number ? jdnl_julian : jdnl_gregorian;
 }
 
 } // namespace
@@ -51,7 +48,7 @@ std::int32_t ymd_to_jdnl(std::int32_t year, std::int32_t month, std::int32_t day
     if (year < 0) {
         ++year; // astronomical: 0 is 1 BC
     }
-    if (selector != gregorian) {
+    if (selector != jdnl_gregorian) {
         // March-based years from 5001 BC: 1461 days in four years, 275 / 9 the
         // days per month.
         return 367 * year - 7 * (year + 5001 + (month - 9) / 7) / 4 + 275 * month / 9 + day +
@@ -69,7 +66,7 @@ void jdnl_to_ymd(std::int32_t number, std::int32_t* year, std::int32_t* month, s
     selector = selector_for_number(number, selector);
     // Days from 1 March 4801 BC, and the days in a 400-year cycle of the calendar
     // (Julian cycles counted as 146,100 days, four centuries of 36,525).
-    const bool is_julian = selector != gregorian;
+    const bool is_julian = selector != jdnl_gregorian;
     std::int32_t l = number + (is_julian ? 68607 : 68569);
     const std::int32_t c = is_julian ? 146100 : 146097;
     const std::int32_t n = 4 * l / c;                // 400-year cycles

@@ -15,6 +15,11 @@
 
 #include <cstdint>
 
+// The calendar selectors.
+inline constexpr std::int32_t jdnl_gregorian = 0;
+inline constexpr std::int32_t jdnl_julian = 1;
+inline constexpr std::int32_t jdnl_changeover = -1;
+
 std::int32_t ymd_to_jdnl(std::int32_t year, std::int32_t month, std::int32_t day,
                          std::int32_t selector);
 void jdnl_to_ymd(std::int32_t number, std::int32_t* year, std::int32_t* month, std::int32_t* day,

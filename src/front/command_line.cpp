@@ -1,5 +1,6 @@
 #include "front/command_line.h"
 
+#include "dates/digits.h"
 #include "front/calendar_lines.h"
 #include "front/screens.h"
 #include "library/library.h"
@@ -138,16 +139,7 @@ std::int32_t date_field(const std::string& text, std::size_t start, std::size_t 
 constexpr char iso_form[] = "dddd-dd-dd";
 
 bool is_iso_date(const std::string& text) {
-    if (text.size() != sizeof iso_form - 1) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = is_digit(text[i]);
-        if (iso_form[i] == 'd' ? !digit : text[i] != iso_form[i]) {
-            return false;
-        }
-    }
-    return true;
+    return has_shape(text, iso_form);
 }
 
 } // namespace

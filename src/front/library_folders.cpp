@@ -2,6 +2,7 @@
 
 #include "front/install_folders.h"
 #include "library/library.h"
+#include "library/text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,14 +22,7 @@ const char* absolute_variable(const char* name) {
 }
 
 std::string escaped(const std::string& folder) {
-    std::string pattern;
-    for (const char c : folder) {
-        if (std::strchr(wildcards, c) != nullptr) {
-            pattern += '\\';
-        }
-        pattern += c;
-    }
-    return pattern;
+    return backslash_escaped(folder, wildcards);
 }
 
 std::vector<FallbackPattern> patterns(const std::string& user_pattern,

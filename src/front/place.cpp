@@ -1,10 +1,10 @@
 #include "front/place.h"
 
+#include "dates/digits.h"
 #include "library/trace.h"
 #include "state/state.h"
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,10 +26,6 @@ constexpr std::size_t largest_zone_table = 1 << 20;
 constexpr char default_zone_folder[] = "/usr/share/zoneinfo";
 constexpr char system_zone_link[] = "/etc/localtime";
 constexpr const char* zone_tables[] = {"zone1970.tab", "zone.tab"};
-
-bool is_digit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';

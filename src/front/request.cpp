@@ -1,6 +1,7 @@
 #include "front/request.h"
 
 #include "dates/cal.h"
+#include "dates/civil.h"
 #include "dates/date_range.h"
 #include "dates/scaldate.h"
 #include "library/json_text.h"
@@ -79,14 +80,7 @@ constexpr char shell_metacharacters[] = "&;`'\"|*?~<>^()[]{}$\\\n";
 
 // `word` as Apache passes it; a search word holds no NUL.
 std::string shell_escaped(const std::string& word) {
-    std::string escaped;
-    for (const char c : word) {
-        if (std::strchr(shell_metacharacters, c) != nullptr) {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return escaped;
+    return backslash_escaped(word, shell_metacharacters);
 }
 
 // Reads `count` digits of `text` from `start`; false when one is no digit.
@@ -128,7 +122,7 @@ std::string take_date(const std::string& value, Query& query) {
         year = -year;
     }
     // The astronomical year 0 is 1 BC.
-    const std::int32_t historical = year <= 0 ? year - 1 : year;
+    const std::int32_t historical = historical_year(year);
     if (month < 1 || month > static_cast<std::int32_t>(months_in_year) || day < 1 ||
         day > longest_month || iso_date(historical, month, day) != value) {
         return "The date `" + value + "` is malformed: " + date_form;

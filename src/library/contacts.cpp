@@ -1,5 +1,6 @@
 #include "library/contacts.h"
 
+#include "dates/digits.h"
 #include "dates/scaldate.h"
 #include "library/text.h"
 #include "library/vcard_lines.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -59,16 +59,7 @@ struct DateRead {
 };
 
 bool all_digits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::int32_t number(std::string_view digits) {
-    std::int32_t value = 0; // [0, 99999999]
-    for (const char c : digits) {
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_digit);
 }
 
 // The date forms, "d" for a digit: the year-month-day and the month-day ones.
@@ -90,19 +81,6 @@ constexpr DateForm date_forms[] = {
 // day of an unnamed month.
 constexpr const char* partial_forms[] = {"dddd", "dddd-dd", "---dd", "--dd"};
 
-bool fits_shape(std::string_view text, const char* shape) {
-    if (text.size() != std::strlen(shape)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 DateRead read_date(const Property& property) {
     DateRead read;
     if (same_letters(param_value(property.params, "VALUE"), "text")) {
@@ -113,15 +91,16 @@ DateRead read_date(const Property& property) {
     value = value.substr(0, std::min(value.find_first_of("Tt"), value.size()));
     constexpr std::size_t year_digits = 4, field_digits = 2;
     for (const DateForm& form : date_forms) {
-        if (!fits_shape(value, form.shape)) {
+        if (!has_shape(value, form.shape)) {
             continue;
         }
         const std::string_view text(value);
-        read.month = number(text.substr(form.month_at, field_digits));
-        read.day = number(text.substr(form.day_at, field_digits));
-        read.year = form.year_at == no_year ? 0 : number(text.substr(form.year_at, year_digits));
+        read.month = digits_value(text.substr(form.month_at, field_digits));
+        read.day = digits_value(text.substr(form.day_at, field_digits));
+        read.year =
+            form.year_at == no_year ? 0 : digits_value(text.substr(form.year_at, year_digits));
         const std::string_view omitted = param_value(property.params, "X-APPLE-OMIT-YEAR");
-        if (all_digits(omitted) && number(omitted) == read.year) {
+        if (all_digits(omitted) && digits_value(omitted) == read.year) {
             read.year = 0;
         }
         const auto year = static_cast<std::uint32_t>(read.year);
@@ -133,7 +112,7 @@ DateRead read_date(const Property& property) {
         return read;
     }
     const bool partial = std::any_of(std::begin(partial_forms), std::end(partial_forms),
-                                     [&](const char* shape) { return fits_shape(value, shape); });
+                                     [&](const char* shape) { return has_shape(value, shape); });
     read.problem = partial ? "date without a month and day" : "not a date";
     return read;
 }

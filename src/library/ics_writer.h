@@ -21,7 +21,6 @@
 #pragma once
 
 #include "library/event_writer.h"
-#include "library/report_formats.h"
 
 #include <cstdint>
 #include <ctime>

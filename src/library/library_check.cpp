@@ -3,6 +3,7 @@
 #include "dates/scaldate.h"
 #include "library/contacts.h"
 #include "library/line_pass.h"
+#include "library/line_rules.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,17 +13,6 @@
 #include <optional>
 
 namespace {
-
-// Zero-based positions of the fixed columns, as the reader has them.
-constexpr std::size_t month_column = 1;
-constexpr std::size_t day_column = 3;
-constexpr std::size_t year_column = 5;
-constexpr std::size_t weekday_column = 9;
-constexpr std::size_t text_column = 10;
-constexpr std::size_t field_width = 2;
-constexpr std::size_t year_width = 4;
-// The reader takes a line when it holds, its line feed counted, more than this.
-constexpr std::size_t shortest_line = 12;
 
 std::string quoted(std::string_view field) {
     return "`" + std::string(field) + "`";
@@ -107,8 +97,8 @@ void check_event_line(std::string_view content, std::vector<std::string>& reason
     if (content.size() + 1 > piece_size) {
         reasons.emplace_back("longer than 1,023 characters: the rest is not read");
     }
-    check_date(field_number(content.substr(month_column, field_width)),
-               field_number(content.substr(day_column, field_width)), reasons);
+    check_date(field_number(content.substr(month_column, month_width)),
+               field_number(content.substr(day_column, day_width)), reasons);
     const std::string_view year = content.substr(year_column, year_width);
     if (!year_well_formed(year)) {
         reasons.push_back("year " + quoted(year) +
@@ -270,8 +260,8 @@ FileCheck check_library_file(const char* path, std::span<const LineForm> more_fo
         }
         if ((content[0] == 'B' || content[0] == 'S') && content.size() > weekday_column) {
             dates.push_back({check.lines, content,
-                             field_number(content.substr(month_column, field_width)),
-                             field_number(content.substr(day_column, field_width))});
+                             field_number(content.substr(month_column, month_width)),
+                             field_number(content.substr(day_column, day_width))});
         }
         if (!reasons.empty()) {
             check.problems.push_back({check.lines, joined(reasons), std::string(content)});

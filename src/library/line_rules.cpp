@@ -13,15 +13,6 @@ namespace {
 
 constexpr char continuation_mark = 'C';
 
-// Zero-based positions of the other fixed columns.
-constexpr std::size_t day_column = 3;
-constexpr std::size_t year_column = 5;
-constexpr std::size_t weekday_column = 9;
-constexpr std::size_t text_column = 10;
-constexpr std::size_t month_width = 2;
-constexpr std::size_t day_width = 2;
-constexpr std::size_t year_width = 4;
-
 struct LineKind {
     char letter;
     OptionBit section; // the switch that keeps lines of this kind
@@ -55,15 +46,6 @@ std::int32_t field_value(const char* line, std::size_t length, std::size_t start
     return negative ? -value : value;
 }
 
-// The value of `width` digits at `digits`, each of them '0' to '9'.
-std::int32_t digits_value(const char* digits, std::size_t width) {
-    std::int32_t value = 0; // [0, 9999]
-    for (std::size_t i = 0; i < width; ++i) {
-        value = value * 10 + (digits[i] - '0');
-    }
-    return value;
-}
-
 // The month, day and year fields of `line` (its content cut after column 9,
 // `length` bytes), as field_value reads them; when all eight columns are digits,
 // as in nearly every line, without its walk over blanks and signs.
@@ -76,9 +58,9 @@ struct DateFields {
 DateFields date_fields(const char* line, std::size_t length) {
     constexpr std::size_t fields_end = year_column + year_width;
     if (length >= fields_end && std::all_of(line + month_column, line + fields_end, is_digit)) {
-        return {digits_value(line + month_column, month_width),
-                digits_value(line + day_column, day_width),
-                digits_value(line + year_column, year_width)};
+        return {digits_value({line + month_column, month_width}),
+                digits_value({line + day_column, day_width}),
+                digits_value({line + year_column, year_width})};
     }
     return {field_value(line, length, month_column, month_width),
             field_value(line, length, day_column, day_width),

@@ -15,8 +15,15 @@
 // A line as read (line feed included) needs more than this: ten fixed columns
 // and at least two characters of text.
 constexpr std::size_t shortest_line = 12;
-// The zero-based position of the month column.
+// The zero-based positions of the fixed columns, and the widths of the date's.
 constexpr std::size_t month_column = 1;
+constexpr std::size_t day_column = 3;
+constexpr std::size_t year_column = 5;
+constexpr std::size_t weekday_column = 9;
+constexpr std::size_t text_column = 10;
+constexpr std::size_t month_width = 2;
+constexpr std::size_t day_width = 2;
+constexpr std::size_t year_width = 4;
 
 // The kinds of line the switches keep.
 KindsKept kinds_kept();

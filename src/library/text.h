@@ -3,19 +3,17 @@
 // never a letter, so UTF-8 texts pass through unchanged.
 #pragma once
 
+#include "dates/digits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 // White space of the C locale: blank, tab, line feed, vertical tab, form feed,
 // carriage return. The NUL byte is not.
 constexpr bool is_blank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The decimal digits 0 to 9.
-constexpr bool is_digit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The letters A to Z to a to z; every other byte as it is.
@@ -81,4 +79,17 @@ inline void mask_controls(char* text) {
         }
     }
     *out = '\0';
+}
+
+// `text` with a backslash before each of its bytes found in `specials` (by
+// std::strchr, so that a NUL byte of `text` is escaped too).
+inline std::string backslash_escaped(const std::string& text, const char* specials) {
+    std::string escaped;
+    for (const char c : text) {
+        if (std::strchr(specials, c) != nullptr) {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
 }

@@ -23,10 +23,6 @@ struct Base {
     std::int32_t gregorian_year = 0;
 };
 
-std::int32_t historical(std::int64_t astronomical) {
-    return static_cast<std::int32_t>(astronomical > 0 ? astronomical : astronomical - 1);
-}
-
 // The day Gregorian `month` `day` falls on in `year`: a day past the end of the
 // month falls on the first of the next.
 std::int64_t gregorian_day(std::int64_t year, std::int32_t month, std::int32_t day) {
@@ -40,7 +36,7 @@ Base named(bool names, std::int32_t own_year, std::int64_t sdn) {
     if (!names) {
         return {};
     }
-    return {true, own_year, historical(civil_from_sdn(sdn).year)};
+    return {true, own_year, historical_year(civil_from_sdn(sdn).year)};
 }
 
 // The month a calendar date's rule asks for in `year`: the Hebrew later Adar is
@@ -151,11 +147,11 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     const CivilDate date = civil_from_sdn(sdn);
     switch (rule.form) {
     case RuleForm::gregorian:
-        return named(gregorian_day(date.year, rule.month, rule.day) == sdn, historical(date.year),
-                     sdn);
+        return named(gregorian_day(date.year, rule.month, rule.day) == sdn,
+                     historical_year(date.year), sdn);
     case RuleForm::easter:
     case RuleForm::orthodox_easter: {
-        const std::int32_t year = historical(date.year);
+        const std::int32_t year = historical_year(date.year);
         const std::int32_t easter = dates.easter(year, rule.form == RuleForm::orthodox_easter);
         return named(easter != 0 && easter == sdn, year, sdn);
     }
@@ -267,7 +263,7 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
     case RuleForm::easter:
     case RuleForm::orthodox_easter:
         for (std::int64_t year = from.year; year <= to.year; ++year) {
-            take(dates.easter(historical(year), rule.form == RuleForm::orthodox_easter));
+            take(dates.easter(historical_year(year), rule.form == RuleForm::orthodox_easter));
         }
         return true;
     case RuleForm::every_weekday:

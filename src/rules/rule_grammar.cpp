@@ -2,6 +2,7 @@
 
 #include "dates/cal.h"
 #include "dates/civil.h"
+#include "dates/digits.h"
 #include "rules/calendar_dates.h"
 #include "rules/rule_words.h"
 
@@ -19,7 +20,6 @@ constexpr std::int32_t months_per_year = 12;
 constexpr std::int32_t max_month_days = 31;
 constexpr std::int32_t degrees_per_term = 15;
 constexpr std::int32_t last_term_degrees = 345;
-constexpr std::int32_t last_nth = -1;
 
 struct KindLetter {
     char letter;
@@ -28,55 +28,8 @@ struct KindLetter {
 constexpr KindLetter kind_letters[] = {
     {'b', RuleKind::birthday}, {'s', RuleKind::anniversary}, {'r', RuleKind::reminder}};
 
-struct NamedNumber {
-    std::string_view name;
-    std::int32_t number;
-};
-constexpr NamedNumber nth_names[] = {{"1st", 1}, {"2nd", 2}, {"3rd", 3},
-                                     {"4th", 4}, {"5th", 5}, {"last", last_nth}};
-// The equinoxes and solstices as the solar terms they are, in degrees.
-constexpr NamedNumber sky_names[] = {{"marchequinox", 0},
-                                     {"junesolstice", 90},
-                                     {"septemberequinox", 180},
-                                     {"decembersolstice", 270}};
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
-}
-
-// Whether `word` has digits where `pattern` has 'd' and the same character
-// elsewhere.
-bool has_shape(std::string_view word, std::string_view pattern) {
-    if (word.size() != pattern.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (pattern[i] == 'd' ? !is_digit(word[i]) : word[i] != pattern[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::int32_t digits_value(std::string_view digits) {
-    std::int32_t value = 0;
-    for (const char digit : digits) {
-        value = value * 10 + (digit - '0');
-    }
-    return value;
-}
-
-std::string quoted(std::string_view word) {
-    std::string text;
-    text.reserve(word.size() + 2);
-    text.push_back('`');
-    text.append(word);
-    text.push_back('`');
-    return text;
 }
 
 // One pass over the words of WHEN, filling in a rule; the first word not
@@ -157,17 +110,13 @@ class WhenReader {
         if (const auto weekday = weekday_by_name(name)) {
             return weekday_next_to(*weekday);
         }
-        for (const NamedNumber& nth : nth_names) {
-            if (nth.name == name) {
-                return nth_weekday(nth.number);
-            }
+        if (const auto nth = nth_by_name(name)) {
+            return nth_weekday(*nth);
         }
-        for (const NamedNumber& sky : sky_names) {
-            if (sky.name == name) {
-                rule_.form = RuleForm::solar_term;
-                rule_.degrees = sky.number;
-                return zone();
-            }
+        if (const auto degrees = sky_by_name(name)) {
+            rule_.form = RuleForm::solar_term;
+            rule_.degrees = *degrees;
+            return zone();
         }
         return named_form(name, first);
     }
@@ -211,19 +160,12 @@ class WhenReader {
         }
         ++next_;
         const std::string_view offset = word.substr(utc.size() + 1);
-        const std::size_t colon = offset.find(':');
-        constexpr std::int32_t most_hours = 14;
-        constexpr std::int32_t minutes_per_hour = 60;
-        const auto hours = decimal_number(offset.substr(0, colon), most_hours);
-        const auto minutes = colon == std::string_view::npos
-                                 ? std::optional<std::int32_t>(0)
-                                 : decimal_number(offset.substr(colon + 1), minutes_per_hour - 1);
-        const std::int32_t total = hours && minutes ? *hours * minutes_per_hour + *minutes : -1;
-        if (total < 0 || total > most_hours * minutes_per_hour) {
+        const auto total = utc_offset_minutes(offset);
+        if (!total) {
             return fail(quoted(word) + " is not an offset from UT of up to 14 hours");
         }
         rule_.fixed_zone = true;
-        rule_.zone_minutes = word[utc.size()] == '-' ? -total : total;
+        rule_.zone_minutes = word[utc.size()] == '-' ? -*total : *total;
         return true;
     }
 
@@ -406,13 +348,8 @@ class WhenReader {
                         calendar_display_name(rule_.calendar) + " calendar's range");
         }
         rule_.year = *year;
-        rule_.origin_gregorian_year = historical_year(start + rule_.day - 1);
+        rule_.origin_gregorian_year = historical_year(civil_from_sdn(start + rule_.day - 1).year);
         return true;
-    }
-
-    static std::int32_t historical_year(std::int32_t sdn) {
-        const auto year = static_cast<std::int32_t>(civil_from_sdn(sdn).year);
-        return year > 0 ? year : year - 1;
     }
 
     bool date_of_gregorian_day() {
@@ -437,21 +374,9 @@ class WhenReader {
         return true;
     }
 
-    // A signed number of days, +N or -N with N up to `limit`.
-    static std::optional<std::int32_t> signed_days(std::string_view word, std::int32_t limit) {
-        if (word.size() < 2 || (word.front() != '+' && word.front() != '-')) {
-            return std::nullopt;
-        }
-        const auto days = decimal_number(word.substr(1), limit);
-        if (!days) {
-            return std::nullopt;
-        }
-        return word.front() == '-' ? -*days : *days;
-    }
-
     bool modifiers() {
         if (!at_end()) {
-            if (const auto days = signed_days(peek(), max_offset_days)) {
+            if (const auto days = signed_number(peek(), max_offset_days)) {
                 ++next_;
                 rule_.offset = *days;
             }
@@ -491,7 +416,7 @@ class WhenReader {
         if (!take(&word)) {
             return false;
         }
-        const auto days = signed_days(word, max_shift_days);
+        const auto days = signed_number(word, max_shift_days);
         if (!days || *days == 0) {
             return fail(quoted(word) + " is not a move of +1 to +9 or -1 to -9 days");
         }

@@ -7,6 +7,9 @@
 #include "calendars/persian.h"
 #include "dates/cal.h"
 
+#include <span>
+#include <string>
+
 namespace {
 
 constexpr std::size_t calendars = rule_calendar_count;
@@ -175,6 +178,29 @@ std::optional<std::int32_t> english_name(const EnglishNames<size>& names, std::s
 constexpr std::size_t months_per_year = 12;
 constexpr std::size_t days_per_week = 7;
 
+struct NamedNumber {
+    std::string_view name;
+    std::int32_t number;
+};
+constexpr std::int32_t last_nth = -1;
+constexpr NamedNumber nth_names[] = {{"1st", 1}, {"2nd", 2}, {"3rd", 3},
+                                     {"4th", 4}, {"5th", 5}, {"last", last_nth}};
+// The equinoxes and solstices as the solar terms they are, in degrees.
+constexpr NamedNumber sky_names[] = {{"marchequinox", 0},
+                                     {"junesolstice", 90},
+                                     {"septemberequinox", 180},
+                                     {"decembersolstice", 270}};
+
+std::optional<std::int32_t> named_number(std::span<const NamedNumber> names,
+                                         std::string_view name) {
+    for (const NamedNumber& named : names) {
+        if (named.name == name) {
+            return named.number;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<FoldedName> fold_name(std::string_view word) {
@@ -262,6 +288,49 @@ std::optional<std::int32_t> decimal_number(std::string_view word, std::int32_t l
         }
     }
     return static_cast<std::int32_t>(number);
+}
+
+std::optional<std::int32_t> signed_number(std::string_view word, std::int32_t limit) {
+    if (word.size() < 2 || (word.front() != '+' && word.front() != '-')) {
+        return std::nullopt;
+    }
+    const auto number = decimal_number(word.substr(1), limit);
+    if (!number) {
+        return std::nullopt;
+    }
+    return word.front() == '-' ? -*number : *number;
+}
+
+std::optional<std::int32_t> utc_offset_minutes(std::string_view offset) {
+    constexpr std::int32_t most_hours = 14;
+    constexpr std::int32_t minutes_per_hour = 60;
+    const std::size_t colon = offset.find(':');
+    const auto hours = decimal_number(offset.substr(0, colon), most_hours);
+    const auto minutes = colon == std::string_view::npos
+                             ? std::optional<std::int32_t>(0)
+                             : decimal_number(offset.substr(colon + 1), minutes_per_hour - 1);
+    if (!hours || !minutes ||
+        *hours * minutes_per_hour + *minutes > most_hours * minutes_per_hour) {
+        return std::nullopt;
+    }
+    return *hours * minutes_per_hour + *minutes;
+}
+
+std::optional<std::int32_t> nth_by_name(std::string_view name) {
+    return named_number(nth_names, name);
+}
+
+std::optional<std::int32_t> sky_by_name(std::string_view name) {
+    return named_number(sky_names, name);
+}
+
+std::string quoted(std::string_view word) {
+    std::string text;
+    text.reserve(word.size() + 2);
+    text.push_back('`');
+    text.append(word);
+    text.push_back('`');
+    return text;
 }
 
 std::int32_t gregorian_month_days(std::int32_t month) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Room for a folded name; longer words are no name of any table.
@@ -48,6 +49,24 @@ std::optional<std::int32_t> weekday_by_name(std::string_view name);
 
 // The whole number `word` spells in decimal digits, at most `limit`.
 std::optional<std::int32_t> decimal_number(std::string_view word, std::int32_t limit);
+
+// A signed whole number, +N or -N with N at most `limit` (decimal digits).
+std::optional<std::int32_t> signed_number(std::string_view word, std::int32_t limit);
+
+// The minutes of an offset from UT written H or H:MM (the part after `utc+` or
+// `utc-`), up to 14 hours: [0, 840]; nullopt for any other word.
+std::optional<std::int32_t> utc_offset_minutes(std::string_view offset);
+
+// The place of a weekday in its month that a (folded) word names: `1st` to
+// `5th` give 1 to 5, `last` gives -1.
+std::optional<std::int32_t> nth_by_name(std::string_view name);
+
+// The solar term, in degrees of the Sun's longitude, that a (folded) word names
+// by its equinox or solstice: `marchequinox` 0 to `decembersolstice` 270.
+std::optional<std::int32_t> sky_by_name(std::string_view name);
+
+// `word` in backquotes, as the messages of rule lines name it.
+std::string quoted(std::string_view word);
 
 // The most days a Gregorian month has: 29 for February.
 std::int32_t gregorian_month_days(std::int32_t month);

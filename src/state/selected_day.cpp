@@ -5,19 +5,13 @@
 #include "dates/jdn_l.h"
 #include "state/state.h"
 
-namespace {
-
-constexpr std::int32_t gregorian_reckoning = 0; // ymd_to_jdnl's calendar selector
-
-} // namespace
-
 bool settle_selected_day() {
     if (!date_supported(greg.year, greg.month, greg.day)) {
         return false;
     }
     greg.daynum = daynum(greg.year, greg.month, greg.day);
     greg.dow = dow(greg.year, greg.month, greg.day);
-    greg.jdn = ymd_to_jdnl(greg.year, greg.month, greg.day, gregorian_reckoning);
+    greg.jdn = ymd_to_jdnl(greg.year, greg.month, greg.day, jdnl_gregorian);
     return true;
 }
 

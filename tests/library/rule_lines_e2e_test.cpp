@@ -81,9 +81,10 @@ TEST_F(RuleLines, CountTheYearsOfTheirOwnCalendar) {
 
 TEST_F(RuleLines, FallOnTheDaysAhead) {
     write_file(folder + "/week.own", "=R every sun: Church\n=S 06-16 -1: The day before\n");
-    EXPECT_EQ(run({"+a2", "week.own"}).out,
-              "\nDon't forget...\nSun Jun 15 Church\n\nOn this day...\nSun Jun 15 The day before\n" +
-                  closing);
+    EXPECT_EQ(
+        run({"+a2", "week.own"}).out,
+        "\nDon't forget...\nSun Jun 15 Church\n\nOn this day...\nSun Jun 15 The day before\n" +
+            closing);
 }
 
 TEST_F(RuleLines, AreRemindersInTheJsonDocument) {

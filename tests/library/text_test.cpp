@@ -30,4 +30,10 @@ TEST(Text, BytesBeyondTheLengthAreNotLookedAt) {
     EXPECT_FALSE(has_control_or_c1_lead(text, 0));
 }
 
+TEST(Text, BackslashGoesBeforeEachSpecialByteAndANul) {
+    EXPECT_EQ(backslash_escaped("a*b?[c]", "*?["), "a\\*b\\?\\[c]");
+    EXPECT_EQ(backslash_escaped("", "*"), "");
+    EXPECT_EQ(backslash_escaped(std::string("a\0b", 3), "*"), std::string("a\\\0b", 4));
+}
+
 } // namespace
