@@ -70,11 +70,5 @@ class DayDates {
     std::unordered_map<std::int64_t, std::int32_t> moments_; // solar terms and Easter days
 };
 
-// Whether the Sun may reach `degrees` [0, 360) in Gregorian year `year` on a day
-// of [first, last] (first <= last) in any zone: false for days too far from the
-// mean estimate, which settles nearly every day without solving for the moment.
-bool near_solar_term(std::int64_t first, std::int64_t last, std::int32_t year,
-                     std::int32_t degrees);
-
 // The day of the week of serial day number `sdn`, 0 for Sunday. Every std::int64_t.
 std::int32_t sunday_weekday(std::int64_t sdn);

@@ -3,6 +3,7 @@
 #include "calendars/astronomy.h"
 #include "dates/civil.h"
 #include "rules/calendar_dates.h"
+#include "rules/day_windows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,6 +77,9 @@ bool could_be_in(const Rule& rule, const CalendarDate& date) {
 }
 
 Base calendar_base(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    if (!calendar_date_may_fall(rule, sdn)) {
+        return {};
+    }
     const CalendarDate& date = dates.date(rule.calendar, sdn);
     if (date.year == 0 || (date.day != rule.day && date.day != 1)) {
         return {};
@@ -165,7 +169,7 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     }
     case RuleForm::solar_term:
         if (date.year < first_astronomical_year || date.year > last_astronomical_year ||
-            !near_solar_term(sdn, sdn, static_cast<std::int32_t>(date.year), rule.degrees)) {
+            !near_solar_term(sdn, sdn, rule.degrees)) {
             return {};
         }
         return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
@@ -355,7 +359,7 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
         for (std::int64_t year = std::max<std::int64_t>(from.year, first_astronomical_year);
              year <= std::min<std::int64_t>(to.year, last_astronomical_year); ++year) {
             const auto term_year = static_cast<std::int32_t>(year);
-            if (near_solar_term(low, high, term_year, rule.degrees)) {
+            if (near_solar_term(low, high, rule.degrees)) {
                 take(dates.solar_term_day(term_year, rule.degrees, zone_of(rule)));
             }
         }
