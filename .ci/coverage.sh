@@ -27,7 +27,7 @@ cmake --build "$build" -j "$(nproc)"
 find "$build" -name '*.gcda' -delete
 # The reader's differential tests on libraries of megabytes take most of the
 # time unoptimised and reach no line the others do not.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE long \
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE "long|npm" \
     -E 'ReaderDifferential\.(LongLinesAtTheBlockEnd|LibrariesOfSeveralMegabytes)'
 
 report="$build/coverage"

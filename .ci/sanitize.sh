@@ -23,7 +23,7 @@ rm -rf "$reports"
 mkdir -p "$reports"
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE long || status=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE "long|npm" || status=1
 if [ -n "$(ls -A "$reports")" ]; then
     echo "sanitizer reports in $reports:" >&2
     for report in "$reports"/*; do

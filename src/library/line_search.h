@@ -102,9 +102,9 @@ inline bool reader_has_avx2() {
 // begins among them, and a bit for each byte whose value rules out the line
 // that would begin two bytes before it (its month's second digit) or four
 // bytes before it (its day's), as WantedDays::ruled_out_units says. The few
-// lines left, those of the wanted days' months and days, and those whose
-// fields are not plain digits, are looked at one by one, so that nearly every
-// window takes no branch that depends on its bytes. Loads reach 67 bytes past
+// lines left, those of the wanted days' months and days, those whose fields
+// are not plain digits and the rule lines, are looked at one by one, so that
+// nearly every window takes no branch that depends on its bytes. Loads reach 67 bytes past
 // a window's start: past `end` into the rest of the block or its margin, where
 // no line is taken.
 #define TEVO_AVX2_HELPER __attribute__((target("avx2"), always_inline)) inline
@@ -121,11 +121,11 @@ TEVO_AVX2_HELPER std::uint64_t avx2_bits(__m256i low, __m256i high) {
                << half;
 }
 
-// A bit for each line feed among the 64 bytes at `at`.
-TEVO_AVX2_HELPER std::uint64_t avx2_line_feed_bits(const char* at) {
-    const __m256i line_feed = _mm256_set1_epi8('\n');
-    return avx2_bits(_mm256_cmpeq_epi8(avx2_load(at), line_feed),
-                     _mm256_cmpeq_epi8(avx2_load(at + 32), line_feed));
+// A bit for each byte `byte` among the 64 bytes at `at`.
+TEVO_AVX2_HELPER std::uint64_t avx2_byte_bits(const char* at, char byte) {
+    const __m256i wanted = _mm256_set1_epi8(byte);
+    return avx2_bits(_mm256_cmpeq_epi8(avx2_load(at), wanted),
+                     _mm256_cmpeq_epi8(avx2_load(at + 32), wanted));
 }
 
 // 0x80 for each of the 32 bytes at `at` that is a digit the table `units`
@@ -158,9 +158,9 @@ TEVO_AVX2_HELPER std::uint64_t avx2_ruled_out_bits(const char* months, const cha
 // begins among them, and a bit for each byte whose value rules out the line
 // that would begin two bytes before it (its month's second digit) or four
 // bytes before it (its day's), as WantedDays::ruled_out_units says. The few
-// lines left, those of the wanted days' months and days, and those whose
-// fields are not plain digits, are looked at one by one, so that nearly every
-// window takes no branch that depends on its bytes. Loads reach 67 bytes past
+// lines left, those of the wanted days' months and days, those whose fields
+// are not plain digits and the rule lines, are looked at one by one, so that
+// nearly every window takes no branch that depends on its bytes. Loads reach 67 bytes past
 // a window's start: past `end` into the rest of the block or its margin, where
 // no line is taken.
 template <class Take>
@@ -180,13 +180,15 @@ __attribute__((target("avx2"))) bool take_lines_avx2(const WantedDays& days, cha
     for (char* at = begin; at < end; at += window) {
         const std::size_t taken_within = taken_line_feed - static_cast<std::size_t>(at - begin);
         const std::uint64_t line_feeds =
-            avx2_line_feed_bits(at) |
+            avx2_byte_bits(at, '\n') |
             (taken_within < window ? std::uint64_t{1} << taken_within : 0);
         const std::uint64_t begins = line_feeds << 1 | begins_next;
         begins_next = line_feeds >> (window - 1);
+        // A rule line's digits are no fixed fields: it is never ruled out.
         std::uint64_t left =
-            begins & ~avx2_ruled_out_bits(at + month_units_column, at + day_units_column,
-                                          month_units, day_units);
+            begins & (~avx2_ruled_out_bits(at + month_units_column, at + day_units_column,
+                                           month_units, day_units) |
+                      avx2_byte_bits(at, '='));
         if (end - at < static_cast<std::ptrdiff_t>(window)) {
             left &= (std::uint64_t{1} << (end - at)) - 1;
         }

@@ -2,8 +2,10 @@
 
 #include "calendars/astronomy.h"
 #include "dates/civil.h"
+#include "rules/day_windows.h"
 #include "rules/easter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -70,12 +72,30 @@ void DayDates::keep_window(std::int32_t first, std::int32_t last) {
     }
 }
 
-DayDates::Day& DayDates::day(std::int32_t sdn) {
-    const std::int64_t index = std::int64_t{sdn} - window_first_;
+DayDates::Day* DayDates::window_day(std::int64_t sdn) {
+    const std::int64_t index = sdn - window_first_;
     if (index >= 0 && index < static_cast<std::int64_t>(window_.size())) {
-        return window_[static_cast<std::size_t>(index)];
+        return &window_[static_cast<std::size_t>(index)];
     }
-    return days_[sdn];
+    return nullptr;
+}
+
+DayDates::Day& DayDates::day(std::int32_t sdn) {
+    Day* const kept = window_day(sdn);
+    return kept != nullptr ? *kept : days_[sdn];
+}
+
+CivilDate DayDates::civil(std::int64_t sdn) {
+    // Outside the window a conversion costs less than a search.
+    Day* const kept = window_day(sdn);
+    if (kept == nullptr) {
+        return civil_from_sdn(sdn);
+    }
+    if (!kept->civil_known) {
+        kept->civil = civil_from_sdn(sdn);
+        kept->civil_known = true;
+    }
+    return kept->civil;
 }
 
 const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
@@ -91,23 +111,8 @@ const CalendarDate& DayDates::date(RuleCalendar calendar, std::int32_t sdn) {
 
 namespace {
 
-// The mean lunation, and a mean new moon (Meeus, ch. 49: 6 January 2000, 18:14
-// TT): the true phases keep within about 14 hours of the mean ones, so a day
-// three days or more from the mean phase needs no search, and nearly every day
-// is settled without the periodic terms.
-constexpr double mean_lunation_days = 29.530588861;
-constexpr double mean_new_moon_2000 = 2451550.09766;
-constexpr double phase_window_days = 3;
-
-bool near_mean_phase(std::int32_t sdn, bool full) {
-    const double phase = full ? mean_lunation_days / 2 : 0;
-    const double age = std::fmod(sdn - mean_new_moon_2000 - phase, mean_lunation_days);
-    const double from_phase = std::fabs(age < 0 ? age + mean_lunation_days : age); // [0, 29.53)
-    return std::min(from_phase, mean_lunation_days - from_phase) < phase_window_days;
-}
-
 bool moon_phase_falls(std::int32_t sdn, bool full, DayDates::Zone zone) {
-    if (!astronomical_year(civil_from_sdn(sdn).year) || !near_mean_phase(sdn, full)) {
+    if (!astronomical_year(civil_from_sdn(sdn).year) || !near_mean_moon_phase(sdn, full)) {
         return false;
     }
     const MoonPhase phase = full ? MoonPhase::full_moon : MoonPhase::new_moon;
@@ -149,13 +154,6 @@ double solar_term_estimate(std::int32_t year, std::int32_t degrees) {
 }
 
 } // namespace
-
-bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees) {
-    // The Sun's uneven motion puts a term up to about two days from the mean
-    // estimate, the equinox's own day moves by one, and a zone by one more.
-    constexpr double term_window_days = 6;
-    return std::fabs(sdn - solar_term_estimate(year, degrees)) < term_window_days;
-}
 
 std::int32_t DayDates::solar_term_day(std::int32_t year, std::int32_t degrees, Zone zone) {
     const std::int64_t zone_key = zone.fixed ? zone.minutes + zone_room : 0;

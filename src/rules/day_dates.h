@@ -8,6 +8,7 @@
 // Not shared between threads: one DayDates a thread.
 #pragma once
 
+#include "dates/civil.h"
 #include "rules/calendar_dates.h"
 #include "rules/rule.h"
 
@@ -26,6 +27,10 @@ class DayDates {
 
     // The date of serial day number `sdn` in `calendar`. Every std::int32_t.
     const CalendarDate& date(RuleCalendar calendar, std::int32_t sdn);
+
+    // The Gregorian date of serial day number `sdn`, kept for the days of the
+    // window. Domain: that of civil_from_sdn.
+    CivilDate civil(std::int64_t sdn);
 
     // The day at which a moment is reckoned: the local day of TZ, or the day at
     // a fixed offset from UT.
@@ -52,19 +57,18 @@ class DayDates {
         CalendarDate dates[rule_calendar_count];
         std::uint32_t converted = 0;    // a bit a calendar
         std::int8_t moon[2] = {-1, -1}; // new, full in TZ: -1 unknown, 0 no, 1 yes
+        bool civil_known = false;
+        CivilDate civil{};
     };
     Day& day(std::int32_t sdn);
+    // The day `sdn` of the window; null outside it.
+    Day* window_day(std::int64_t sdn);
 
     std::int32_t window_first_ = 0;
     std::vector<Day> window_;
     std::unordered_map<std::int32_t, Day> days_;
     std::unordered_map<std::int64_t, std::int32_t> moments_; // solar terms and Easter days
 };
-
-// Whether the Sun may reach `degrees` [0, 360) in Gregorian year `year` on day
-// `sdn` in any zone: false for a day too far from the mean estimate, which
-// settles nearly every day without solving for the moment.
-bool near_solar_term(std::int32_t sdn, std::int32_t year, std::int32_t degrees);
 
 // The day of the week of serial day number `sdn`, 0 for Sunday. Every std::int64_t.
 std::int32_t sunday_weekday(std::int64_t sdn);

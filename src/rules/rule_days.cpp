@@ -3,6 +3,7 @@
 #include "calendars/astronomy.h"
 #include "dates/civil.h"
 #include "rules/calendar_dates.h"
+#include "rules/day_windows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,7 +26,12 @@ struct Base {
 // The day Gregorian `month` `day` falls on in `year`: a day past the end of the
 // month falls on the first of the next.
 std::int64_t gregorian_day(std::int64_t year, std::int32_t month, std::int32_t day) {
+    // Every month has the days up to the 28th.
+    constexpr std::int32_t shortest_month_days = 28;
     const std::int64_t first = sdn_from_civil(year, month, 1);
+    if (day <= shortest_month_days) {
+        return first + day - 1;
+    }
     const std::int64_t next = month == months_per_year ? sdn_from_civil(year + 1, 1, 1)
                                                        : sdn_from_civil(year, month + 1, 1);
     return std::min(first + day - 1, next);
@@ -71,6 +77,9 @@ bool could_be_in(const Rule& rule, const CalendarDate& date) {
 }
 
 Base calendar_base(const Rule& rule, std::int32_t sdn, DayDates& dates) {
+    if (!calendar_date_may_fall(rule, sdn)) {
+        return {};
+    }
     const CalendarDate& date = dates.date(rule.calendar, sdn);
     if (date.year == 0 || (date.day != rule.day && date.day != 1)) {
         return {};
@@ -140,7 +149,7 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
         return named(dates.moon_phase_on(sdn, rule.form == RuleForm::full_moon, zone_of(rule)), 0,
                      sdn);
     }
-    const CivilDate date = civil_from_sdn(sdn);
+    const CivilDate date = dates.civil(sdn);
     switch (rule.form) {
     case RuleForm::gregorian:
         return named(gregorian_day(date.year, rule.month, rule.day) == sdn,
@@ -160,7 +169,7 @@ Base base_on(const Rule& rule, std::int32_t sdn, DayDates& dates) {
     }
     case RuleForm::solar_term:
         if (date.year < first_astronomical_year || date.year > last_astronomical_year ||
-            !near_solar_term(sdn, static_cast<std::int32_t>(date.year), rule.degrees)) {
+            !near_solar_term(sdn, sdn, rule.degrees)) {
             return {};
         }
         return named(dates.solar_term_day(static_cast<std::int32_t>(date.year), rule.degrees,
@@ -232,6 +241,67 @@ RuleMatch rule_on_day(const Rule& rule, std::int32_t sdn, DayDates& dates) {
 
 namespace {
 
+// The days of the Moon's phase in [low, high], each passed to `take`: a phase is
+// known for a day of the window once any rule asked, so the days without one
+// cost no test of the rule. False for a span beyond the serial day numbers.
+template <class Take>
+bool moon_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates, Take take) {
+    if (low < INT32_MIN || high > INT32_MAX) {
+        return false;
+    }
+    for (std::int64_t day = low; day <= high; ++day) {
+        if (dates.moon_phase_on(static_cast<std::int32_t>(day), rule.form == RuleForm::full_moon,
+                                zone_of(rule))) {
+            take(day);
+        }
+    }
+    return true;
+}
+
+// The days a calendar date's rule can name in [low, high], found from the months
+// of its calendar there, walked back from `high` one month start at a time: the
+// rule's day of a month that could be the rule's, and the first day after such a
+// month, where a day the month lacks falls. Each is passed to `take`. False when
+// a day of the span lies outside the calendar's range, or the span is longer
+// than a walk is worth.
+template <class Take>
+bool calendar_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates,
+                    Take take) {
+    // The walk reads a date a month; a longer span is tested day by day.
+    constexpr std::int64_t most_walked_days = 62;
+    if (high - low > most_walked_days || low < INT32_MIN || high > INT32_MAX) {
+        return false;
+    }
+    std::int64_t day = high;
+    // The first day of the month after the one being walked, when it lies in
+    // the span; 0 when not.
+    std::int64_t next_start = 0;
+    while (day >= low) {
+        const CalendarDate& date = dates.date(rule.calendar, static_cast<std::int32_t>(day));
+        if (date.year == 0) {
+            return false;
+        }
+        const std::int64_t start = day - (date.day - 1); // the month's first day
+        if (could_be_in(rule, date)) {
+            take(start + rule.day - 1);
+            if (next_start != 0) {
+                take(next_start);
+            }
+        }
+        next_start = start;
+        day = start - 1;
+    }
+    // The month before the span's first is not read: its start is proposed
+    // whatever month precedes it.
+    take(next_start);
+    return true;
+}
+
+// The first day from `day` on that falls on `weekday` (0 Sunday).
+std::int64_t first_on_weekday(std::int64_t day, std::int32_t weekday) {
+    return day + floor_mod(weekday - sunday_weekday(day), days_per_week); // + [0, 6]
+}
+
 // The days the Gregorian forms can name in [low, high], found from the years
 // and months there rather than tested day by day: every day a base may fall on,
 // perhaps some more. Each is passed to `take`. False for the other forms, whose
@@ -239,8 +309,8 @@ namespace {
 template <class Take>
 bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates,
                      Take take) {
-    const CivilDate from = civil_from_sdn(low);
-    const CivilDate to = civil_from_sdn(high);
+    const CivilDate from = dates.civil(low);
+    const CivilDate to = dates.civil(high);
     const auto each_month = [&](auto month_take) {
         for (std::int64_t year = from.year; year <= to.year; ++year) {
             const std::int32_t first_month = year == from.year ? from.month : 1;
@@ -263,8 +333,8 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
         }
         return true;
     case RuleForm::every_weekday:
-        for (std::int64_t day = low + floor_mod(rule.weekday - sunday_weekday(low), days_per_week);
-             day <= high; day += days_per_week) {
+        for (std::int64_t day = first_on_weekday(low, rule.weekday); day <= high;
+             day += days_per_week) {
             take(day);
         }
         return true;
@@ -278,27 +348,49 @@ bool gregorian_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayD
     case RuleForm::nth_weekday:
         each_month([&](std::int64_t year, std::int32_t month) {
             const std::int64_t start = sdn_from_civil(year, month, 1);
-            const std::int64_t first =
-                start + floor_mod(rule.weekday - sunday_weekday(start), days_per_week);
+            const std::int64_t first = first_on_weekday(start, rule.weekday);
             // The 1st to 5th, the last among them.
             for (std::int32_t week = 0; week < 5; ++week) {
                 take(first + week * days_per_week);
             }
         });
         return true;
+    case RuleForm::solar_term:
+        for (std::int64_t year = std::max<std::int64_t>(from.year, first_astronomical_year);
+             year <= std::min<std::int64_t>(to.year, last_astronomical_year); ++year) {
+            const auto term_year = static_cast<std::int32_t>(year);
+            if (near_solar_term(low, high, rule.degrees)) {
+                take(dates.solar_term_day(term_year, rule.degrees, zone_of(rule)));
+            }
+        }
+        return true;
     case RuleForm::weekday_after:
     case RuleForm::weekday_before:
+        // One day of the seven after (before) the named day has the weekday.
         for (std::int64_t year = from.year - 1; year <= to.year + 1; ++year) {
             const std::int64_t reference = gregorian_day(year, rule.month, rule.day);
-            for (std::int32_t distance = 1; distance <= days_per_week; ++distance) {
-                take(rule.form == RuleForm::weekday_after ? reference + distance
-                                                          : reference - distance);
-            }
+            take(first_on_weekday(rule.form == RuleForm::weekday_after ? reference + 1
+                                                                       : reference - days_per_week,
+                                  rule.weekday));
         }
         return true;
     default:
         return false;
     }
+}
+
+// The days the rule's base may fall on in [low, high], perhaps some more, each
+// passed to `take`; false for the forms whose days are tested one by one.
+template <class Take>
+bool proposed_bases(const Rule& rule, std::int64_t low, std::int64_t high, DayDates& dates,
+                    Take take) {
+    if (rule.form == RuleForm::calendar_date) {
+        return calendar_bases(rule, low, high, dates, take);
+    }
+    if (rule.form == RuleForm::new_moon || rule.form == RuleForm::full_moon) {
+        return moon_bases(rule, low, high, dates, take);
+    }
+    return gregorian_bases(rule, low, high, dates, take);
 }
 
 } // namespace
@@ -324,19 +416,19 @@ std::size_t rule_days_into(const Rule& rule, std::int32_t first, std::int32_t la
     std::int32_t days[most_proposed];
     std::size_t proposed_count = 0;
     bool overflow = false;
-    const bool proposed = gregorian_bases(
-        rule, std::int64_t{first} - rule.offset - most_move,
-        std::int64_t{last} - rule.offset + most_move, dates, [&](std::int64_t base) {
-            const std::int64_t day = moved(rule, base);
-            if (day < first || day > last) {
-                return;
-            }
-            if (proposed_count == most_proposed) {
-                overflow = true;
-                return;
-            }
-            days[proposed_count++] = static_cast<std::int32_t>(day);
-        });
+    const bool proposed =
+        proposed_bases(rule, std::int64_t{first} - rule.offset - most_move,
+                       std::int64_t{last} - rule.offset + most_move, dates, [&](std::int64_t base) {
+                           const std::int64_t day = moved(rule, base);
+                           if (day < first || day > last) {
+                               return;
+                           }
+                           if (proposed_count == most_proposed) {
+                               overflow = true;
+                               return;
+                           }
+                           days[proposed_count++] = static_cast<std::int32_t>(day);
+                       });
     if (!proposed || overflow) {
         for (std::int32_t sdn = first; sdn <= last; ++sdn) {
             test(sdn);

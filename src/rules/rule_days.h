@@ -41,7 +41,8 @@ struct RuleDay {
 // The days of [first, last] (first <= last) the rule falls on, in order, with
 // the age of each, written to `found`, which has room for a day of every day of
 // the span: how many. Allocates nothing; the Gregorian forms find their days
-// from the span's years and months, the others test each day.
+// from the span's years and months, the dates of other calendars from the
+// months of their calendar, the others test each day.
 std::size_t rule_days_into(const Rule& rule, std::int32_t first, std::int32_t last, DayDates& dates,
                            RuleDay* found);
 // The same as a list.

@@ -9,7 +9,6 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -80,39 +79,34 @@ char folded(char32_t code) {
     return '*';
 }
 
-// The folded month names of one calendar, indexed by its month numbers.
-struct MonthNames {
-    std::int32_t first;
-    std::vector<FoldedName> names;
-};
-
-MonthNames folded_table(const char* const* table, std::int32_t first, std::int32_t last) {
-    MonthNames months{first, {}};
-    for (std::int32_t month = first; month <= last; ++month) {
-        months.names.push_back(fold_name(table[month]).value_or(FoldedName{{}, 0}));
+// The next letter of `word` from `*at` on, past the characters a folded name
+// drops; 0 at its end.
+inline char next_folded_letter(std::string_view word, std::size_t* at) {
+    while (*at < word.size()) {
+        std::size_t length = 1;
+        // ASCII, nearly every byte of a rule line, needs no decoding.
+        const auto byte = static_cast<unsigned char>(word[*at]);
+        constexpr unsigned first_non_ascii = 0x80;
+        const char letter =
+            byte < first_non_ascii ? folded(byte) : folded(decode(word.substr(*at), &length));
+        *at += length;
+        if (letter != 0) {
+            return letter;
+        }
     }
-    return months;
+    return 0;
 }
 
-// Indexed by RuleCalendar; the Julian months are the English ones, and Chinese
-// months have numbers only.
-std::array<MonthNames, calendars> make_month_names() {
-    return {
-        MonthNames{1, {}},
-        folded_table(JewishMonthName, 1, 13),
-        folded_table(IslamicMonthName, 1, 12),
-        folded_table(PersianMonthName, 1, 12),
-        folded_table(CopticMonthName, 1, 13),
-        folded_table(EthiopianMonthName, 1, 13),
-        folded_table(BahaiMonthName, 0, 19),
-        MonthNames{1, {}},
-        folded_table(FrenchMonthName, 1, 13),
-    };
-}
-
-const std::array<MonthNames, calendars>& month_names() {
-    static const std::array<MonthNames, calendars> names = make_month_names();
-    return names;
+// Whether `name` folds to the folded `word`, compared letter by letter: no table
+// is folded ahead, and most names part from the word at their first letter.
+bool folds_to(std::string_view name, std::string_view word) {
+    std::size_t at = 0;
+    for (const char letter : word) {
+        if (next_folded_letter(name, &at) != letter) {
+            return false;
+        }
+    }
+    return next_folded_letter(name, &at) == 0;
 }
 
 // The Hebrew names beside the line's own: the one Adar and the numbered forms.
@@ -126,6 +120,15 @@ constexpr NamedMonth hebrew_adars[] = {
 constexpr MonthNumbers month_numbers[calendars] = {
     {1, 12, true}, {1, 13, false}, {1, 12, true}, {1, 12, true}, {1, 13, true},
     {1, 13, true}, {0, 19, true},  {1, 12, true}, {1, 13, true},
+};
+
+// Indexed by RuleCalendar: each calendar's month names, from its first month
+// number on; the Julian months are the English ones, and Chinese months have
+// numbers only.
+constexpr const char* const* month_name_tables[calendars] = {
+    nullptr,          JewishMonthName, IslamicMonthName,
+    PersianMonthName, CopticMonthName, EthiopianMonthName,
+    BahaiMonthName,   nullptr,         FrenchMonthName,
 };
 
 constexpr std::string_view calendar_names[calendars] = {
@@ -204,17 +207,8 @@ std::optional<FoldedName> fold_name(std::string_view word) {
     FoldedName name;
     name.size = 0;
     std::size_t at = 0;
-    while (at < word.size()) {
-        std::size_t length = 1;
-        // ASCII, nearly every byte of a rule line, needs no decoding.
-        const auto byte = static_cast<unsigned char>(word[at]);
-        constexpr unsigned first_non_ascii = 0x80;
-        const char letter =
-            byte < first_non_ascii ? folded(byte) : folded(decode(word.substr(at), &length));
-        at += length;
-        if (letter == 0) {
-            continue;
-        }
+    for (char letter = next_folded_letter(word, &at); letter != 0;
+         letter = next_folded_letter(word, &at)) {
         if (name.size == folded_name_size) {
             return std::nullopt;
         }
@@ -234,10 +228,15 @@ std::optional<std::int32_t> calendar_month_by_name(RuleCalendar calendar, std::s
     if (calendar == RuleCalendar::julian) {
         return gregorian_month_by_name(name);
     }
-    const MonthNames& months = month_names()[static_cast<std::size_t>(calendar)];
-    for (std::size_t i = 0; i < months.names.size(); ++i) {
-        if (name == months.names[i].view()) {
-            return months.first + static_cast<std::int32_t>(i);
+    const auto index = static_cast<std::size_t>(calendar);
+    const char* const* table = month_name_tables[index];
+    if (table == nullptr) {
+        return std::nullopt;
+    }
+    for (std::int32_t month = month_numbers[index].first; month <= month_numbers[index].last;
+         ++month) {
+        if (folds_to(table[month], name)) {
+            return month;
         }
     }
     return std::nullopt;

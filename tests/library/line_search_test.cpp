@@ -56,23 +56,15 @@ std::string random_lines(std::mt19937& random, const WantedDays& days, std::size
     return content;
 }
 
-// The lines that count among those a search offers of `content`, put in a
-// block as a pass holds it, the margin after it zeros; count_found_line may
-// overwrite the byte after each.
-Counted counted_by(const std::string& content, const WantedDays& days, bool windows) {
+// Searches `content` put in a block as a pass holds it, the margin after it
+// zeros, by windows or line by line: offer(start, line, length, line_feed) for
+// each line offered, `start` counted from the block's first byte.
+template <class Offer>
+void search(const std::string& content, const WantedDays& days, bool windows, Offer offer) {
     std::vector<char> block(content.begin(), content.end());
     block.resize(content.size() + block_margin, '\0');
-    Counted found;
     auto take = [&](char* line, std::size_t length, bool line_feed) {
-        CountedLine counted;
-        if (count_found_line(days, both_kinds, line, length, line_feed, counted)) {
-            std::vector<WantedDays::Index> on;
-            for (std::size_t i = 0; i < counted.count; ++i) {
-                on.push_back(counted.matches[i].day);
-            }
-            found.emplace_back(static_cast<std::size_t>(line - block.data()), on);
-        }
-        return true;
+        return offer(static_cast<std::size_t>(line - block.data()), line, length, line_feed);
     };
     char* const end = block.data() + content.size();
     if (windows) {
@@ -80,6 +72,24 @@ Counted counted_by(const std::string& content, const WantedDays& days, bool wind
     } else {
         take_lines_one_by_one(days, block.data(), end, take);
     }
+}
+
+// The lines that count among those a search offers of `content`;
+// count_found_line may overwrite the byte after each.
+Counted counted_by(const std::string& content, const WantedDays& days, bool windows) {
+    Counted found;
+    search(content, days, windows,
+           [&](std::size_t start, char* line, std::size_t length, bool line_feed) {
+               CountedLine counted;
+               if (count_found_line(days, both_kinds, line, length, line_feed, counted)) {
+                   std::vector<WantedDays::Index> on;
+                   for (std::size_t i = 0; i < counted.count; ++i) {
+                       on.push_back(counted.matches[i].day);
+                   }
+                   found.emplace_back(start, on);
+               }
+               return true;
+           });
     return found;
 }
 
@@ -108,6 +118,34 @@ TEST(LineSearch, WindowsOfLinesOfferWhatOneByOneOffers) {
         }
     }
     EXPECT_GT(counts, 0u) << "some lines count";
+}
+
+// Where the lines a search offers of `content` start.
+std::vector<std::size_t> offered_by(const std::string& content, const WantedDays& days,
+                                    bool windows) {
+    std::vector<std::size_t> offered;
+    search(content, days, windows, [&](std::size_t start, char*, std::size_t, bool) {
+        offered.push_back(start);
+        return true;
+    });
+    return offered;
+}
+
+// A rule line's digits stand where a fixed-column line has its month and day,
+// and rule out nothing: only its reading tells its days.
+TEST(LineSearch, WindowsOfferEveryRuleLine) {
+    if (!reader_has_avx2()) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    const std::string rules =
+        "=B 06-14: a\n=S 1985-06-14: b\n=R 07-03 +346: c\n=B 2nd sat jun: d\n";
+    // Each line at every place in a window.
+    for (std::size_t padding = 0; padding < 64; ++padding) {
+        const std::string content = "#" + std::string(padding, 'x') + "\n" + rules;
+        const std::vector<std::size_t> one_by_one = offered_by(content, days_from(6, 14, 1), false);
+        EXPECT_EQ(one_by_one.size(), 4u);
+        EXPECT_EQ(offered_by(content, days_from(6, 14, 1), true), one_by_one) << padding;
+    }
 }
 
 TEST(LineSearch, WindowsStopWhenTakeDoes) {

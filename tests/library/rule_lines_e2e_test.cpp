@@ -135,4 +135,12 @@ TEST_F(RuleLines, AreReadInAnyLibraryFileWhateverTheirLength) {
                           "`sat`\n");
 }
 
+// A rule's date stands where a fixed-column line has its month and day, and
+// its digits there are none of the day's: it still falls on the day.
+TEST_F(RuleLines, FallOnTheDayWhateverTheDigitsOfTheirDate) {
+    write_file(folder + "/dated.own", "=S 1985-06-14: Founded\n=R 06-14: Call\n");
+    EXPECT_EQ(run({"dated.own"}).out,
+              "\nDon't forget...\nCall\n\nOn this day...\nIn 1985 Founded\n" + closing);
+}
+
 } // namespace

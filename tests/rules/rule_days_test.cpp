@@ -198,26 +198,52 @@ TEST(RuleDays, TheDaysOfASpanAreThoseOfEachDay) {
         "sat before 01-03",
         "mon after 11-26 -9",
         "hebrew 30 heshvan",
+        "hebrew 14 adar",
+        "hebrew 30 adar1 +1",
+        "hebrew 1 tishri if sat +2",
+        "islamic 30 9 -3",
+        "persian 31 6",
+        "coptic 6 13",
+        "ethiopian 1 1 -20",
+        "bahai 5 0",
+        "bahai 19 18 if fri +9 if sat -9",
+        "chinese 30 leap 4",
+        "chinese 30 12 -1",
+        "french 6 13",
+        "julian 02-29",
+        "solar-term 285 +3",
+        "march-equinox if wed -9",
+        "solar-term 270 utc+14",
+        "new-moon -2",
+        "full-moon utc+8 if sun +1",
         "4th thu nov if thu +1 since 2001 until 2003",
+    };
+    // Some years, and the edges of the years the sky is reckoned in.
+    const std::pair<std::int32_t, std::int32_t> starts[] = {
+        {sdn_of(1999, 12, 20), sdn_of(2004, 1, 10)},
+        {sdn_of(999, 11, 1), sdn_of(1000, 2, 1)},
+        {sdn_of(2800, 11, 1), sdn_of(2801, 2, 1)},
     };
     for (const char* when : whens) {
         const Rule rule = rule_of(when);
-        for (std::int32_t first = sdn_of(1999, 12, 20); first < sdn_of(2004, 1, 10); first += 37) {
-            for (const std::int32_t length : {1, 8, 40, 367}) {
-                const std::int32_t last = first + length - 1;
-                DayDates dates;
-                std::vector<std::pair<std::int32_t, std::int32_t>> each_day;
-                for (std::int32_t sdn = first; sdn <= last; ++sdn) {
-                    const RuleMatch match = rule_on_day(rule, sdn, dates);
-                    if (match.falls) {
-                        each_day.emplace_back(sdn, match.age);
+        for (const auto& [from, to] : starts) {
+            for (std::int32_t first = from; first < to; first += 37) {
+                for (const std::int32_t length : {1, 8, 20, 40, 61, 367}) {
+                    const std::int32_t last = first + length - 1;
+                    DayDates dates;
+                    std::vector<std::pair<std::int32_t, std::int32_t>> each_day;
+                    for (std::int32_t sdn = first; sdn <= last; ++sdn) {
+                        const RuleMatch match = rule_on_day(rule, sdn, dates);
+                        if (match.falls) {
+                            each_day.emplace_back(sdn, match.age);
+                        }
                     }
+                    std::vector<std::pair<std::int32_t, std::int32_t>> span;
+                    for (const RuleDay& day : rule_days_in(rule, first, last, dates)) {
+                        span.emplace_back(day.sdn, day.age);
+                    }
+                    EXPECT_EQ(span, each_day) << when << " from " << first << " for " << length;
                 }
-                std::vector<std::pair<std::int32_t, std::int32_t>> span;
-                for (const RuleDay& day : rule_days_in(rule, first, last, dates)) {
-                    span.emplace_back(day.sdn, day.age);
-                }
-                EXPECT_EQ(span, each_day) << when << " from " << first << " for " << length;
             }
         }
     }
