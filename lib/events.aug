@@ -111,7 +111,7 @@ S08191839 The daguerreotype process is made public in Paris
 S08191960 Sputnik 5 carries the dogs Belka and Strelka into orbit and back
 S08191991 Hardliners attempt a coup against Gorbachev
 S08201940 Leon Trotsky is struck with an ice axe in Mexico City
-S08201975 Viking 1 is launched towards Mars
+S08201980 Reinhold Messner makes the first solo ascent of Everest
 S08202016 Brazil wins the Olympic football gold at the Maracanã
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
