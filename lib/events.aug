@@ -29,8 +29,8 @@ S08051858 The first transatlantic telegraph cable is completed
 S08051960 Upper Volta, now Burkina Faso, becomes independent
 S08051962 Nelson Mandela is arrested near Howick
 S08051963 The Partial Nuclear Test Ban Treaty is signed in Moscow
-S08052011 The Juno probe is launched towards Jupiter
 S08052016 The Rio de Janeiro Olympic Games open, the first in South America
+S08052018 An earthquake devastates the north of Lombok in Indonesia
 S08052022 The fashion designer Issey Miyake dies in Tokyo
 S08061806 Francis II gives up the crown; the Holy Roman Empire ends
 S08061825 Bolivia declares its independence
@@ -49,7 +49,6 @@ S08071974 Philippe Petit walks a tightrope between the Twin Towers
 S08071998 Bombs destroy the US embassies in Nairobi and Dar es Salaam
 S08081588 The English fleet attacks the Spanish Armada off Gravelines
 S08081786 Jacques Balmat and Michel Paccard reach the summit of Mont Blanc
-S08081963 The Great Train Robbery takes place in Buckinghamshire
 S08081967 ASEAN is founded in Bangkok
 S08082008 The Olympic Games open in Beijing
 S08082023 Wildfires on Maui in Hawaii destroy the town of Lahaina
