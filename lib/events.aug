@@ -10,7 +10,7 @@ S08011774 Joseph Priestley isolates oxygen
 S08011834 The Slavery Abolition Act takes effect in most of the British Empire
 S08011944 The Warsaw Uprising begins
 S08011960 Dahomey, now Benin, becomes independent
-S08011981 MTV begins broadcasting music videos
+S08012008 A total solar eclipse crosses western China and Mongolia
 S0802-216 Hannibal destroys a Roman army at the Battle of Cannae
 S08021939 Einstein signs a letter to Roosevelt about the atomic bomb
 S08021990 Iraq invades Kuwait
