@@ -10,7 +10,7 @@ S08011774 Joseph Priestley isolates oxygen
 S08011834 The Slavery Abolition Act takes effect in most of the British Empire
 S08011944 The Warsaw Uprising begins
 S08011960 Dahomey, now Benin, becomes independent
-S08011981 MTV begins broadcasting music videos
+S08012008 A total solar eclipse crosses western China and Mongolia
 S0802-216 Hannibal destroys a Roman army at the Battle of Cannae
 S08021939 Einstein signs a letter to Roosevelt about the atomic bomb
 S08021990 Iraq invades Kuwait
@@ -29,8 +29,8 @@ S08051858 The first transatlantic telegraph cable is completed
 S08051960 Upper Volta, now Burkina Faso, becomes independent
 S08051962 Nelson Mandela is arrested near Howick
 S08051963 The Partial Nuclear Test Ban Treaty is signed in Moscow
-S08052011 The Juno probe is launched towards Jupiter
 S08052016 The Rio de Janeiro Olympic Games open, the first in South America
+S08052018 An earthquake devastates the north of Lombok in Indonesia
 S08052022 The fashion designer Issey Miyake dies in Tokyo
 S08061806 Francis II gives up the crown; the Holy Roman Empire ends
 S08061825 Bolivia declares its independence
@@ -49,7 +49,6 @@ S08071974 Philippe Petit walks a tightrope between the Twin Towers
 S08071998 Bombs destroy the US embassies in Nairobi and Dar es Salaam
 S08081588 The English fleet attacks the Spanish Armada off Gravelines
 S08081786 Jacques Balmat and Michel Paccard reach the summit of Mont Blanc
-S08081963 The Great Train Robbery takes place in Buckinghamshire
 S08081967 ASEAN is founded in Bangkok
 S08082008 The Olympic Games open in Beijing
 S08082023 Wildfires on Maui in Hawaii destroy the town of Lahaina
@@ -111,7 +110,7 @@ S08191839 The daguerreotype process is made public in Paris
 S08191960 Sputnik 5 carries the dogs Belka and Strelka into orbit and back
 S08191991 Hardliners attempt a coup against Gorbachev
 S08201940 Leon Trotsky is struck with an ice axe in Mexico City
-S08201975 Viking 1 is launched towards Mars
+S08201980 Reinhold Messner makes the first solo ascent of Everest
 S08202016 Brazil wins the Olympic football gold at the Maracanã
 S08211831 Nat Turner's slave rebellion begins in Virginia
 S08211911 The Mona Lisa is stolen from the Louvre
