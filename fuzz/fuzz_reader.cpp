@@ -55,7 +55,8 @@ std::vector<EventRecord> event_list() {
 }
 
 // What the reader promises of the list it fills: one record per event counted,
-// each of a section that is on and with a year a four-column field can hold.
+// each of a section that is on (a rule line's reminder among them) and with a
+// year a four-column field can hold.
 void check_events_read() {
     const std::int32_t state = LLScheck(ListEvents);
     check(state == LLS_CHECK_OK || state == LLS_CHECK_EMPTY, "the event list is consistent");
@@ -63,7 +64,8 @@ void check_events_read() {
           "one record for every event counted");
     check(!memory_exhausted, "no memory lost");
     for (const EventRecord& record : event_list()) {
-        check(record.kind == event_anniversary || record.kind == event_birthday,
+        check(record.kind == event_anniversary || record.kind == event_birthday ||
+                  record.kind == event_reminder,
               "kind of a line letter");
         check(record.year >= -999 && record.year <= 9999, "year of a four-column field");
         check(record.text != nullptr, "a text");
