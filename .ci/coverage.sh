@@ -26,8 +26,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= -DCMAKE
 cmake --build "$build" -j "$(nproc)"
 find "$build" -name '*.gcda' -delete
 # The reader's differential tests on libraries of megabytes take most of the
-# time unoptimised and reach no line the others do not.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE "long|npm" \
+# time unoptimised and reach no line the others do not; the web servers' tests
+# and the documents' checks add time and no line of the files held below.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE "long|npm|web|doc" \
     -E 'ReaderDifferential\.(LongLinesAtTheBlockEnd|LibrariesOfSeveralMegabytes)'
 
 report="$build/coverage"
