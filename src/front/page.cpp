@@ -1,8 +1,13 @@
 #include "front/page.h"
 
+#include "front/cache_validators.h"
+#include "front/feed_address.h"
+#include "front/held_output.h"
 #include "front/json_report.h"
 #include "front/own_lines.h"
+#include "front/page_style.h"
 #include "front/report.h"
+#include "front/request_body.h"
 #include "library/fingerprint.h"
 #include "library/html.h"
 #include "library/waiting_output.h"
@@ -41,16 +46,6 @@ constexpr std::size_t address_room = 512;
 struct Link {
     bool shown = false;
     char query[link_room] = {};
-};
-
-// What lets a cache keep a report and ask whether it still holds: the
-// report's validators, and how long it stays fresh.
-struct Validators {
-    bool given = false;
-    char etag[sizeof "\"0123456789abcdef\""] = {};
-    std::time_t last_modified = 0;
-    long long max_age = 0;     // seconds
-    bool not_modified = false; // the request's own copy still holds
 };
 
 struct PageState {
@@ -135,32 +130,18 @@ void put_json_string(const char* text) {
     std::fputc('"', page.real);
 }
 
-// What was held, from its start, to the server.
-void put_held() {
-    if (!page.held) {
-        return;
-    }
-    static char block[1 << 16];
-    const int held_fd = fileno(page.held_file);
-    off_t offset = 0;
-    while (true) {
-        const ssize_t got = pread(held_fd, block, sizeof block, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return;
-        }
-        std::fwrite(block, 1, static_cast<std::size_t>(got), page.real);
-        offset += got;
-    }
-}
-
 // The page's icon is part of it, so that the browser asks the server for none.
 constexpr char icon[] =
     "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E"
     "%3Crect x='1' y='2' width='14' height='13' rx='2' fill='%230b57b0'/%3E"
     "%3Crect x='3' y='6' width='10' height='7' fill='%23fff'/%3E%3C/svg%3E";
+
+// What the run held, when it was held.
+void put_held() {
+    if (page.held) {
+        send_held(page.held_file, page.real);
+    }
+}
 
 void put_head(const char* title, const char* description, const Link* feed = nullptr) {
     put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -264,6 +245,17 @@ void put_notice(const char* title, const char* heading, const char* explanation)
     }
 }
 
+// A report or a screen is what the run held; anything else, the message kept.
+bool shows_held(Outcome outcome) {
+    return outcome == Outcome::report || outcome == Outcome::screen ||
+           outcome == Outcome::usage_error;
+}
+
+// The message kept, without the line feed a fatal error's text begins with.
+const char* kept_message() {
+    return page.message[0] == '\n' ? page.message + 1 : page.message;
+}
+
 void put_html_page(Outcome outcome, const Status& status) {
     switch (outcome) {
     case Outcome::report:
@@ -290,7 +282,7 @@ void put_html_page(Outcome outcome, const Status& status) {
         put_notice("Server error: tevo", "Server error",
                    "tevo could not make the page of the day:");
         put("<pre>");
-        put_text(page.message[0] == '\n' ? page.message + 1 : page.message);
+        put_text(kept_message());
         put("</pre>\n");
         break;
     }
@@ -298,49 +290,23 @@ void put_html_page(Outcome outcome, const Status& status) {
 }
 
 void put_json_page(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::report:
-    case Outcome::screen:
-    case Outcome::usage_error:
+    if (shows_held(outcome)) {
         put_held();
-        break;
-    default:
-        put("{\"error\": ");
-        put_json_string(page.message[0] == '\n' ? page.message + 1 : page.message);
-        put("}\n");
-        break;
+        return;
     }
-}
-
-constexpr const char* week_days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* month_names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The header lines that let a cache keep the report: the time in the HTTP form
-// ("Sun, 06 Nov 1994 08:49:37 GMT"), whatever the locale.
-void put_validators() {
-    const Validators& v = page.validators;
-    std::tm utc{};
-    gmtime_r(&v.last_modified, &utc);
-    std::fprintf(page.real, "Last-Modified: %s, %02d %s %d %02d:%02d:%02d GMT\n",
-                 week_days[utc.tm_wday], utc.tm_mday, month_names[utc.tm_mon], utc.tm_year + 1900,
-                 utc.tm_hour, utc.tm_min, utc.tm_sec);
-    std::fprintf(page.real, "ETag: %s\nCache-Control: public, max-age=%lld\n", v.etag, v.max_age);
+    put("{\"error\": ");
+    put_json_string(kept_message());
+    put("}\n");
 }
 
 // A feed's errors are plain text: a calendar program shows no more.
 void put_feed_page(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::report:
-    case Outcome::screen:
-    case Outcome::usage_error:
+    if (shows_held(outcome)) {
         put_held();
-        break;
-    default:
-        put(page.message[0] == '\n' ? page.message + 1 : page.message);
-        put("\n");
-        break;
+        return;
     }
+    put(kept_message());
+    put("\n");
 }
 
 const char* content_type(Outcome outcome) {
@@ -378,7 +344,7 @@ void write_page() {
         outcome == Outcome::report && status.code == ok.code && page.validators.given;
     if (validated && page.validators.not_modified) {
         put("Status: 304 Not Modified\n");
-        put_validators();
+        put_validators(page.real, page.validators);
         put("\n");
     } else {
         if (status.line != nullptr) {
@@ -390,7 +356,7 @@ void write_page() {
         put(content_type(outcome));
         put("\n");
         if (validated) {
-            put_validators();
+            put_validators(page.real, page.validators);
         }
         put("\n");
     }
@@ -412,86 +378,6 @@ void write_page() {
     }
 }
 
-// Holds standard output in an anonymous temporary file; false when it cannot.
-// The server's end is taken first: were it closed, the file would take its place.
-bool hold_output() {
-    std::fflush(stdout);
-    const int real_fd = dup(STDOUT_FILENO);
-    if (real_fd < 0) {
-        return false;
-    }
-    page.real = descriptor_nonblocking(real_fd) ? waiting_stream(real_fd) : fdopen(real_fd, "w");
-    if (page.real == nullptr) {
-        close(real_fd);
-        return false;
-    }
-    page.held_file = std::tmpfile();
-    if (page.held_file == nullptr || dup2(fileno(page.held_file), STDOUT_FILENO) < 0) {
-        std::fclose(page.real);
-        page.real = stdout;
-        return false;
-    }
-    return true;
-}
-
-// Reads standard input to its end, or `limit` bytes of it when that is not
-// negative, and discards it; how many bytes were read. An input that would
-// block is waited for.
-long long discard_input(long long limit) {
-    static char block[1 << 12];
-    long long total = 0;
-    while (limit < 0 || total < limit) {
-        const std::size_t want =
-            limit < 0 ? sizeof block
-                      : static_cast<std::size_t>(std::min<long long>(limit - total, sizeof block));
-        const ssize_t got = read(STDIN_FILENO, block, want);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            if (poll(&input, 1, -1) >= 0 || errno == EINTR) {
-                continue;
-            }
-        }
-        if (got <= 0) {
-            break;
-        }
-        total += got;
-    }
-    return total;
-}
-
-enum class Body { fine, malformed_length, too_large };
-
-// Reads and discards the request body, all of it: a server that is still
-// writing a body the program has stopped reading drops the answer. A body
-// without CONTENT_LENGTH comes only as the client sent it, chunked
-// (HTTP_TRANSFER_ENCODING), and ends with the input.
-Body drain_body() {
-    const char* length_text = std::getenv("CONTENT_LENGTH");
-    if (length_text == nullptr || length_text[0] == '\0') {
-        const char* coding = std::getenv("HTTP_TRANSFER_ENCODING");
-        if (coding == nullptr || coding[0] == '\0') {
-            return Body::fine;
-        }
-        return discard_input(-1) > longest_body ? Body::too_large : Body::fine;
-    }
-    // Past this the length is only known to be too large; the input still ends it.
-    constexpr long long largest_length = (std::numeric_limits<long long>::max() - 9) / 10;
-    long long length = 0; // [0, 10 * largest_length + 9]
-    for (const char* p = length_text; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9') {
-            return Body::malformed_length;
-        }
-        if (length <= largest_length) {
-            length = length * 10 + (*p - '0');
-        }
-    }
-    discard_input(length);
-    return length > longest_body ? Body::too_large : Body::fine;
-}
-
 // Ends the run with the page that refuses the request for `problem`.
 [[noreturn]] void refuse(Outcome outcome, const char* problem) {
     page.outcome = outcome;
@@ -499,135 +385,8 @@ Body drain_body() {
     std::exit(EXIT_FAILURE);
 }
 
-constexpr long long seconds_a_day = 24 * 60 * 60;
-
-// Local midnight at the start of the day of `now`, `days` (0 or 1) on.
-std::time_t local_midnight(std::time_t now, int days) {
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_mday += days;
-    local.tm_hour = local.tm_min = local.tm_sec = 0;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
-// Whether the If-None-Match list `list` names `etag`, compared weakly as the
-// header asks: "W/" is passed over, "*" names any.
-bool etag_listed(const char* list, const char* etag) {
-    const std::size_t length = std::strlen(etag);
-    for (const char* p = list; *p != '\0';) {
-        p += std::strspn(p, " \t,");
-        const std::size_t token = std::strcspn(p, " \t,");
-        if ((token == 1 && *p == '*') || (token == length && std::strncmp(p, etag, length) == 0) ||
-            (token == length + 2 && std::strncmp(p, "W/", 2) == 0 &&
-             std::strncmp(p + 2, etag, length) == 0)) {
-            return true;
-        }
-        p += token;
-    }
-    return false;
-}
-
-// The time of an HTTP date in its one current form, "Sun, 06 Nov 1994 08:49:37
-// GMT"; false for another text (the obsolete forms too: a cache then sends the
-// whole page again, which is always right).
-bool http_date(const char* text, std::time_t& time) {
-    char week_day[4] = {};
-    char month[4] = {};
-    std::tm utc{};
-    int consumed = 0;
-    if (std::strlen(text) != sizeof "Sun, 06 Nov 1994 08:49:37 GMT" - 1 ||
-        std::sscanf(text, "%3[A-Za-z], %2d %3[A-Za-z] %4d %2d:%2d:%2d GMT%n", week_day,
-                    &utc.tm_mday, month, &utc.tm_year, &utc.tm_hour, &utc.tm_min, &utc.tm_sec,
-                    &consumed) != 7 ||
-        text[consumed] != '\0') {
-        return false;
-    }
-    const auto* found =
-        std::find_if(std::begin(month_names), std::end(month_names),
-                     [&month](const char* name) { return std::strcmp(name, month) == 0; });
-    if (found == std::end(month_names)) {
-        return false;
-    }
-    utc.tm_mon = static_cast<int>(found - std::begin(month_names));
-    utc.tm_year -= 1900;
-    time = timegm(&utc);
-    return time != static_cast<std::time_t>(-1);
-}
-
-// The validators of a report made, from the switches, the day and the library
-// files, and whether the request's own copy holds.
-void settle_validators() {
-    Validators& v = page.validators;
-    Fingerprint fingerprint;
-    fingerprint.add(opts);
-    fingerprint.add(mopts);
-    fingerprint.add(greg.year);
-    fingerprint.add(greg.month);
-    fingerprint.add(greg.day);
-    fingerprint.add(page.dated);
-    fingerprint.add_text(page.subscribe);
-    const std::time_t newest = add_library_files(fingerprint);
-    std::snprintf(v.etag, sizeof v.etag, "\"%016llx\"",
-                  static_cast<unsigned long long>(fingerprint.value()));
-    const std::time_t now = std::time(nullptr);
-    if (page.dated) {
-        v.last_modified = newest;
-        v.max_age = seconds_a_day;
-    } else {
-        // The page of today became what it is at midnight at the latest.
-        v.last_modified = std::max(newest, local_midnight(now, 0));
-        v.max_age = std::max<long long>(1, local_midnight(now, 1) - now);
-    }
-    v.last_modified = std::min(v.last_modified, now);
-    v.given = true;
-    const char* none_match = std::getenv("HTTP_IF_NONE_MATCH");
-    const char* modified_since = std::getenv("HTTP_IF_MODIFIED_SINCE");
-    std::time_t since = 0;
-    if (none_match != nullptr) {
-        v.not_modified = etag_listed(none_match, v.etag);
-    } else if (modified_since != nullptr && http_date(modified_since, since)) {
-        v.not_modified = v.last_modified <= since;
-    }
-}
-
-// A request that only reads: the one kind whose answer a cache keeps.
-bool reading_request(const char* method) {
-    return method == nullptr || std::strcmp(method, "GET") == 0 || std::strcmp(method, "HEAD") == 0;
-}
-
 // The days after today a subscription shows.
 constexpr std::int32_t subscribed_days = 30;
-
-std::string with_format(const std::string& query, const char* format) {
-    return query + (query.empty() ? "" : "&") + "format=" + format;
-}
-
-// Whether each character of `text` is a letter, a digit or one of `others`.
-bool made_of(const char* text, const char* others) {
-    for (const char* p = text; *p != '\0'; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (!std::isalnum(c) && std::strchr(others, c) == nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The address of the feed of `query` at the server's host and the script's path,
-// as webcal: names it; the query alone, relative to the page, when the server
-// gives no host or path of the plain form an address takes.
-std::string subscription_address(const std::string& query) {
-    const char* host = std::getenv("HTTP_HOST");
-    const char* script = std::getenv("SCRIPT_NAME");
-    constexpr std::size_t longest_part = 200;
-    if (host == nullptr || script == nullptr || host[0] == '\0' || script[0] != '/' ||
-        std::strlen(host) > longest_part || std::strlen(script) > longest_part ||
-        !made_of(host, ".-:[]") || !made_of(script, "/._-~")) {
-        return "?" + query;
-    }
-    return std::string("webcal://") + host + script + "?" + query;
-}
 
 } // namespace
 
@@ -638,15 +397,15 @@ bool page_start() {
     page.real = stdout;
     std::atexit(write_page);
     // The body first: the page that refuses it needs nothing held.
-    switch (drain_body()) {
-    case Body::fine:
+    switch (drain_request_body()) {
+    case RequestBody::fine:
         break;
-    case Body::malformed_length:
+    case RequestBody::malformed_length:
         refuse(Outcome::bad_request, "The request's CONTENT_LENGTH is no number");
-    case Body::too_large:
+    case RequestBody::too_large:
         refuse(Outcome::too_large, "The request body is longer than the page reads (1 MiB)");
     }
-    page.held = hold_output();
+    page.held = hold_output(page.real, page.held_file);
     if (page.real == nullptr) {
         page.real = stdout;
     }
@@ -705,7 +464,7 @@ void page_report_end(int exit_status) {
         page.outcome = Outcome::report;
         page.exit_status = exit_status;
         if (exit_status == EXIT_SUCCESS && reading_request(std::getenv("REQUEST_METHOD"))) {
-            settle_validators();
+            settle_validators(page.validators, page.dated, page.subscribe);
         }
     }
 }
@@ -725,64 +484,4 @@ void page_fatal(const char* message) {
 
 void page_bad_request(const std::string& problem) {
     refuse(Outcome::bad_request, problem.c_str());
-}
-
-const char* page_stylesheet() {
-    return ":root {\n"
-           "  --page: #fbfaf7; --panel: #ffffff; --text: #1d1f23; --muted: #565b62;\n"
-           "  --link: #0b57b0; --rule: #dcd8cf; --alert: #a4161a;\n"
-           "}\n"
-           "@media (prefers-color-scheme: dark) {\n"
-           "  :root {\n"
-           "    --page: #15171a; --panel: #1e2125; --text: #e8e6e3; --muted: #a9afb7;\n"
-           "    --link: #8cb8ff; --rule: #3a3d42; --alert: #ff8a80;\n"
-           "  }\n"
-           "}\n"
-           "* { box-sizing: border-box; }\n"
-           "body { margin: 0; background: var(--page); color: var(--text);\n"
-           "  font: 1.0625rem/1.5 system-ui, -apple-system, \"Segoe UI\", Roboto, "
-           "\"Noto Sans\", sans-serif; }\n"
-           "header, main { max-width: 46rem; margin: 0 auto; padding: 0 1rem; }\n"
-           "header { padding-top: 1.5rem; }\n"
-           "main { padding-bottom: 2rem; }\n"
-           "h1 { font-size: clamp(1.5rem, 6vw, 2.25rem); line-height: 1.2; margin: 0 0 0.5rem; }\n"
-           "h2 { font-size: 1.25rem; margin: 1.75rem 0 0.25rem; }\n"
-           "a { color: var(--link); }\n"
-           "nav, form.go { display: flex; flex-wrap: wrap; align-items: center;\n"
-           "  gap: 0.25rem 1.25rem; }\n"
-           "nav a { padding: 0.25rem 0; }\n"
-           "form.go { gap: 0.5rem 0.75rem; margin-top: 0.5rem; }\n"
-           "p.feed { margin: 0.75rem 0 0; }\n"
-           "input, button { font: inherit; color: var(--text); background: var(--panel);\n"
-           "  border: 1px solid var(--muted); border-radius: 0.25rem; padding: 0.25rem 0.5rem; }\n"
-           "input[type=checkbox] { width: 1.25rem; height: 1.25rem; vertical-align: middle; }\n"
-           "button { cursor: pointer; }\n"
-           "details.calendars { margin: 1rem 0; }\n"
-           "summary { cursor: pointer; font-weight: 600; padding: 0.5rem 0; }\n"
-           "table { width: 100%; border-collapse: collapse; background: var(--panel); }\n"
-           "th, td { text-align: left; vertical-align: top; padding: 0.4rem 0.75rem;\n"
-           "  border-bottom: 1px solid var(--rule); }\n"
-           "th { font-weight: 600; color: var(--muted); width: 38%; }\n"
-           "ul { list-style: none; margin: 0; padding: 0; }\n"
-           "li { padding: 0.35rem 0; border-bottom: 1px solid var(--rule); }\n"
-           "pre { white-space: pre-wrap; overflow-wrap: anywhere; }\n"
-           ".debug { font-family: monospace; color: var(--muted); overflow-wrap: anywhere; }\n"
-           ".error { color: var(--alert); font-weight: 600; }\n"
-           ".mark { color: var(--link); font-weight: 600; }\n"
-           "@media (max-width: 30rem) {\n"
-           "  th, td { display: block; width: auto; }\n"
-           "  th { border-bottom: 0; padding-bottom: 0; }\n"
-           "  td { padding-top: 0.1rem; }\n"
-           "}\n"
-           // A narrow screen shows the day's events first and folds the
-           // calendars after them; a wide one shows the calendars open.
-           "@media (width < 40em) {\n"
-           "  main { display: flex; flex-direction: column; }\n"
-           "  main > details.calendars { order: 1; }\n"
-           "  main > p:last-child { order: 2; }\n"
-           "}\n"
-           "@media (width >= 40em) {\n"
-           "  details.calendars > summary { display: none; }\n"
-           "  details.calendars::details-content { content-visibility: visible; }\n"
-           "}\n";
 }

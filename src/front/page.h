@@ -24,6 +24,7 @@
 #pragma once
 
 #include "front/request.h"
+#include "front/request_body.h"
 
 #include <string>
 
@@ -33,7 +34,6 @@
 // CONTENT_LENGTH is a bad request, a body longer than `longest_body` one too
 // large. False when the output cannot be held (errno says why): the page of the
 // fatal error that should then end the run goes out unheld.
-inline constexpr long long longest_body = 1 << 20;
 bool page_start();
 
 // The selected day is settled (`greg`): the page is titled and headed with it and
@@ -53,8 +53,3 @@ void page_fatal(const char* message);
 
 // The request is refused for `problem`; ends the run with exit status 1.
 [[noreturn]] void page_bad_request(const std::string& problem);
-
-// The page's stylesheet, one embedded style sheet with a light and a dark scheme
-// of custom properties ("--text: #1d1f23;"), the dark one under
-// prefers-color-scheme.
-const char* page_stylesheet();

@@ -1,7 +1,7 @@
 // The page's colours: in the light and the dark scheme alike, every text colour
 // stands out from every background it is drawn on by a contrast ratio of at least
 // 4.5:1, the WCAG 2 level AA for text (relative luminance of sRGB colours).
-#include "front/page.h"
+#include "front/page_style.h"
 
 #include <gtest/gtest.h>
 
