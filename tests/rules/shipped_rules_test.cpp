@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,11 @@ TEST(ShippedRules, TheFeastsFallOnTheirDaysOf2024) {
     const std::vector<Rule> rules = rules_of("feasts.all", lines);
     DayDates dates;
     for (const auto& [text, sdn] : known) {
-        const auto rule = std::find_if(rules.begin(), rules.end(),
-                                       [&](const Rule& r) { return r.text.starts_with(text); });
+        // Clang before 16 cannot capture a structured binding in a lambda.
+        const std::string_view wanted = text;
+        const auto rule = std::find_if(rules.begin(), rules.end(), [wanted](const Rule& r) {
+            return r.text.starts_with(wanted);
+        });
         ASSERT_NE(rule, rules.end()) << text;
         EXPECT_TRUE(rule_on_day(*rule, static_cast<std::int32_t>(sdn), dates).falls) << text;
     }
