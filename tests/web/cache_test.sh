@@ -49,17 +49,7 @@ EOF
 chmod 755 "$work/www/tevo.cgi"
 : >"$work/runs"
 
-lighttpd_conf() {
-    cat >"$work/lighttpd.conf" <<EOF
-server.modules = ( "mod_cgi" )
-server.bind = "127.0.0.1"
-server.port = $port
-server.document-root = "$work/www"
-server.errorlog = "$work/error.log"
-server.max-connections = 1024
-cgi.assign = ( ".cgi" => "" )
-EOF
-}
+lighttpd_conf() { lighttpd_conf_in "$work/www" "server.max-connections = 1024"; }
 serve lighttpd_conf /tevo.cgi "$lighttpd" -D -f "$work/lighttpd.conf" || {
     echo "FAILED: lighttpd did not start"
     exit 1

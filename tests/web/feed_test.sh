@@ -48,16 +48,7 @@ cat >"$work/www/tevo.cgi" <<EOF
 exec '$tevo' '$fixtures/web.own'
 EOF
 chmod 755 "$work/www/tevo.cgi"
-lighttpd_conf() {
-    cat >"$work/lighttpd.conf" <<EOF
-server.modules = ( "mod_cgi" )
-server.bind = "127.0.0.1"
-server.port = $port
-server.document-root = "$work/www"
-server.errorlog = "$work/error.log"
-cgi.assign = ( ".cgi" => "" )
-EOF
-}
+lighttpd_conf() { lighttpd_conf_in "$work/www"; }
 serve lighttpd_conf /tevo.cgi "$lighttpd" -D -f "$work/lighttpd.conf" || {
     echo "FAILED: lighttpd did not start"
     exit 1

@@ -59,8 +59,9 @@ serve() {
     return 1
 }
 
-# lighttpd_conf_in FOLDER: a lighttpd configuration for `$port` in `$work` that
-# runs each *.cgi program of FOLDER as a CGI program at /NAME.cgi.
+# lighttpd_conf_in FOLDER [SETTING]: a lighttpd configuration for `$port` in
+# `$work` that runs each *.cgi program of FOLDER as a CGI program at /NAME.cgi,
+# with the further line SETTING when one is given.
 lighttpd_conf_in() {
     cat >"$work/lighttpd.conf" <<CONF
 server.modules = ( "mod_cgi" )
@@ -68,6 +69,7 @@ server.bind = "127.0.0.1"
 server.port = $port
 server.document-root = "$1"
 server.errorlog = "$work/error.log"
+${2:-}
 cgi.assign = ( ".cgi" => "" )
 CONF
 }
