@@ -102,7 +102,7 @@ std::vector<std::string> unread_files_of(const std::string& folder) {
 } // namespace
 
 void warn_unread_folder_files() {
-    // The warnings are a help, not part of the report: without memory for
+    // The warnings are a help, not the report: without memory for
     // them the run goes on without them.
     try {
         const std::string user = user_library_folder();

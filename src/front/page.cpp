@@ -130,7 +130,7 @@ void put_json_string(const char* text) {
     std::fputc('"', page.real);
 }
 
-// The page's icon is part of it, so that the browser asks the server for none.
+// The page carries its own icon, so that the browser asks the server for none.
 constexpr char icon[] =
     "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E"
     "%3Crect x='1' y='2' width='14' height='13' rx='2' fill='%230b57b0'/%3E"

@@ -8,7 +8,7 @@
 // the one before), quoted-printable values decoded (their soft line breaks
 // joined), ISO-8859-1 values made UTF-8, and the text escapes of FN and N
 // undone. A date is YYYYMMDD, YYYY-MM-DD, --MMDD or --MM-DD (no year), with or
-// without a time part after a "T"; the year 0000, and the year X-APPLE-OMIT-YEAR
+// without a time after a "T"; the year 0000, and the year X-APPLE-OMIT-YEAR
 // names, stand for none. Names and groups of properties are read in any letter
 // case.
 //

@@ -154,7 +154,7 @@ bool count_piece(const WantedDays& days, KindsKept kinds, char* piece, std::size
 // feed after them when `line_feed`. The byte after the line may be overwritten.
 bool count_found_line(const WantedDays& days, KindsKept kinds, char* line, std::size_t length,
                       bool line_feed, CountedLine& counted) {
-    // A carriage return before the line feed is no part of the line.
+    // A carriage return before the line feed does not belong to the line.
     if (line_feed && line[length - 1] == '\r') {
         --length;
     }

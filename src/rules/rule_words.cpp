@@ -98,7 +98,7 @@ inline char next_folded_letter(std::string_view word, std::size_t* at) {
 }
 
 // Whether `name` folds to the folded `word`, compared letter by letter: no table
-// is folded ahead, and most names part from the word at their first letter.
+// is folded ahead, and most names differ from the word at their first letter.
 bool folds_to(std::string_view name, std::string_view word) {
     std::size_t at = 0;
     for (const char letter : word) {

@@ -53,7 +53,7 @@ std::optional<std::int32_t> decimal_number(std::string_view word, std::int32_t l
 // A signed whole number, +N or -N with N at most `limit` (decimal digits).
 std::optional<std::int32_t> signed_number(std::string_view word, std::int32_t limit);
 
-// The minutes of an offset from UT written H or H:MM (the part after `utc+` or
+// The minutes of an offset from UT written H or H:MM (what follows `utc+` or
 // `utc-`), up to 14 hours: [0, 840]; nullopt for any other word.
 std::optional<std::int32_t> utc_offset_minutes(std::string_view offset);
 

@@ -45,7 +45,7 @@ TEST(CalendarWrap, WideEnoughChangesNothing) {
     EXPECT_EQ(report("200"), report(nullptr));
 }
 
-// The line from its 16th character on: the value or its part.
+// The line from its 16th character on: the value or a piece of it.
 std::string value_part(const std::string& line) {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {

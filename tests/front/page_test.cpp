@@ -607,7 +607,7 @@ TEST(PageFeed, PageLinksItsFeeds) {
                   std::string::npos)
             << c.host << c.script << out;
     }
-    // The address is part of the page, and of its validators.
+    // The address belongs to the page, and of its validators.
     const auto etag = [&](const char* host) {
         return header_value(
             page_with(args, "date=2003-06-14", {{"HTTP_HOST", host}, {"SCRIPT_NAME", "/t.cgi"}})

@@ -100,7 +100,7 @@ TEST(QueryString, RefusesEverythingElseAndSaysWhy) {
     const std::string too_long = "date=2003-06-14&" + std::string(longest_query, 'x');
     const struct {
         const char* text;
-        const char* problem; // a part of the message
+        const char* problem; // words the message holds
     } cases[] = {
         {"date=2003-6-14", "malformed"},
         {"date=03-06-14", "malformed"},
