@@ -23,17 +23,7 @@ modules=${TEVO_APACHE_MODULES:-/usr/lib/apache2/modules}
 [ -f "$modules/mod_cgi.so" ] || skip "Apache's CGI module is not in $modules"
 command -v curl >/dev/null || skip "curl is not installed"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-apache-XXXXXX") || exit 1
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+work_folder apache server_pid
 
 # Apache runs its children as nobody when started as root: everything they run
 # and read lies in the work folder, open to all.

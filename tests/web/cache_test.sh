@@ -25,18 +25,7 @@ lighttpd=${TEVO_LIGHTTPD:-$(find_program lighttpd)} || skip "lighttpd is not ins
 curl=$(find_program curl) || skip "curl is not installed"
 ab=$(find_program ab) || skip "ab (Debian: apache2-utils) is not installed"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-cache-XXXXXX") || exit 1
-server_pid=
-backend_pid=
-cleanup() {
-    for pid in $server_pid $backend_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+work_folder cache server_pid backend_pid
 
 mkdir -p "$artifacts" "$work/www" "$work/nginx/cache" "$work/nginx/temp"
 cp "$fixtures/web.own" "$work/web.own"

@@ -24,17 +24,7 @@ khal=$(find_program khal) || skip "khal is not installed"
 lighttpd=${TEVO_LIGHTTPD:-$(find_program lighttpd)} || skip "lighttpd is not installed"
 curl=$(find_program curl) || skip "curl is not installed"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-feed-XXXXXX") || exit 1
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+work_folder feed server_pid
 mkdir -p "$artifacts" "$work/www" "$work/home" "$work/khal/tevo"
 
 # A leap year, and a year whose 29 February events show on 1 March.

@@ -26,17 +26,7 @@ chromium=${TEVO_CHROMIUM:-$(find_program chromium chromium-browser google-chrome
     skip "Chromium is not installed"
 curl=$(find_program curl) || skip "curl is not installed"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-lighthouse-XXXXXX") || exit 1
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+work_folder lighthouse server_pid
 
 mkdir -p "$artifacts" "$work/www" "$work/home"
 cat >"$work/www/tevo.cgi" <<EOF

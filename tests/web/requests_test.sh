@@ -38,17 +38,7 @@ apache)
     ;;
 esac
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-requests-XXXXXX") || exit 1
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+work_folder requests server_pid
 
 chmod 755 "$work"
 mkdir "$work/cgi"

@@ -1,6 +1,6 @@
 # What the web tests share, sourced by each: skipping, failing, finding a
-# program, and a server started on a free port. The sourcing script sets `work`
-# (its scratch folder) before it starts a server.
+# program, the scratch folder `work` and its removal at exit, and a server
+# started on a free port.
 
 # TEVO_NO_SKIP set: a missing program fails the test instead.
 skip() {
@@ -26,6 +26,30 @@ find_program() {
         done
     done
     return 1
+}
+
+# work_folder NAME PID_VARIABLE...: makes the test's temporary folder `$work`
+# and empties the variables named; at exit, the processes whose ids they then
+# hold are stopped, in the order named, and the folder is removed.
+work_folder() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-$1-XXXXXX") || exit 1
+    shift
+    stopped_at_exit="$*"
+    for name in $stopped_at_exit; do
+        eval "$name="
+    done
+    trap stop_and_remove EXIT
+    trap 'exit 1' HUP INT TERM
+}
+stop_and_remove() {
+    for name in $stopped_at_exit; do
+        eval "pid=\${$name}"
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
 }
 
 # serve CONFIGURE PROBE COMMAND...: tries random ports until a server keeps one.

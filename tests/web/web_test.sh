@@ -25,18 +25,7 @@ chromedriver=${TEVO_CHROMEDRIVER:-$(find_program chromedriver)} ||
     skip "ChromeDriver is not installed"
 ab=$(find_program ab) || skip "ab (Debian: apache2-utils) is not installed"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tevo-web-XXXXXX") || exit 1
-server_pid=
-driver_pid=
-cleanup() {
-    for pid in $driver_pid $server_pid; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+work_folder web driver_pid server_pid
 
 mkdir -p "$artifacts" "$work/www" "$work/home"
 for artifact in headers.txt page.html dom.html page.txt page.png page-phone.png \
