@@ -3,6 +3,7 @@
 // ends it: the report is printed to its end (and the page closed), with exit
 // status 1 and an "error: " message when something was lost. Never a signal, and
 // never a changed report passed off as success.
+#include "page_sections.h"
 #include "run_tevo.h"
 #include "sanitized.h"
 #include "temp_folder.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using tevo_test::page_without_cache_headers;
 using tevo_test::RunOptions;
 using tevo_test::RunResult;
 
@@ -216,7 +218,7 @@ class AllocationFailure : public testing::TestWithParam<Scenario> {
 
     void expect_rule_kept(const RunResult& result) const {
         if (result.status == 0) {
-            EXPECT_EQ(result.out, full.out);
+            EXPECT_EQ(page_without_cache_headers(result.out), page_without_cache_headers(full.out));
             EXPECT_EQ(result.err, "");
             return;
         }
@@ -301,7 +303,8 @@ TEST(JsonReportUnderAllocationFailure, DocumentIsWholeOrAbsent) {
             options.env[mode] = std::to_string(n);
             const RunResult result = tevo_test::run_tevo(options);
             if (result.status == 0) {
-                EXPECT_EQ(result.out, full.out);
+                EXPECT_EQ(page_without_cache_headers(result.out),
+                          page_without_cache_headers(full.out));
                 continue;
             }
             ASSERT_EQ(result.status, 1);
@@ -342,7 +345,7 @@ TEST(TimeZoneUnderAllocationFailure, ZoneNotLoadedIsAnError) {
         options.env["TEVO_FAIL_ALLOCATION"] = std::to_string(n);
         const RunResult result = tevo_test::run_tevo(options);
         if (result.status == 0) {
-            EXPECT_EQ(result.out, full.out);
+            EXPECT_EQ(page_without_cache_headers(result.out), page_without_cache_headers(full.out));
             continue;
         }
         EXPECT_EQ(result.status, 1);

@@ -1,4 +1,5 @@
 // The command line end to end, on the built program.
+#include "page_sections.h"
 #include "run_tevo.h"
 #include "temp_folder.h"
 
@@ -460,16 +461,6 @@ TEST(CliOutput, FailedWriteIsAnError) {
 // room, and every byte arrives in its order, as through a blocking pipe. The
 // report is long, shared among threads and lent to the pipe where it can be,
 // and fills the pipe many times over.
-// The output without its Cache-Control line, whose max-age counts the seconds
-// to midnight and so differs between two runs of a page.
-std::string without_max_age(std::string out) {
-    const std::size_t line = out.find("Cache-Control: ");
-    if (line != std::string::npos) {
-        out.erase(line, out.find('\n', line) + 1 - line);
-    }
-    return out;
-}
-
 TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
     const tevo_test::TempFolder folder;
     std::string library;
@@ -498,7 +489,8 @@ TEST(CliOutput, NonBlockingPipeGetsEveryByteInOrder) {
             const RunResult result = run_tevo(options);
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.status, 0);
-            EXPECT_TRUE(without_max_age(result.out) == without_max_age(blocking.out))
+            EXPECT_TRUE(tevo_test::page_without_cache_headers(result.out) ==
+                        tevo_test::page_without_cache_headers(blocking.out))
                 << result.out.size() << " bytes, not " << blocking.out.size();
         }
     }

@@ -45,6 +45,13 @@ inline std::string page_header(const std::string& out) {
 inline std::string page_cache_headers(const std::string& out) {
     return page_header_lines(out, true);
 }
+
+// The whole page but its header lines for a cache, which follow the clock and
+// the library files' times: two runs of one page compare equal without them.
+inline std::string page_without_cache_headers(const std::string& out) {
+    const std::size_t end = out.find("\n\n");
+    return end == std::string::npos ? out : page_header(out) + out.substr(end + 1);
+}
 // What the page's main element holds, between "<main>\n" and "</main>\n"; the
 // whole output when it has none.
 inline std::string page_main(const std::string& out) {
