@@ -171,20 +171,20 @@ got=$("$curl" -sS --max-time 30 -o "$work/body" -w '%{http_code}' --data-binary 
 grep -q '<h1>Sunday, June 15, AD 2003</h1>' "$work/body" || fail "a POST request: not the page"
 
 # The browser follows the links, through ChromeDriver's WebDriver protocol.
-driver_port=$((port + 1))
-"$chromedriver" --port="$driver_port" >"$work/chromedriver.log" 2>&1 &
-driver_pid=$!
-driver="http://127.0.0.1:$driver_port"
-tries=0
-until "$curl" -s "$driver/status" 2>/dev/null | grep -q '"ready": *true'; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || {
-        fail "ChromeDriver did not start"
-        cat "$work/chromedriver.log"
-        exit 1
-    }
-    sleep 0.1
-done
+# ChromeDriver on a port of its own, found as the server's was; the server's
+# port and process are kept.
+web_port=$port
+web_pid=$server_pid
+no_configuration() { :; }
+chromedriver_on_port() { exec "$chromedriver" --port="$port"; }
+serve no_configuration /status chromedriver_on_port || {
+    fail "ChromeDriver did not start"
+    exit 1
+}
+driver_pid=$server_pid
+driver="http://127.0.0.1:$port"
+port=$web_port
+server_pid=$web_pid
 # webdriver METHOD PATH [BODY]: the JSON answer.
 webdriver() {
     "$curl" -sS --max-time 60 -X "$1" -H 'Content-Type: application/json' \
