@@ -98,15 +98,7 @@ inline bool reader_has_avx2() {
     return has;
 }
 
-// As take_lines_one_by_one, 64 bytes at a time: a bit for each line that
-// begins among them, and a bit for each byte whose value rules out the line
-// that would begin two bytes before it (its month's second digit) or four
-// bytes before it (its day's), as WantedDays::ruled_out_units says. The few
-// lines left, those of the wanted days' months and days, those whose fields
-// are not plain digits and the rule lines, are looked at one by one, so that
-// nearly every window takes no branch that depends on its bytes. Loads reach 67 bytes past
-// a window's start: past `end` into the rest of the block or its margin, where
-// no line is taken.
+// The helpers of take_lines_avx2, each inlined into it.
 #define TEVO_AVX2_HELPER __attribute__((target("avx2"), always_inline)) inline
 
 TEVO_AVX2_HELPER __m256i avx2_load(const char* at) {
@@ -128,50 +120,59 @@ TEVO_AVX2_HELPER std::uint64_t avx2_byte_bits(const char* at, char byte) {
                      _mm256_cmpeq_epi8(avx2_load(at + 32), wanted));
 }
 
-// 0x80 for each of the 32 bytes at `at` that is a digit the table `units`
-// (WantedDays::ruled_out_units, in both halves) rules out.
-TEVO_AVX2_HELPER __m256i avx2_rules_out(const char* at, __m256i units) {
-    const __m256i bytes = avx2_load(at);
-    const __m256i by_value =
-        _mm256_shuffle_epi8(units, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
-    const __m256i digit = _mm256_cmpeq_epi8(
-        _mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xF0))), _mm256_set1_epi8('0'));
-    return _mm256_and_si256(by_value, digit);
-}
-
-TEVO_AVX2_HELPER __m256i avx2_table(const WantedDays& days, std::size_t field) {
+TEVO_AVX2_HELPER __m256i avx2_table(const WantedDays& days, std::size_t column) {
     return _mm256_broadcastsi128_si256(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(days.ruled_out_units(field))));
+        _mm_load_si128(reinterpret_cast<const __m128i*>(days.search_table(column))));
 }
 
-// A bit for each of the 64 bytes at `at` that is ruled out as the second digit
-// of a line's month (`month_at`: two bytes on) or of its day (four bytes on).
-TEVO_AVX2_HELPER std::uint64_t avx2_ruled_out_bits(const char* months, const char* days_at,
-                                                   __m256i month_units, __m256i day_units) {
-    return avx2_bits(
-        _mm256_or_si256(avx2_rules_out(months, month_units), avx2_rules_out(days_at, day_units)),
-        _mm256_or_si256(avx2_rules_out(months + 32, month_units),
-                        avx2_rules_out(days_at + 32, day_units)));
+// The entries of `table` (a search table in both halves) for the 32 bytes at `at`.
+TEVO_AVX2_HELPER __m256i avx2_entries(const char* at, __m256i table) {
+    return _mm256_shuffle_epi8(table, _mm256_and_si256(avx2_load(at), _mm256_set1_epi8(0x0F)));
+}
+
+// The same for bytes '0' to '?', and 0 for every other byte: those become 0x70
+// to 0x7F, every other byte 0x80 or more, for which the shuffle gives 0.
+TEVO_AVX2_HELPER __m256i avx2_digit_entries(const char* at, __m256i table) {
+    const __m256i from_zero = _mm256_sub_epi8(avx2_load(at), _mm256_set1_epi8('0'));
+    constexpr char above_digits = 0x70; // 0 to 15 onto 0x70 to 0x7F, the rest past 0x7F
+    return _mm256_shuffle_epi8(table, _mm256_adds_epu8(from_zero, _mm256_set1_epi8(above_digits)));
+}
+
+// WantedDays::search_table of the three columns a search reads.
+struct Avx2Tables {
+    __m256i month_units;
+    __m256i day_tens;
+    __m256i day_units;
+};
+
+// 0xFF for each of the 32 lines that would have their month field at `fields`
+// and the bytes after, that the tables rule out.
+TEVO_AVX2_HELPER __m256i avx2_ruled_out(const char* fields, const Avx2Tables& tables) {
+    const __m256i bits =
+        _mm256_or_si256(_mm256_or_si256(avx2_digit_entries(fields + 1, tables.month_units),
+                                        avx2_entries(fields + 2, tables.day_tens)),
+                        avx2_digit_entries(fields + 3, tables.day_units));
+    return _mm256_cmpeq_epi8(bits, _mm256_set1_epi8(static_cast<char>(WantedDays::ruled_out_by)));
 }
 
 // As take_lines_one_by_one, 64 bytes at a time: a bit for each line that
-// begins among them, and a bit for each byte whose value rules out the line
-// that would begin two bytes before it (its month's second digit) or four
-// bytes before it (its day's), as WantedDays::ruled_out_units says. The few
-// lines left, those of the wanted days' months and days, those whose fields
-// are not plain digits and the rule lines, are looked at one by one, so that
-// nearly every window takes no branch that depends on its bytes. Loads reach 67 bytes past
-// a window's start: past `end` into the rest of the block or its margin, where
-// no line is taken.
+// begins among them, and a bit for each line that the bytes of its month's
+// units and its day's columns rule out, as WantedDays::search_table says. The
+// few lines left, those of the wanted days (and, for a wide search, of other
+// days with the same digits), those whose fields are not plain digits and the
+// rule lines, are looked at one by one, so that nearly every window takes no
+// branch that depends on its bytes. Loads reach 67 bytes past a window's
+// start: past `end` into the rest of the block or its margin, where no line is
+// taken.
 template <class Take>
 __attribute__((target("avx2"))) bool take_lines_avx2(const WantedDays& days, char* begin, char* end,
                                                      Take& take) {
     constexpr std::size_t window = 64;
-    constexpr std::size_t month_units_column = month_column + 1;
     constexpr std::size_t day_units_column = month_column + 3;
     static_assert(block_margin >= window + day_units_column, "a window's loads reach the margin");
-    const __m256i month_units = avx2_table(days, WantedDays::units_of_month);
-    const __m256i day_units = avx2_table(days, WantedDays::units_of_day);
+    const Avx2Tables tables{avx2_table(days, WantedDays::units_of_month),
+                            avx2_table(days, WantedDays::tens_of_day),
+                            avx2_table(days, WantedDays::units_of_day)};
     std::uint64_t begins_next = 1; // `begin` begins a line
     // Where, counted from `begin`, the line feed lies that ended the last line
     // taken, when it lies past that line's window: take may overwrite it, so
@@ -185,10 +186,10 @@ __attribute__((target("avx2"))) bool take_lines_avx2(const WantedDays& days, cha
         const std::uint64_t begins = line_feeds << 1 | begins_next;
         begins_next = line_feeds >> (window - 1);
         // A rule line's digits are no fixed fields: it is never ruled out.
-        std::uint64_t left =
-            begins & (~avx2_ruled_out_bits(at + month_units_column, at + day_units_column,
-                                           month_units, day_units) |
-                      avx2_byte_bits(at, '='));
+        const char* const fields = at + month_column;
+        std::uint64_t left = begins & (~avx2_bits(avx2_ruled_out(fields, tables),
+                                                  avx2_ruled_out(fields + 32, tables)) |
+                                       avx2_byte_bits(at, '='));
         if (end - at < static_cast<std::ptrdiff_t>(window)) {
             left &= (std::uint64_t{1} << (end - at)) - 1;
         }

@@ -75,16 +75,25 @@ class WantedDays {
         return !all_digits(columns) | named;
     }
 
-    // The quick test a search makes of many lines at once, before may_count:
-    // of the byte in a line's month field's second column (`units_of_month`)
-    // or day field's (`units_of_day`), indexed by its low four bits, 0x80 when
-    // that byte, if it is a digit, rules the line out: no wanted day's month
-    // or day ends in that digit. A field with a digit there reads as a number
-    // that ends in it, or as 0 or less, which no day has; 0 for the six low
-    // bits that no digit has.
+    // The quick test a search makes of many lines at once, before may_count,
+    // by three of a line's columns: its month field's second byte
+    // (`units_of_month`), its day field's first (`tens_of_day`) and second
+    // (`units_of_day`). Each has a table of 16 bytes, indexed by the byte's low
+    // four bits; each bit of an entry stands for a set of months and days and
+    // is set where the column's byte rules out every day of that set. A line
+    // whose month and day units are digits ('0' to '9') cannot count when the
+    // three entries together set all eight bits (ruled_out_by): no wanted day
+    // then has that month's and day's digits. Any other byte there, blanks and
+    // signs included, rules out nothing, so that a search offers the line to
+    // may_count; so does a day's first byte that is a blank or no digit of a
+    // day's tens. A search of days within two months (as 29 February for 1
+    // March) rules out the lines of every other day of the month, a wider one
+    // those whose month or day units no wanted day has.
     static constexpr std::size_t units_of_month = 0;
-    static constexpr std::size_t units_of_day = 1;
-    const std::uint8_t* ruled_out_units(std::size_t field) const { return ruled_out_[field]; }
+    static constexpr std::size_t tens_of_day = 1;
+    static constexpr std::size_t units_of_day = 2;
+    static constexpr std::uint8_t ruled_out_by = 0xFF;
+    const std::uint8_t* search_table(std::size_t column) const { return search_[column]; }
 
   private:
     static constexpr std::uint32_t zeros = 0x30303030u;       // '0' in every byte
@@ -115,13 +124,11 @@ class WantedDays {
     // by the digits' values as four nibbles, the first digit lowest.
     static constexpr std::size_t key_count = 1u << 16;
     std::uint64_t named_[key_count / 64] = {};
-    // Of each digit's value: 0x80 until a wanted day's month or day ends in it.
-    static constexpr std::uint8_t ruled_out = 0x80;
-    alignas(16) std::uint8_t ruled_out_[2][16] = {
-        {ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out,
-         ruled_out, ruled_out},
-        {ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out, ruled_out,
-         ruled_out, ruled_out}};
+    // The days linked, a bit for each day [0, 31], by their month's units
+    // digit, from which search_ is made afresh at each link.
+    std::uint32_t linked_days_[10] = {};
+    void make_search_tables();
+    alignas(16) std::uint8_t search_[3][16] = {};
     // A day counts for its own date and, 1 March of a common year, for 29 February.
     Link links_[2 * most_days];
     std::size_t link_count_ = 0;
