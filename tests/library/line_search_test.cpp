@@ -4,10 +4,13 @@
 // fall in the search's windows.
 #include "library/line_search.h"
 
+#include "dates/scaldate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -118,6 +121,92 @@ TEST(LineSearch, WindowsOfLinesOfferWhatOneByOneOffers) {
         }
     }
     EXPECT_GT(counts, 0u) << "some lines count";
+}
+
+// `count` days from `year`-`month`-`day`, whose day of the week is `dow`.
+WantedDays span_from(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t dow,
+                     std::int32_t count) {
+    constexpr std::int32_t months = 12;
+    constexpr std::int32_t week = 7;
+    WantedDays days;
+    for (std::int32_t i = 0; i < count; ++i) {
+        days.add({year, month, day, dow});
+        dow = (dow + 1) % week;
+        if (++day >
+            days_in_month(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month))) {
+            day = 1;
+            if (++month > months) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    return days;
+}
+
+// The days of `span` on which each line that counts counts, by where it starts.
+using DaysOfLines = std::map<std::size_t, std::vector<WantedDays::Index>>;
+
+DaysOfLines days_of_lines(const Counted& counted) {
+    return DaysOfLines(counted.begin(), counted.end());
+}
+
+// The same, read once for each day of `span` alone.
+DaysOfLines days_of_lines_day_by_day(const std::string& content, const WantedDays& span) {
+    DaysOfLines found;
+    for (std::size_t i = 0; i < span.size(); ++i) {
+        WantedDays alone;
+        alone.add(span[i]);
+        for (const auto& line : counted_by(content, alone, false)) {
+            found[line.first].push_back(static_cast<WantedDays::Index>(i));
+        }
+    }
+    return found;
+}
+
+// Lines of the days of `span`, of the days around it and of 29 February, in
+// the fields' every form, among random ones.
+std::string lines_around(std::mt19937& random, const WantedDays& span) {
+    std::string content = random_lines(random, span, 150);
+    const WantedDay around[] = {span[0], span[span.size() - 1], {0, february, leap_day, 0}};
+    for (int i = 0; i < 150; ++i) {
+        const WantedDay& near = around[random() % std::size(around)];
+        const std::int32_t day = near.day + static_cast<std::int32_t>(random() % 5) - 2;
+        content += random() % 2 == 0 ? 'B' : 'S';
+        content += field(random, near.month) + field(random, day);
+        content += std::to_string(random() % 10000) + static_cast<char>('0' + random() % 8);
+        content += " event\n";
+    }
+    return content;
+}
+
+// A search of several days offers the lines a search of each day alone offers
+// with them, each with the days it counts on: spans within a month, over a
+// month's and a year's end, over 29 February and 1 March of leap and common
+// years, and wider ones.
+TEST(LineSearch, SpansOfDaysCountWhatEachDayAloneCounts) {
+    if (!reader_has_avx2()) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    const WantedDays spans[] = {
+        span_from(2003, 6, 14, 6, 8),  span_from(2003, 6, 28, 6, 8), span_from(2003, 12, 28, 0, 8),
+        span_from(2004, 2, 25, 3, 8),  span_from(2003, 2, 25, 2, 8), span_from(2003, 3, 1, 6, 1),
+        span_from(2004, 2, 29, 0, 1),  span_from(2003, 3, 1, 6, 8),  span_from(2003, 1, 31, 5, 31),
+        span_from(2003, 6, 14, 6, 31), span_from(2003, 11, 1, 6, 8), span_from(2003, 9, 27, 6, 8),
+        span_from(2003, 10, 1, 3, 92),
+    };
+    std::mt19937 random(20031228);
+    for (const WantedDays& span : spans) {
+        SCOPED_TRACE(testing::Message() << span[0].year << "-" << span[0].month << "-"
+                                        << span[0].day << " +" << span.size() - 1);
+        for (int round = 0; round < 10; ++round) {
+            const std::string content = lines_around(random, span);
+            const DaysOfLines day_by_day = days_of_lines_day_by_day(content, span);
+            ASSERT_EQ(days_of_lines(counted_by(content, span, true)), day_by_day) << round;
+            ASSERT_EQ(days_of_lines(counted_by(content, span, false)), day_by_day) << round;
+            EXPECT_FALSE(day_by_day.empty());
+        }
+    }
 }
 
 // Where the lines a search offers of `content` start.
