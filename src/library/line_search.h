@@ -138,6 +138,18 @@ TEVO_AVX2_HELPER __m256i avx2_digit_entries(const char* at, __m256i table) {
     return _mm256_shuffle_epi8(table, _mm256_adds_epu8(from_zero, _mm256_set1_epi8(above_digits)));
 }
 
+// The first line feed from `from` on, one of which lies before `end`: the 64
+// bytes at `from` at once (a line that reaches past its window seldom reaches
+// past the next), then a call.
+TEVO_AVX2_HELPER char* avx2_line_feed_from(char* from, char* end) {
+    constexpr std::size_t looked_at = 64;
+    const std::uint64_t line_feeds = avx2_byte_bits(from, '\n');
+    return line_feeds != 0
+               ? from + __builtin_ctzll(line_feeds)
+               : static_cast<char*>(std::memchr(from + looked_at, '\n',
+                                                static_cast<std::size_t>(end - from) - looked_at));
+}
+
 // WantedDays::search_table of the three columns a search reads.
 struct Avx2Tables {
     __m256i month_units;
@@ -198,9 +210,7 @@ __attribute__((target("avx2"))) bool take_lines_avx2(const WantedDays& days, cha
             char* const line = at + first;
             const std::uint64_t after = line_feeds >> first;
             char* const line_feed_at =
-                after != 0 ? line + __builtin_ctzll(after)
-                           : static_cast<char*>(std::memchr(
-                                 at + window, '\n', static_cast<std::size_t>(end - at - window)));
+                after != 0 ? line + __builtin_ctzll(after) : avx2_line_feed_from(at + window, end);
             const auto length = static_cast<std::size_t>(line_feed_at - line);
             if (may_take(days, line, length)) {
                 if (!take(line, length, true)) {
