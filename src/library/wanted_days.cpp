@@ -41,8 +41,17 @@ void WantedDays::link(std::int32_t month, std::int32_t day, Index index) {
     const auto key = static_cast<std::uint32_t>(month / 10 | (month % 10) << 4 | (day / 10) << 8 |
                                                 (day % 10) << 12);
     named_[key / 64] |= std::uint64_t{1} << (key % 64);
+    const bool new_month = linked_days_[month % 10] == 0;
     linked_days_[month % 10] |= std::uint32_t{1} << day;
-    make_search_tables();
+    if (new_month) {
+        make_search_tables();
+    } else {
+        // The bits of the sets the day's month and tens leave open: those of
+        // its month and tens when the months are few, else all of them.
+        const auto open = static_cast<std::uint8_t>(~search_[units_of_month][month % 10] &
+                                                    ~search_[tens_of_day][day / 10]);
+        search_[units_of_day][day % 10] &= static_cast<std::uint8_t>(~open);
+    }
     Index* slot = &first_[month][day];
     while (*slot != none) {
         slot = &links_[*slot].next;

@@ -85,8 +85,9 @@ class WantedDays {
     // three entries together set all eight bits (ruled_out_by): no wanted day
     // then has that month's and day's digits. Any other byte there, blanks and
     // signs included, rules out nothing, so that a search offers the line to
-    // may_count; so does a day's first byte that is a blank or no digit of a
-    // day's tens. A search of days within two months (as 29 February for 1
+    // may_count. A day's first byte counts by its low four bits alone: a blank
+    // ' ' as '0', as the field reads it; one past 3, a tab or a sign among them,
+    // rules out nothing. A search of days within two months (as 29 February for 1
     // March) rules out the lines of every other day of the month, a wider one
     // those whose month or day units no wanted day has.
     static constexpr std::size_t units_of_month = 0;
@@ -125,7 +126,8 @@ class WantedDays {
     static constexpr std::size_t key_count = 1u << 16;
     std::uint64_t named_[key_count / 64] = {};
     // The days linked, a bit for each day [0, 31], by their month's units
-    // digit, from which search_ is made afresh at each link.
+    // digit, from which search_ is made afresh when a month's units digit
+    // joins them.
     std::uint32_t linked_days_[10] = {};
     void make_search_tables();
     alignas(16) std::uint8_t search_[3][16] = {};
