@@ -115,6 +115,81 @@ TEST(WantedDays, ColumnTestAgreesWithTheChainsOnEveryDigitPair) {
     }
 }
 
+// Whether the search tables rule out a line whose month and day columns
+// (columns 2 to 5) are `text`, as a search reads them.
+bool ruled_out(const WantedDays& days, const char (&text)[5]) {
+    const auto entry = [&](std::size_t column, char byte, bool digit_only) -> unsigned {
+        const auto value = static_cast<unsigned char>(byte);
+        if (digit_only && (value & 0xF0u) != '0') {
+            return 0;
+        }
+        return days.search_table(column)[value & 0x0Fu];
+    };
+    return (entry(WantedDays::units_of_month, text[1], true) |
+            entry(WantedDays::tens_of_day, text[2], false) |
+            entry(WantedDays::units_of_day, text[3], true)) == WantedDays::ruled_out_by;
+}
+
+// The tables never rule out a line that may count. Of days in at most two
+// months they rule out every other day of a month that has no month ten apart
+// (March to September), of the days a day's tens digit may have; of wider
+// spans, the days whose units no wanted day has.
+TEST(WantedDays, SearchTablesRuleOutTheLinesOfOtherDaysOnly) {
+    const struct {
+        const char* name;
+        std::vector<WantedDay> days;
+        bool exact;
+    } cases[] = {
+        {"a day", {{2003, 6, 14, 6}}, true},
+        {"1 March of a common year", {{2023, 3, 1, 3}}, true},
+        {"a week over a month's end",
+         {{2003, 6, 29, 0}, {2003, 6, 30, 1}, {2003, 7, 1, 2}, {2003, 7, 2, 3}},
+         true},
+        {"a week over a year's end", {{2003, 12, 31, 3}, {2004, 1, 1, 4}, {2004, 1, 2, 5}}, true},
+        {"three months", {{2003, 3, 31, 1}, {2003, 4, 30, 3}, {2003, 5, 1, 4}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WantedDays days;
+        for (const WantedDay& day : c.days) {
+            days.add(day);
+        }
+        for (int month = 0; month < 100; ++month) {
+            for (int day = 0; day < 100; ++day) {
+                const char text[5] = {
+                    static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
+                    static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '\0'};
+                SCOPED_TRACE(text);
+                const bool counts = days.first(month, day) != WantedDays::none;
+                if (counts) {
+                    EXPECT_FALSE(ruled_out(days, text));
+                }
+                const bool other_day_of_a_month =
+                    month >= 3 && month <= 9 && day >= 1 && day < 40 && !counts;
+                if (c.exact && other_day_of_a_month) {
+                    EXPECT_TRUE(ruled_out(days, text));
+                }
+            }
+        }
+    }
+    // 5 June with a blank, a sign or a tab where a field's digit stands: a blank
+    // before a day's digit reads as '0', as the field does; a tab, a sign or a
+    // units byte that is no digit rules out nothing. Of other days, only the
+    // units digit counts then.
+    WantedDays june_5;
+    june_5.add({2003, 6, 5, 4});
+    for (const char* form : {"0605", "06 5", "06\t5", "06+5", "065 ", "6 05", " 605", "+605"}) {
+        const char text[5] = {form[0], form[1], form[2], form[3], '\0'};
+        SCOPED_TRACE(form);
+        EXPECT_FALSE(ruled_out(june_5, text));
+    }
+    for (const char* form : {"0615", "06 4", "06\t4", "06-4"}) {
+        const char text[5] = {form[0], form[1], form[2], form[3], '\0'};
+        SCOPED_TRACE(form);
+        EXPECT_TRUE(ruled_out(june_5, text));
+    }
+}
+
 TEST(WantedDays, HoldsADayAndTheYearAfterIt) {
     // 1 January 2004, a Thursday, to 1 January 2005.
     WantedDays days;
