@@ -24,6 +24,20 @@ std::uint32_t columns(const char (&text)[5]) {
     return bytes;
 }
 
+// Calls f(month, day, text) for every month and day [0, 99] written as the
+// four digits `text`, traced.
+template <class F> void for_each_digit_pair(F f) {
+    for (int month = 0; month < 100; ++month) {
+        for (int day = 0; day < 100; ++day) {
+            const char text[5] = {
+                static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
+                static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '\0'};
+            SCOPED_TRACE(text);
+            f(month, day, text);
+        }
+    }
+}
+
 TEST(WantedDays, LinesCountOnTheirDateAndLeapDayLinesOnFirstMarchOfCommonYears) {
     // 1 March 2003 to 1 March 2004: the leap-day line counts twice, on 1 March of
     // the common year and on 29 February, and the chains of 1 March and of
@@ -104,15 +118,9 @@ TEST(WantedDays, ColumnTestAgreesWithTheChainsOnEveryDigitPair) {
     WantedDays days;
     days.add({2003, 6, 14, 6});
     days.add({2023, 3, 1, 3});
-    for (int month = 0; month < 100; ++month) {
-        for (int day = 0; day < 100; ++day) {
-            const char text[5] = {
-                static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
-                static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '\0'};
-            SCOPED_TRACE(text);
-            EXPECT_EQ(days.may_count(columns(text)), days.first(month, day) != WantedDays::none);
-        }
-    }
+    for_each_digit_pair([&](int month, int day, const char(&text)[5]) {
+        EXPECT_EQ(days.may_count(columns(text)), days.first(month, day) != WantedDays::none);
+    });
 }
 
 // Whether the search tables rule out a line whose month and day columns
@@ -154,23 +162,17 @@ TEST(WantedDays, SearchTablesRuleOutTheLinesOfOtherDaysOnly) {
         for (const WantedDay& day : c.days) {
             days.add(day);
         }
-        for (int month = 0; month < 100; ++month) {
-            for (int day = 0; day < 100; ++day) {
-                const char text[5] = {
-                    static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
-                    static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10), '\0'};
-                SCOPED_TRACE(text);
-                const bool counts = days.first(month, day) != WantedDays::none;
-                if (counts) {
-                    EXPECT_FALSE(ruled_out(days, text));
-                }
-                const bool other_day_of_a_month =
-                    month >= 3 && month <= 9 && day >= 1 && day < 40 && !counts;
-                if (c.exact && other_day_of_a_month) {
-                    EXPECT_TRUE(ruled_out(days, text));
-                }
+        for_each_digit_pair([&](int month, int day, const char(&text)[5]) {
+            const bool counts = days.first(month, day) != WantedDays::none;
+            if (counts) {
+                EXPECT_FALSE(ruled_out(days, text));
             }
-        }
+            const bool other_day_of_a_month =
+                month >= 3 && month <= 9 && day >= 1 && day < 40 && !counts;
+            if (c.exact && other_day_of_a_month) {
+                EXPECT_TRUE(ruled_out(days, text));
+            }
+        });
     }
     // 5 June with a blank, a sign or a tab where a field's digit stands: a blank
     // before a day's digit reads as '0', as the field does; a tab, a sign or a
