@@ -7,6 +7,7 @@
 #include "library/event_sink.h"
 #include "library/line_pass.h"
 #include "library/line_rules.h"
+#include "library/mapped_file.h"
 #include "library/wanted_days.h"
 
 #include <cstddef>
@@ -37,10 +38,19 @@ inline constexpr ScanSharing default_sharing{std::size_t{9} << 20, std::size_t{1
 // file at most, beyond what one pass through it keeps.
 std::size_t found_lines_bytes(std::size_t size, std::size_t days);
 
-// Reads the open `file` of `size` bytes (> 0) in stretches, scanned at once by
-// `threads` threads (>= 1, this one among them, the others helpers), and hands
-// every line that counts on one of `days` to `sink` from this thread, in order.
-// `pass` is this thread's, with a block. The errno of the read that failed,
-// whose lines before it have been handed on, else 0.
-int read_shared(const WantedDays& days, KindsKept kinds, int file, std::size_t size,
+// A file whose scan is shared: open, of `size` bytes, and mapped (`mapping`,
+// which a CutFileCatch covers) or, when null, read with pread(2).
+struct ScannedFile {
+    int file;
+    std::size_t size;
+    const MappedFile* mapping;
+};
+
+// Reads `file` (of size > 0) in stretches, scanned at once by `threads` threads
+// (>= 1, this one among them, the others helpers), and hands every line that
+// counts on one of `days` to `sink` from this thread, in order. `pass` is this
+// thread's, with a block unless the file is mapped. The errno of the read that
+// failed, whose lines before it have been handed on, else 0. A mapped file cut
+// meanwhile ends at the first stretch that finds its end.
+int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file,
                 std::size_t threads, EventSink& sink, LinePass& pass);
