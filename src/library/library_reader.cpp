@@ -107,9 +107,8 @@ void LibraryReader::read_mapped_file(int file, const MappedFile& mapped, std::si
         return;
     }
     pass_.start_in_memory(mapped.bytes(), mapped.size(), false);
-    // A file cut meanwhile ends where the pass found its end.
     auto take = [this] { take_pass(); };
-    read_mapped(mapped, take);
+    read_through_cuts(mapped, file, take);
 }
 
 std::size_t LibraryReader::stretch_count(std::size_t size) const {

@@ -126,8 +126,15 @@ bool LinePass::next_lines(Run& run) {
 // last line feed looks no further.
 bool LinePass::read_more() {
     if (memory_end_ != nullptr) {
-        filled_ =
+        char* const filled =
             begin_ + std::min(read_block_size, static_cast<std::size_t>(memory_end_ - begin_));
+        // The last byte that the search of these bytes may read, read first: a
+        // mapped file cut meanwhile then faults here, where the pass has handed
+        // out nothing of them and can go on as it was once the cut is mended,
+        // not within the search, past lines it has not taken yet. A file is cut
+        // from its end, so that the bytes before that one are there if it is.
+        static_cast<void>(*static_cast<volatile const char*>(filled + block_margin - 1));
+        filled_ = filled;
         at_end_ = filled_ == memory_end_;
         return true;
     }

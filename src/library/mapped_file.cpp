@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 MappedFile::~MappedFile() {
@@ -42,6 +43,24 @@ bool MappedFile::map(int file, std::size_t size, const MapCall& call) {
     region_size_ = region;
     size_ = size;
     return true;
+}
+
+std::size_t MappedFile::mend_cut(int file) const {
+    struct stat status {};
+    if (fstat(file, &status) != 0 || status.st_size < 0 ||
+        static_cast<std::uint64_t>(status.st_size) >= size_) {
+        return size_;
+    }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t kept = (size + page - 1) / page * page;
+    // The file's last page holds zeros past its end; the pages after it take
+    // zeros of their own, as those after the file's end when it was mapped.
+    if (kept < region_size_ && mmap(region_ + kept, region_size_ - kept, PROT_READ,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+        return size_;
+    }
+    return size;
 }
 
 namespace {

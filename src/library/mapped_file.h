@@ -5,8 +5,10 @@
 //
 // A file cut while it is mapped has pages past its new end, and a touch of one
 // of them raises SIGBUS: a read through the mapping runs in read_mapped, which
-// catches that fault and ends the read there, as at the end of the file. A file
-// grown while mapped is read to the size it had when it was mapped.
+// catches that fault, and read_through_cuts then maps zeros in place of those
+// pages and reads on, so that the file reads as it is since the cut, padded
+// with zeros to the size it had when it was mapped. A file grown while mapped
+// is read to the size it had when it was mapped.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +17,16 @@
 
 // Files of at least this many bytes are mapped, smaller ones read into a block.
 // Measured on the benchmark's library cut to size, a day pinned to one
-// processor: a mapping of 256 KiB costs as much as its reads, 1 MiB saves 3 %, 5
-// MB 10 %, 51 MB 14 %. A build may shrink it (to 1: every file but an empty
-// one) so that tests and fuzzers take the mapped path with small inputs.
+// processor, against reads into a block: a mapping costs 5 % more from 2 to 8
+// MB, where the copy into the block comes from the processor's cache and the
+// search then reads the block there, about the same from 10 to 16 MB, and saves
+// 9 % at 32 MB and 16 % at 51 MB, where the file's pages come from memory
+// either way; on all processors, with the scan shared among threads (from 12
+// MiB on, library/shared_scan.h), it saves 3 to 5 % at 10 to 16 MB. A build
+// may shrink it (to 1: every file but an empty one) so that tests and fuzzers
+// take the mapped path with small inputs.
 #ifndef TEVO_MAP_SMALLEST
-#define TEVO_MAP_SMALLEST 262144
+#define TEVO_MAP_SMALLEST 12582912
 #endif
 inline constexpr std::size_t smallest_mapped_file = TEVO_MAP_SMALLEST;
 static_assert(smallest_mapped_file > 0, "an empty file is never mapped");
@@ -47,6 +54,10 @@ class MappedFile {
     std::size_t size() const { return size_; }
     // The bytes mapped from bytes() on, the margin's included.
     std::size_t region_size() const { return region_size_; }
+    // After a fault of a read of it, maps zeros in place of the pages of the open
+    // `file` past its end now: its size now when it is shorter than mapped and
+    // that could be done, else size(). Threads may call it at once.
+    std::size_t mend_cut(int file) const;
 
   private:
     char* region_ = nullptr;
@@ -78,4 +89,21 @@ bool read_mapped(const MappedFile& mapped, void (*read)(void* argument), void* a
 template <class Read> bool read_mapped(const MappedFile& mapped, Read& read) {
     return read_mapped(
         mapped, [](void* callable) { (*static_cast<Read*>(callable))(); }, &read);
+}
+
+// Calls read() through read_mapped, and again, to go on where it stopped, after
+// each fault that a cut of the open `file` mapped as `mapped` explains and
+// mend_cut mends, until it returns or a fault is not mended (the file no
+// shorter than after the last cut: a fault of another cause, such as a disk's
+// error), which ends it there. `read` must go on where it stopped when called
+// again, as a pass (library/line_pass.h) that took no line of the window it
+// was handed when its search faulted does.
+template <class Read> void read_through_cuts(const MappedFile& mapped, int file, Read& read) {
+    for (std::size_t size = mapped.size(); !read_mapped(mapped, read);) {
+        const std::size_t now = mapped.mend_cut(file);
+        if (now >= size) {
+            return;
+        }
+        size = now;
+    }
 }

@@ -146,7 +146,6 @@ struct Stretch {
     FoundLines found;
     bool complete = false;
     int error = 0;
-    bool cut = false; // the file, mapped, was cut: it ends in this stretch
     std::atomic<bool> scanned{false};
 
     // A pass through it starts at the byte before it, in the line that byte
@@ -186,14 +185,14 @@ class StretchPass {
         }
     }
 
-    // Calls take(), which takes the pass's lines: false when it found the end
-    // of a mapped file cut meanwhile, where it stopped.
-    template <class Take> bool take(Take& take) {
+    // Calls take(), which takes the pass's lines, through the cuts of a mapped
+    // file.
+    template <class Take> void take(Take& take) {
         if (file_.mapping == nullptr) {
             take();
-            return true;
+        } else {
+            read_through_cuts(*file_.mapping, file_.file, take);
         }
-        return read_mapped(*file_.mapping, take);
     }
 
   private:
@@ -221,7 +220,7 @@ void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file
             return kept;
         });
     };
-    stretch.cut = !stretch_pass.take(take);
+    stretch_pass.take(take);
     stretch.complete = kept;
     stretch.error = pass.error();
 }
@@ -265,7 +264,6 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
                 std::size_t threads, EventSink& sink, LinePass& pass) {
     const std::size_t size = file.size;
     int error = 0;
-    bool cut = false;
     // No stretch is empty: a smaller file has fewer threads.
     const std::size_t count = std::min(threads * stretches_per_thread, size);
     Stretch stretches[most_stretches];
@@ -280,7 +278,7 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     ScanJob job{days, kinds, file, stretches, claims};
     HelperJobs helpers;
     helpers.run_on(threads - 1, scan_claimed, &job);
-    for (std::size_t i = 0; i < count && error == 0 && !cut; ++i) {
+    for (std::size_t i = 0; i < count && error == 0; ++i) {
         // Until another thread claims stretch i, the reader's thread scans the
         // stretches it claims for later, or takes stretch i itself.
         const bool own = claims.claim_until(i, [&](std::size_t later) {
@@ -294,7 +292,6 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
                 stretch.found.hand_on(sink);
                 stretch.found.give_to_text_store();
                 error = stretch.error;
-                cut = stretch.cut;
                 continue;
             }
         }
@@ -303,7 +300,7 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
         // so that no line is lost).
         StretchPass stretch_pass(file, stretch, pass);
         auto take = [&] { error = take_counted_lines(days, kinds, pass, sink); };
-        cut = !stretch_pass.take(take);
+        stretch_pass.take(take);
     }
     claims.close();
     helpers.wait();

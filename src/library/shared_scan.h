@@ -26,12 +26,12 @@ struct ScanSharing {
 // memory bandwidth and gain little.
 inline constexpr std::size_t most_scan_threads = 8;
 // Measured on the generated library cut to size, against the same run pinned to
-// one processor: the threads cost wall time at 5 MB (1.2x) and 7.6 MB (1.07x),
-// save 15 % at 10 MB and 35 % at 15 MB, and cost twice the processor time or
-// more below 15 MB; a smaller file is read by its own thread alone. A stretch
-// of 1 MiB keeps a thread's start-up a small fraction of its work, and more
-// threads for it still win wall time at 10 MB.
-inline constexpr ScanSharing default_sharing{std::size_t{9} << 20, std::size_t{1} << 20, 0};
+// one processor, once large files were mapped (library/mapped_file.h): the
+// threads cost wall time at 10 MB (1.09x), save 7 % at 12 MB, 17 % at 14 MB
+// and 45 % at 51 MB, and cost twice the processor time or more below 20 MB
+// (1.4x at 51 MB); a smaller file is read by its own thread alone. A stretch of
+// 1 MiB keeps a thread's start-up a small fraction of its work.
+inline constexpr ScanSharing default_sharing{std::size_t{12} << 20, std::size_t{1} << 20, 0};
 
 // About how many bytes the lines found in `size` bytes of a file take, when they
 // count on `days` wanted days, with room to spare: what a shared scan keeps of a
@@ -51,6 +51,6 @@ struct ScannedFile {
 // counts on one of `days` to `sink` from this thread, in order. `pass` is this
 // thread's, with a block unless the file is mapped. The errno of the read that
 // failed, whose lines before it have been handed on, else 0. A mapped file cut
-// meanwhile ends at the first stretch that finds its end.
+// meanwhile is read as read_through_cuts (library/mapped_file.h) reads it.
 int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file,
                 std::size_t threads, EventSink& sink, LinePass& pass);
