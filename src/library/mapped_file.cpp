@@ -113,9 +113,7 @@ CutFileCatch::CutFileCatch() {
     }
     struct sigaction action {};
     action.sa_sigaction = catch_cut_file;
-    // Not blocked while it runs, so that the jump out of it leaves the signal
-    // mask as it was without a system call to restore it.
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(SIGBUS, &action, &replaced_action);
 }
@@ -131,7 +129,10 @@ bool read_mapped(const MappedFile& mapped, void (*read)(void* argument), void* a
     GuardedRead guard;
     guard.begin = mapped.bytes();
     guard.end = mapped.bytes() + mapped.region_size();
-    if (sigsetjmp(guard.back, 0) != 0) {
+    // The signal mask saved and restored by the jump: SIGBUS is blocked while
+    // the handler runs (a sanitizer's handler that runs it blocks it whatever
+    // its flags say), and a fault while it is blocked ends the process.
+    if (sigsetjmp(guard.back, 1) != 0) {
         return false;
     }
     guarded_read = &guard;

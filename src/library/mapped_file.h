@@ -56,7 +56,8 @@ class MappedFile {
     std::size_t region_size() const { return region_size_; }
     // After a fault of a read of it, maps zeros in place of the pages of the open
     // `file` past its end now: its size now when it is shorter than mapped and
-    // that could be done, else size(). Threads may call it at once.
+    // that could be done, else size(). No other thread may read the mapping
+    // meanwhile.
     std::size_t mend_cut(int file) const;
 
   private:

@@ -185,14 +185,14 @@ class StretchPass {
         }
     }
 
-    // Calls take(), which takes the pass's lines, through the cuts of a mapped
-    // file.
-    template <class Take> void take(Take& take) {
+    // Calls take(), which takes the pass's lines: false when it faulted on a
+    // page past the end of the mapped file, cut meanwhile (read_mapped).
+    template <class Take> bool take(Take& take) {
         if (file_.mapping == nullptr) {
             take();
-        } else {
-            read_through_cuts(*file_.mapping, file_.file, take);
+            return true;
         }
+        return read_mapped(*file_.mapping, take);
     }
 
   private:
@@ -202,7 +202,9 @@ class StretchPass {
 
 // Finds and reads the lines of `stretch` of `file` that count, with `pass`,
 // which has a block unless the file is mapped. It touches nothing but the
-// stretch and the pass and reads nothing but its arguments and the file.
+// stretch and the pass and reads nothing but its arguments and the file. A
+// stretch of a mapped file that was cut is left incomplete, for the reader's
+// thread, which alone mends the cut.
 void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file, Stretch& stretch,
                 LinePass& pass) {
     StretchPass stretch_pass(file, stretch, pass);
@@ -220,8 +222,7 @@ void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file
             return kept;
         });
     };
-    stretch_pass.take(take);
-    stretch.complete = kept;
+    stretch.complete = stretch_pass.take(take) && kept;
     stretch.error = pass.error();
 }
 
@@ -278,29 +279,41 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     ScanJob job{days, kinds, file, stretches, claims};
     HelperJobs helpers;
     helpers.run_on(threads - 1, scan_claimed, &job);
+    // Once a cut of the mapped file is found, the reader's thread reads the
+    // rest of it alone: what the others found later in it may lie past its end.
+    bool cut = false;
     for (std::size_t i = 0; i < count && error == 0; ++i) {
-        // Until another thread claims stretch i, the reader's thread scans the
-        // stretches it claims for later, or takes stretch i itself.
-        const bool own = claims.claim_until(i, [&](std::size_t later) {
-            find_lines(days, kinds, file, stretches[later], pass);
-            stretches[later].mark_scanned();
-        });
         Stretch& stretch = stretches[i];
-        if (!own) {
-            stretch.wait_scanned();
-            if (stretch.complete) {
-                stretch.found.hand_on(sink);
-                stretch.found.give_to_text_store();
-                error = stretch.error;
-                continue;
+        if (!cut) {
+            // Until another thread claims stretch i, the reader's thread scans
+            // the stretches it claims for later, or takes stretch i itself.
+            const bool own = claims.claim_until(i, [&](std::size_t later) {
+                find_lines(days, kinds, file, stretches[later], pass);
+                stretches[later].mark_scanned();
+            });
+            if (!own) {
+                stretch.wait_scanned();
+                if (stretch.complete) {
+                    stretch.found.hand_on(sink);
+                    stretch.found.give_to_text_store();
+                    error = stretch.error;
+                    continue;
+                }
             }
         }
         // The reader reads the stretch itself, with its own block: one it
-        // claimed, and one whose lines found did not fit in memory (read again,
-        // so that no line is lost).
+        // claimed, one whose lines found did not fit in memory (read again, so
+        // that no line is lost), and one of a cut file.
         StretchPass stretch_pass(file, stretch, pass);
         auto take = [&] { error = take_counted_lines(days, kinds, pass, sink); };
-        stretch_pass.take(take);
+        if (!stretch_pass.take(take)) {
+            // Mended while no other thread reads the mapping, whose pages then
+            // change under it.
+            cut = true;
+            claims.close();
+            helpers.wait();
+            read_through_cuts(*file.mapping, file.file, take);
+        }
     }
     claims.close();
     helpers.wait();

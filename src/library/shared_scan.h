@@ -51,6 +51,7 @@ struct ScannedFile {
 // counts on one of `days` to `sink` from this thread, in order. `pass` is this
 // thread's, with a block unless the file is mapped. The errno of the read that
 // failed, whose lines before it have been handed on, else 0. A mapped file cut
-// meanwhile is read as read_through_cuts (library/mapped_file.h) reads it.
+// meanwhile is read as read_through_cuts (library/mapped_file.h) reads it, from
+// the first stretch found cut on by this thread alone.
 int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file,
                 std::size_t threads, EventSink& sink, LinePass& pass);
