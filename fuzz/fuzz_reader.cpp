@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -209,13 +208,7 @@ std::vector<std::string> handed_on(std::size_t threads, bool mapped = false) {
     HandedLines sink;
     LibraryReader reader(days, sink);
     reader.share_scans({0, 1, threads});
-    if (mapped) {
-        reader.map_files(
-            1, [](void* address, std::size_t length, int protection, int flags, int file,
-                  off_t offset) { return mmap(address, length, protection, flags, file, offset); });
-    } else {
-        reader.map_files(SIZE_MAX, nullptr);
-    }
+    reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
     check(reader.read(library_path.c_str()) == ReadOutcome::read, "the library file is read");
     return sink.calls;
 }

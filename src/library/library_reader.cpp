@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -76,10 +75,7 @@ LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall r
         read_call_ = [](int file, char* buffer, std::size_t size) {
             return ::read(file, buffer, size);
         };
-        map_call_ = [](void* address, std::size_t length, int protection, int flags, int file,
-                       off_t offset) {
-            return mmap(address, length, protection, flags, file, offset);
-        };
+        map_call_ = system_map;
     }
 }
 

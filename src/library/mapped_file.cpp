@@ -10,6 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+void* system_map(void* address, std::size_t length, int protection, int flags, int file,
+                 off_t offset) {
+    return mmap(address, length, protection, flags, file, offset);
+}
+
 MappedFile::~MappedFile() {
     if (region_ != nullptr) {
         munmap(region_, region_size_);

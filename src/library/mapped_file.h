@@ -36,6 +36,10 @@ static_assert(smallest_mapped_file > 0, "an empty file is never mapped");
 using MapCall = std::function<void*(void* address, std::size_t length, int protection, int flags,
                                     int file, off_t offset)>;
 
+// mmap(2) itself, as a MapCall.
+void* system_map(void* address, std::size_t length, int protection, int flags, int file,
+                 off_t offset);
+
 class MappedFile {
   public:
     MappedFile() = default;

@@ -403,25 +403,26 @@ class LibraryReaderFaults : public EventLibraryTest {
 
     // Reads `path` for the selected day through `call`.
     Outcome read_through(const std::string& path, ReadCall call) {
-        const WantedDays days = WantedDays::selected_day();
-        EventCollector collector;
-        ::LibraryReader reader(days, collector, std::move(call));
-        ReadOutcome outcome{};
-        const std::string err =
-            tevo_test::capture_stderr([&] { outcome = reader.read(path.c_str()); });
-        Outcome result{outcome, events_read(), err};
-        reset_events();
-        return result;
+        return read_with(path, std::move(call), [](::LibraryReader&) {});
     }
 
     // Reads `path` for the selected day through a mapping made by `call`, the
     // scan shared by up to `threads` threads however small the file.
     Outcome read_mapped_through(const std::string& path, MapCall call, std::size_t threads) {
+        return read_with(path, nullptr, [&](::LibraryReader& reader) {
+            reader.map_files(1, std::move(call));
+            reader.share_scans({0, 1, threads});
+        });
+    }
+
+    // Reads `path` for the selected day through `call` (none: the reader's own)
+    // with a reader that `set_up` has set.
+    Outcome read_with(const std::string& path, ReadCall call,
+                      const std::function<void(::LibraryReader&)>& set_up) {
         const WantedDays days = WantedDays::selected_day();
         EventCollector collector;
-        ::LibraryReader reader(days, collector);
-        reader.map_files(1, std::move(call));
-        reader.share_scans({0, 1, threads});
+        ::LibraryReader reader(days, collector, std::move(call));
+        set_up(reader);
         ReadOutcome outcome{};
         const std::string err =
             tevo_test::capture_stderr([&] { outcome = reader.read(path.c_str()); });
@@ -452,19 +453,14 @@ ssize_t real_read(int file, char* buffer, std::size_t size) {
     return ::read(file, buffer, size);
 }
 
-void* real_map(void* address, std::size_t length, int protection, int flags, int file,
-               off_t offset) {
-    return mmap(address, length, protection, flags, file, offset);
-}
-
 const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 
-// A mapping made as `real_map` makes it, after which `change` is done to the
+// A mapping made as `system_map` makes it, after which `change` is done to the
 // file, once it is mapped and before it is read.
 MapCall changing_after_map(std::function<void()> change) {
     return [change = std::move(change)](void* address, std::size_t length, int protection,
                                         int flags, int file, off_t offset) {
-        void* const mapped = real_map(address, length, protection, flags, file, offset);
+        void* const mapped = system_map(address, length, protection, flags, file, offset);
         if (file >= 0) {
             change();
         }
@@ -638,7 +634,7 @@ TEST_F(LibraryReaderFaults, RefusedMappingFallsBackToReads) {
                     errno = refused == 1 ? ENODEV : ENOMEM;
                     return MAP_FAILED;
                 }
-                return real_map(address, length, protection, flags, file, offset);
+                return system_map(address, length, protection, flags, file, offset);
             },
             2);
         EXPECT_EQ(calls, refused);

@@ -17,11 +17,6 @@ namespace {
 
 const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 
-void* system_map(void* address, std::size_t length, int protection, int flags, int file,
-                 off_t offset) {
-    return mmap(address, length, protection, flags, file, offset);
-}
-
 class MappedFileTest : public testing::Test {
   protected:
     // A file of `content` in the scratch folder, open for reading.

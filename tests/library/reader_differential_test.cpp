@@ -7,7 +7,6 @@
 #include "library/library_reader.h"
 #include "library/line_pass.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,13 +167,7 @@ std::vector<Handed> handed_by(const std::string& path, std::size_t threads, cons
     HandedLines sink;
     ::LibraryReader reader(days, sink);
     reader.share_scans({0, 1, threads});
-    if (mapped) {
-        reader.map_files(
-            1, [](void* address, std::size_t length, int protection, int flags, int file,
-                  off_t offset) { return mmap(address, length, protection, flags, file, offset); });
-    } else {
-        reader.map_files(SIZE_MAX, nullptr);
-    }
+    reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
     EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
     return sink.calls;
 }

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <string>
-#include <sys/mman.h>
 #include <tuple>
 #include <vector>
 
@@ -78,10 +77,7 @@ TEST_F(RuleLinesReader, SharedScansHandOnWhatOnePassDoes) {
         Calls sink;
         LibraryReader reader(days, sink);
         reader.share_scans({0, 1, threads});
-        reader.map_files(
-            mapped ? 1 : SIZE_MAX,
-            [](void* address, std::size_t length, int protection, int flags, int file,
-               off_t offset) { return mmap(address, length, protection, flags, file, offset); });
+        reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
         EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
         return sink.calls;
     };
