@@ -1,3 +1,4 @@
+#include "library/event_duplicates.h"
 #include "library/event_order.h"
 #include "library/helper_threads.h"
 #include "library/library.h"
@@ -238,9 +239,11 @@ struct TiedRun {
     std::uint32_t end;
 };
 
-// Appends the tied runs of keys[begin, end), which are sorted by group and prefix.
+// Appends the tied runs of keys[begin, end), which are sorted by group and prefix
+// and tie in the words before it; the keys of a run whose texts end in the
+// prefix are equal to the one before them: `equal` is set for them.
 void find_tied_runs(const SortKey* keys, std::uint32_t begin, std::uint32_t end,
-                    std::vector<TiedRun>& runs) {
+                    std::vector<TiedRun>& runs, bool* equal) {
     for (std::uint32_t run = begin; run != end;) {
         const SortKey& first = keys[run];
         std::uint32_t next = run + 1;
@@ -250,6 +253,8 @@ void find_tied_runs(const SortKey* keys, std::uint32_t begin, std::uint32_t end,
         }
         if (next - run > 1 && goes_on(first.prefix)) {
             runs.push_back({run, next});
+        } else {
+            std::fill(equal + run + 1, equal + next, true);
         }
         run = next;
     }
@@ -294,11 +299,12 @@ void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const L
 
 // Orders the keys of [begin, end) equal in group and prefix by the rest of their
 // texts, a word at a time, all runs of one depth together; equal texts by their
-// places. Throws std::bad_alloc.
+// places. `equal`, all false for [begin, end), is then set for each key of the
+// group and the folded text of the one before it. Throws std::bad_alloc.
 void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
-                      const ListItems& records) {
+                      const ListItems& records, bool* equal) {
     std::vector<TiedRun> runs, deeper;
-    find_tied_runs(keys, begin, end, runs);
+    find_tied_runs(keys, begin, end, runs, equal);
     for (std::size_t depth = text_word_bytes; !runs.empty(); depth += text_word_bytes) {
         take_prefixes_from(keys, runs, records, depth);
         deeper.clear();
@@ -306,7 +312,7 @@ void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
             std::sort(keys + run.begin, keys + run.end, [](const SortKey& x, const SortKey& y) {
                 return x.prefix != y.prefix ? x.prefix < y.prefix : placed_before(x.index, y.index);
             });
-            find_tied_runs(keys, run.begin, run.end, deeper);
+            find_tied_runs(keys, run.begin, run.end, deeper, equal);
         }
         runs.swap(deeper);
     }
@@ -318,34 +324,29 @@ struct FreeDeleter {
 };
 
 // The groups [first, end) of the keys, sorted into the report's order by one
-// thread, and their records copied in that order to `sorted`: complete when
-// all that was done.
+// thread, and their records copied in that order to `sorted`, `kept` of them,
+// those identical to one before them left out when `drop_copies`: complete
+// when all that was done. The list's records [to, to + kept) take them.
 struct SortSlice {
     const GroupedKeys* grouped = nullptr;
     std::size_t first = 0;
     std::size_t end = 0;
+    bool drop_copies = false;
     std::unique_ptr<EventRecord[], FreeDeleter> sorted;
+    std::size_t kept = 0;
+    std::size_t to = 0;
     bool complete = false;
 };
 
-// Sorts a slice into the report's order. Its keys and sorted records are made
-// by the thread that sorts it: from memory that thread freed before (its read
-// block, the slice's keys), whose pages need no fault, when it is a helper
-// whose memory is its own. Throws std::bad_alloc.
-void sort_slice(SortSlice& slice) {
-    const GroupedKeys& grouped = *slice.grouped;
-    const ListItems& records = *grouped.records;
-    const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
-    std::unique_ptr<SortKey[]> keys(new SortKey[count]);
-    place_keys(grouped, slice.first, slice.end, keys.get());
-    take_prefixes(
-        keys.get(), count, [](std::size_t t) { return t; }, records, 0);
-    sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
-    order_tied_texts(keys.get(), 0, count, records);
-    slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
-    if (slice.sorted == nullptr && count != 0) {
-        throw std::bad_alloc();
-    }
+// Copies the records of the sorted `keys` to `slice.sorted` in their order,
+// those identical to one before them left out when the slice drops copies: of
+// them, a key is `equal` to the one before it in its group and its folded text.
+void copy_sorted(SortSlice& slice, const SortKey* keys, const bool* equal, std::uint32_t count) {
+    const ListItems& records = *slice.grouped->records;
+    EventRecord* const sorted = slice.sorted.get();
+    CopyDrop drop;
+    std::size_t kept = 0;
+    std::int32_t day_before = 0;
     // The records are read in a scattered order: each is asked into the cache a
     // few records before it is copied.
     constexpr std::size_t address_ahead = 32, lookahead = 16;
@@ -356,18 +357,46 @@ void sort_slice(SortSlice& slice) {
         if (k + lookahead < count) {
             prefetch_record(records[keys[k + lookahead].index]);
         }
-        slice.sorted[k] = records[keys[k].index];
+        const EventRecord& record = records[keys[k].index];
+        if (slice.drop_copies) {
+            // The day is of the group only when several days are sorted.
+            drop.take(record, equal[k] && record.day_offset == day_before, sorted, kept);
+            day_before = record.day_offset;
+        } else {
+            sorted[kept++] = record;
+        }
     }
+    slice.kept = kept;
+}
+
+// Sorts a slice into the report's order. Its keys and sorted records are made
+// by the thread that sorts it: from memory that thread freed before (its read
+// block, the slice's keys), whose pages need no fault, when it is a helper
+// whose memory is its own. Throws std::bad_alloc.
+void sort_slice(SortSlice& slice) {
+    const GroupedKeys& grouped = *slice.grouped;
+    const ListItems& records = *grouped.records;
+    const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
+    std::unique_ptr<SortKey[]> keys(new SortKey[count]);
+    std::unique_ptr<bool[]> equal(new bool[count]());
+    place_keys(grouped, slice.first, slice.end, keys.get());
+    take_prefixes(
+        keys.get(), count, [](std::size_t t) { return t; }, records, 0);
+    sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
+    order_tied_texts(keys.get(), 0, count, records, equal.get());
+    slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
+    if (slice.sorted == nullptr && count != 0) {
+        throw std::bad_alloc();
+    }
+    copy_sorted(slice, keys.get(), equal.get(), count);
     slice.complete = true;
 }
 
-// Gives the list's records of a sorted slice their sorted order.
+// Gives the list's records from the slice's place on its sorted records.
 void copy_back(SortSlice& slice) {
     const ListItems& records = *slice.grouped->records;
-    const std::uint32_t begin = slice.grouped->starts[slice.first];
-    const std::uint32_t end = slice.grouped->starts[slice.end];
-    for (std::uint32_t k = begin; k < end; ++k) {
-        records.write(k, slice.sorted[k - begin]);
+    for (std::size_t k = 0; k < slice.kept; ++k) {
+        records.write(slice.to + k, slice.sorted[k]);
     }
 }
 
@@ -383,9 +412,12 @@ void sort_slice_or_leave_it(SortSlice& slice) {
 
 // Sorts the records in place, the groups cut into slices of about as many keys,
 // each sorted by the first thread free to: a helper or the calling thread,
-// which also sorts any a helper could not; by day first when `by_day`. Throws
-// std::bad_alloc, leaving the records as they were.
-void sort_records(const ListItems& records, bool by_day, const ReportSharing& sharing) {
+// which also sorts any a helper could not; by day first when `by_day`. When
+// `drop_copies`, the records identical to one before them are left out: the
+// sorted records are then the first of the list, and how many is returned.
+// Throws std::bad_alloc, leaving the records as they were.
+std::size_t sort_records(const ListItems& records, bool by_day, bool drop_copies,
+                         const ReportSharing& sharing) {
     const std::size_t count = report_threads(records.size(), sharing);
     GroupedKeys grouped = grouped_keys(records, by_day, count > 1);
     SortSlice slices[most_report_threads];
@@ -396,6 +428,7 @@ void sort_records(const ListItems& records, bool by_day, const ReportSharing& sh
         slice.grouped = &grouped;
         slice.first = g;
         slice.end = groups;
+        slice.drop_copies = drop_copies;
         if (used + 1 < count) {
             // Up to the first group that begins past the slice's share of keys.
             const std::uint32_t share =
@@ -409,14 +442,43 @@ void sort_records(const ListItems& records, bool by_day, const ReportSharing& sh
         g = slice.end;
     }
     share_parts<SortSlice, sort_slice_or_leave_it, sort_slice>(slices, used);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < used; ++i) {
         if (!slices[i].complete) {
             sort_slice(slices[i]);
         }
+        slices[i].to = kept;
+        kept += slices[i].kept;
     }
     // Once no slice reads them, the list's records take their sorted order, a
     // slice's on the first thread free to copy it.
     share_parts<SortSlice, copy_back>(slices, used);
+    return kept;
+}
+
+// Sorts `ListEvents`, leaving out the records identical to one before them
+// when `drop_copies`: library_sort and library_sort_once.
+int sort_list(const ReportDays& days, const ReportSharing& sharing, bool drop_copies) {
+    void* const* index = nullptr;
+    std::size_t count = 0;
+    if (LLSitemsIndex(ListEvents, index, count) != 0) {
+        report_no_memory_for_sort();
+        return 0;
+    }
+    if (count == 0) {
+        std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
+        return 0;
+    }
+    std::size_t kept = count;
+    try {
+        kept = sort_records(ListItems(index, count), days.several(), drop_copies, sharing);
+    } catch (const std::bad_alloc&) {
+        report_no_memory_for_sort();
+        return 0;
+    }
+    LLSitemsKeepFirst(ListEvents, kept);
+    events -= static_cast<std::int32_t>(count - kept);
+    return 1;
 }
 
 } // namespace
@@ -433,24 +495,9 @@ int events_compare(const void* a, const void* b) {
 // record of the sorted list that does not sort before it: records equal in year
 // and text thus come out in the reverse of their list order.
 int library_sort(const ReportDays& days, const ReportSharing& sharing) {
-    void* const* index = nullptr;
-    std::size_t count = 0;
-    if (LLSitemsIndex(ListEvents, index, count) != 0) {
-        report_no_memory_for_sort();
-        return 0;
-    }
-    if (count == 0) {
-        std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
-        return 0;
-    }
-    bool done = true;
-    try {
-        sort_records(ListItems(index, count), days.several(), sharing);
-    } catch (const std::bad_alloc&) {
-        done = false;
-    }
-    if (!done) {
-        report_no_memory_for_sort();
-    }
-    return done ? 1 : 0;
+    return sort_list(days, sharing, false);
+}
+
+int library_sort_once(const ReportDays& days, const ReportSharing& sharing) {
+    return sort_list(days, sharing, true);
 }
