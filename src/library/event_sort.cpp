@@ -93,44 +93,105 @@ std::uint32_t first_byte_class(const char* text) {
     return first > 'z' ? first_byte_classes - 1 : 1 + (first - 'a') * letter_classes / letters;
 }
 
-// Groups by day first when `by_day`; each group cut by the first byte of its
-// texts when `cut`.
-GroupedKeys grouped_keys(const ListItems& records, bool by_day, bool cut) {
-    const std::size_t count = records.size();
-    std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        lowest = std::min(lowest, records[i].year);
-        highest = std::max(highest, records[i].year);
-        last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
+// How the groups of the records are numbered: by a formula, day * years +
+// (year - lowest), each cut into `classes` by the first byte of the text; else
+// by their `ranks`.
+struct GroupNumbering {
+    bool by_day = false;
+    bool numbered = true;
+    std::int64_t years = 1;
+    std::int32_t lowest = 0;
+    std::uint32_t classes = 1;
+    const std::uint32_t* ranks = nullptr;
+
+    std::uint32_t group(const EventRecord& record, std::size_t i) const {
+        const std::int64_t day = by_day ? record.day_offset : 0;
+        const std::uint32_t whole =
+            numbered ? static_cast<std::uint32_t>(day * years + (record.year - lowest)) : ranks[i];
+        return classes == 1 ? whole : whole * classes + first_byte_class(record.text);
     }
-    // The groups are numbered by a formula, day * years + (year - lowest), when
-    // the table of them is small beside the records (the reader's years,
-    // [-999, 9999], and days); else they are ranked, and there are no more
-    // groups than records.
+};
+
+// A stretch [begin, end) of the list, whose records one thread reads for their
+// years and days, then numbers by their groups into `groups`.
+struct GroupStretch {
+    const ListItems* records = nullptr;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool by_day = false;
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    std::int32_t last_day = 0;
+    const GroupNumbering* numbering = nullptr;
+    std::uint32_t* groups = nullptr;
+};
+
+void find_years(GroupStretch& stretch) {
+    const ListItems& records = *stretch.records;
+    stretch.lowest = stretch.highest = records[stretch.begin].year;
+    for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
+        stretch.lowest = std::min(stretch.lowest, records[i].year);
+        stretch.highest = std::max(stretch.highest, records[i].year);
+        stretch.last_day = std::max(stretch.last_day, stretch.by_day ? records[i].day_offset : 0);
+    }
+}
+
+void number_groups(GroupStretch& stretch) {
+    const ListItems& records = *stretch.records;
+    for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
+        stretch.groups[i] = stretch.numbering->group(records[i], i);
+    }
+}
+
+// Groups by day first when `by_day`; each group cut by the first byte of its
+// texts when the records are sorted by several `threads`, which share the
+// passes over the records.
+GroupedKeys grouped_keys(const ListItems& records, bool by_day, std::size_t threads) {
+    const std::size_t count = records.size();
+    GroupStretch stretches[most_report_threads];
+    for (std::size_t t = 0; t < threads; ++t) {
+        stretches[t].records = &records;
+        stretches[t].begin = count / threads * t;
+        stretches[t].end = t + 1 < threads ? count / threads * (t + 1) : count;
+        stretches[t].by_day = by_day;
+    }
+    share_parts<GroupStretch, find_years>(stretches, threads);
+    std::int32_t lowest = stretches[0].lowest, highest = stretches[0].highest, last_day = 0;
+    for (std::size_t t = 0; t < threads; ++t) {
+        lowest = std::min(lowest, stretches[t].lowest);
+        highest = std::max(highest, stretches[t].highest);
+        last_day = std::max(last_day, stretches[t].last_day);
+    }
+    // The groups are numbered by a formula when the table of them is small
+    // beside the records (the reader's years, [-999, 9999], and days); else they
+    // are ranked, and there are no more groups than records.
     constexpr std::int64_t small_table = 1 << 16;
-    const std::int64_t years = std::int64_t{highest} - lowest + 1;
-    const std::int64_t whole_groups = (std::int64_t{last_day} + 1) * years;
+    GroupNumbering numbering;
+    numbering.by_day = by_day;
+    numbering.years = std::int64_t{highest} - lowest + 1;
+    numbering.lowest = lowest;
+    const std::int64_t whole_groups = (std::int64_t{last_day} + 1) * numbering.years;
     const std::int64_t table_limit = std::max(small_table, static_cast<std::int64_t>(count));
-    const std::uint32_t classes =
-        cut && whole_groups * first_byte_classes <= table_limit ? first_byte_classes : 1;
-    const std::int64_t numbered_groups = whole_groups * classes;
-    const bool numbered = numbered_groups <= table_limit;
+    numbering.classes =
+        threads > 1 && whole_groups * first_byte_classes <= table_limit ? first_byte_classes : 1;
+    const std::int64_t numbered_groups = whole_groups * numbering.classes;
+    numbering.numbered = numbered_groups <= table_limit;
     const std::vector<std::uint32_t> ranks =
-        numbered ? std::vector<std::uint32_t>() : group_ranks(records, count, by_day);
+        numbering.numbered ? std::vector<std::uint32_t>() : group_ranks(records, count, by_day);
+    numbering.ranks = ranks.data();
     GroupedKeys grouped;
     grouped.records = &records;
-    grouped.starts.assign((numbered ? static_cast<std::size_t>(numbered_groups) : count) + 1, 0);
-    std::vector<std::uint32_t>& starts = grouped.starts;
+    grouped.starts.assign(
+        (numbering.numbered ? static_cast<std::size_t>(numbered_groups) : count) + 1, 0);
     grouped.groups.reset(new std::uint32_t[count]);
+    for (std::size_t t = 0; t < threads; ++t) {
+        stretches[t].numbering = &numbering;
+        stretches[t].groups = grouped.groups.get();
+    }
+    share_parts<GroupStretch, number_groups>(stretches, threads);
+    std::vector<std::uint32_t>& starts = grouped.starts;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t day = by_day ? records[i].day_offset : 0;
-        const std::uint32_t whole =
-            numbered ? static_cast<std::uint32_t>(day * years + (records[i].year - lowest))
-                     : ranks[i];
-        const std::uint32_t group =
-            classes == 1 ? whole : whole * classes + first_byte_class(records[i].text);
-        grouped.groups[i] = group;
-        ++starts[group + 1];
+        ++starts[grouped.groups[i] + 1];
     }
     for (std::size_t g = 1; g < starts.size(); ++g) {
         starts[g] += starts[g - 1];
@@ -419,7 +480,7 @@ void sort_slice_or_leave_it(SortSlice& slice) {
 std::size_t sort_records(const ListItems& records, bool by_day, bool drop_copies,
                          const ReportSharing& sharing) {
     const std::size_t count = report_threads(records.size(), sharing);
-    GroupedKeys grouped = grouped_keys(records, by_day, count > 1);
+    GroupedKeys grouped = grouped_keys(records, by_day, count);
     SortSlice slices[most_report_threads];
     std::size_t used = 0; // [1, count]
     const std::size_t groups = grouped.starts.size() - 1;
