@@ -30,14 +30,23 @@ void report_no_memory_for_sort() {
     std::fputs("warning: unable to initilize linked list for sorting (memory error)\n", stderr);
 }
 
-// What the sort moves for a record, in the report's order (library/event_order.h):
-// the rank of its group (its day, when several are shown, then its year), a
-// word of its text (the first, then deeper ones while keys tie), and its place
-// in the list.
+// What the sort moves for a record, within its group (its day, when several
+// are shown, then its year), in the report's order (library/event_order.h): a
+// word of its text (the first, then deeper ones while keys tie), where its
+// further words wait (its slot among the slice's keys as they were placed),
+// and its place in the list.
 struct SortKey {
     std::uint64_t prefix;
-    std::uint32_t group;
+    std::uint32_t slot;
     std::uint32_t index;
+};
+
+// The words of a text after its first, taken with the first, where the text
+// lies close to the texts read before it, rather than when the keys tie, in
+// the order of the sort: the words that decide most ties.
+constexpr std::size_t words_ahead = 2;
+struct FurtherWords {
+    std::uint64_t words[words_ahead];
 };
 
 // The groups in the report's order: the day first when several days are shown.
@@ -216,7 +225,8 @@ void place_keys(const GroupedKeys& grouped, std::size_t first, std::size_t end, 
     for (std::size_t i = grouped.records->size(); i-- > 0;) {
         const std::uint32_t group = grouped.groups[i];
         if (group >= first && group < end) {
-            keys[next[group - first]++] = {0, group, static_cast<std::uint32_t>(i)};
+            const std::uint32_t slot = next[group - first]++;
+            keys[slot] = {0, slot, static_cast<std::uint32_t>(i)};
         }
     }
 }
@@ -300,16 +310,15 @@ struct TiedRun {
     std::uint32_t end;
 };
 
-// Appends the tied runs of keys[begin, end), which are sorted by group and prefix
-// and tie in the words before it; the keys of a run whose texts end in the
-// prefix are equal to the one before them: `equal` is set for them.
+// Appends the tied runs of keys[begin, end), which are of one group, sorted by
+// prefix and tie in the words before it; the keys of a run whose texts end in
+// the prefix are equal to the one before them: `equal` is set for them.
 void find_tied_runs(const SortKey* keys, std::uint32_t begin, std::uint32_t end,
                     std::vector<TiedRun>& runs, bool* equal) {
     for (std::uint32_t run = begin; run != end;) {
         const SortKey& first = keys[run];
         std::uint32_t next = run + 1;
-        while (next != end && keys[next].group == first.group &&
-               keys[next].prefix == first.prefix) {
+        while (next != end && keys[next].prefix == first.prefix) {
             ++next;
         }
         if (next - run > 1 && goes_on(first.prefix)) {
@@ -345,6 +354,31 @@ void take_prefixes(SortKey* keys, std::size_t count, Position position, const Li
     }
 }
 
+// Gives the `count` keys placed, in their first slots, the first word of their
+// texts, and `further` their next words, where the texts go on.
+void take_first_words(SortKey* keys, std::size_t count, const ListItems& records,
+                      FurtherWords* further) {
+    constexpr std::size_t address_ahead = 32, record_ahead = 16, text_ahead = 8;
+    for (std::size_t t = 0; t < count; ++t) {
+        if (t + address_ahead < count) {
+            records.prefetch_address(keys[t + address_ahead].index);
+        }
+        if (t + record_ahead < count) {
+            prefetch_record(records[keys[t + record_ahead].index]);
+        }
+        if (t + text_ahead < count) {
+            __builtin_prefetch(records[keys[t + text_ahead].index].text);
+        }
+        const char* const text = records[keys[t].index].text;
+        std::uint64_t word = text_word(text, 0);
+        keys[t].prefix = word;
+        for (std::size_t w = 0; w < words_ahead; ++w) {
+            word = goes_on(word) ? text_word(text, (w + 1) * text_word_bytes) : 0;
+            further[t].words[w] = word;
+        }
+    }
+}
+
 // Gives the keys of `runs` the prefixes of their texts from byte `depth` on.
 void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const ListItems& records,
                         std::size_t depth) {
@@ -358,16 +392,29 @@ void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const L
         keys, tied.size(), [&tied](std::size_t t) { return tied[t]; }, records, depth);
 }
 
-// Orders the keys of [begin, end) equal in group and prefix by the rest of their
-// texts, a word at a time, all runs of one depth together; equal texts by their
-// places. `equal`, all false for [begin, end), is then set for each key of the
-// group and the folded text of the one before it. Throws std::bad_alloc.
-void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
-                      const ListItems& records, bool* equal) {
+// Orders the keys of groups [first, end), sorted by prefix, that tie in it by
+// the rest of their texts, a word at a time, all runs of one depth together;
+// equal texts by their places. `equal`, all false, is then set for each key of
+// the group and the folded text of the one before it. Throws std::bad_alloc.
+void order_tied_texts(SortKey* keys, const GroupedKeys& grouped, std::size_t first, std::size_t end,
+                      const FurtherWords* further, bool* equal) {
+    const ListItems& records = *grouped.records;
+    const std::uint32_t base = grouped.starts[first];
     std::vector<TiedRun> runs, deeper;
-    find_tied_runs(keys, begin, end, runs, equal);
+    for (std::size_t g = first; g < end; ++g) {
+        find_tied_runs(keys, grouped.starts[g] - base, grouped.starts[g + 1] - base, runs, equal);
+    }
     for (std::size_t depth = text_word_bytes; !runs.empty(); depth += text_word_bytes) {
-        take_prefixes_from(keys, runs, records, depth);
+        const std::size_t word = depth / text_word_bytes - 1;
+        if (word < words_ahead) {
+            for (const TiedRun& run : runs) {
+                for (std::uint32_t k = run.begin; k != run.end; ++k) {
+                    keys[k].prefix = further[keys[k].slot].words[word];
+                }
+            }
+        } else {
+            take_prefixes_from(keys, runs, records, depth);
+        }
         deeper.clear();
         for (const TiedRun& run : runs) {
             std::sort(keys + run.begin, keys + run.end, [](const SortKey& x, const SortKey& y) {
@@ -439,12 +486,12 @@ void sort_slice(SortSlice& slice) {
     const ListItems& records = *grouped.records;
     const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
     std::unique_ptr<SortKey[]> keys(new SortKey[count]);
+    std::unique_ptr<FurtherWords[]> further(new FurtherWords[count]);
     std::unique_ptr<bool[]> equal(new bool[count]());
     place_keys(grouped, slice.first, slice.end, keys.get());
-    take_prefixes(
-        keys.get(), count, [](std::size_t t) { return t; }, records, 0);
+    take_first_words(keys.get(), count, records, further.get());
     sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
-    order_tied_texts(keys.get(), 0, count, records, equal.get());
+    order_tied_texts(keys.get(), grouped, slice.first, slice.end, further.get(), equal.get());
     slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
     if (slice.sorted == nullptr && count != 0) {
         throw std::bad_alloc();
