@@ -370,10 +370,11 @@ void take_first_words(SortKey* keys, std::size_t count, const ListItems& records
             __builtin_prefetch(records[keys[t + text_ahead].index].text);
         }
         const char* const text = records[keys[t].index].text;
-        std::uint64_t word = text_word(text, 0);
+        const std::size_t length = std::strlen(text);
+        std::uint64_t word = text_word_within(text, length, 0);
         keys[t].prefix = word;
         for (std::size_t w = 0; w < words_ahead; ++w) {
-            word = goes_on(word) ? text_word(text, (w + 1) * text_word_bytes) : 0;
+            word = goes_on(word) ? text_word_within(text, length, (w + 1) * text_word_bytes) : 0;
             further[t].words[w] = word;
         }
     }
