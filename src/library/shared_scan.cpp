@@ -46,6 +46,8 @@ class FoundLines {
             grow(bytes);
         }
     }
+    // Once the room proves short, it grows to at least `bytes` at once.
+    void grow_at_least_to(std::size_t bytes) { least_growth_ = bytes; }
 
     // False, keeping nothing of the line, when memory runs out.
     bool add(const CountedLine& counted) {
@@ -118,7 +120,8 @@ class FoundLines {
     static constexpr std::size_t first_capacity = 4096;
 
     bool grow(std::size_t bytes) {
-        const std::size_t wanted = std::max({first_capacity, 2 * capacity_, used_ + bytes});
+        const std::size_t wanted =
+            std::max({first_capacity, 2 * capacity_, used_ + bytes, least_growth_});
         char* const grown = static_cast<char*>(std::realloc(bytes_, wanted));
         if (grown == nullptr) {
             return false;
@@ -132,6 +135,7 @@ class FoundLines {
     char* bytes_ = nullptr;
     std::size_t used_ = text_store_adoption_header;
     std::size_t capacity_ = 0;
+    std::size_t least_growth_ = 0;
 };
 
 // A stretch of a file: the lines that begin in [begin, end) of it, the last
@@ -212,6 +216,11 @@ void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     // the pages never written cost nothing. Without memory for it the room grows
     // as lines come.
     stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
+    // Most lines of a file may count (a million events of one day): the room
+    // then grows at once to what most such lines take, twice the stretch,
+    // rather than by doubling, each time a copy made under the lock of the
+    // memory arena that the threads share.
+    stretch.found.grow_at_least_to(2 * stretch.bytes);
     bool kept = true;
     auto take = [&] {
         CountedLine counted;
