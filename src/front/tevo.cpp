@@ -28,6 +28,7 @@
 #include "library/waiting_output.h"
 #include "state/selected_day.h"
 #include "state/state.h"
+#include "state/terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,7 +101,7 @@ void start_up(int argc, char** argv) {
         std::atexit(check_output);
         // A report for a file or a pipe goes out in large writes: a million events
         // make 50 MB. A terminal keeps its lines.
-        if (!isatty(STDOUT_FILENO)) {
+        if (!output_is_terminal()) {
             static char report_buffer[1 << 16];
             std::setvbuf(stdout, report_buffer, _IOFBF, sizeof report_buffer);
         }
