@@ -170,10 +170,8 @@ std::vector<FallbackPattern> fallback_patterns_or_none() {
 void collect_events(const ReportDays& days) {
     library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
-        warn_unread_folder_files();
-        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
-            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
-        }
+        const std::vector<FolderNames> listed = warn_unread_folder_files();
+        queue_fallback_patterns(fallback_patterns_or_none(), listed);
         library_file_read_queued(days);
     }
     report_losses();
