@@ -537,14 +537,18 @@ TEST_F(LibraryReaderFaults, FileChangedWhileReadGivesWhatTheReadsReturned) {
 
 // A file that ends in a line feed is read no further than its size: no read is
 // made only to find its end. One without one is read until a read finds it.
+// Both are smaller than the smallest read block, and so take one read each.
 TEST_F(LibraryReaderFaults, ReadsStopAtTheSizeTheFileHadWhenOpened) {
+    const std::string lines = "B01151929 Ada\r\nS0115    CLovelace\nB01161929 tomorrow\n"
+                              "S01151759 Museum\nB0115     last line";
+    ASSERT_LT(lines.size() + 1, smallest_read_block);
     const struct {
         const char* what;
         std::string content;
         int reads;
     } cases[] = {
-        {"ending in a line feed", library + "\n", 1},
-        {"no final line feed", library, 2},
+        {"ending in a line feed", lines + "\n", 1},
+        {"no final line feed", lines, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
