@@ -10,8 +10,11 @@
 class BlockChain {
   public:
     // How the blocks grow: the first has `first` bytes of room, each later one
-    // twice the room of the one before, at most `largest`; a block has room for
-    // the piece it is made for, and its room is a multiple of `unit` bytes.
+    // twice the room of the one before, at most `largest`, and `largest` once
+    // the doubled room reaches a sixteenth of it; a block has room for the piece
+    // it is made for, and its room is a multiple of `unit` bytes. A block of
+    // 1 MiB or more lies on huge pages where the system has them to spare and
+    // the address space is not limited, so that its memory costs few faults.
     struct Growth {
         std::size_t first;
         std::size_t largest;
@@ -32,6 +35,7 @@ class BlockChain {
     struct alignas(std::max_align_t) Block {
         Block* before; // the block made before it
         std::size_t bytes;
+        unsigned char* room; // where its room begins
     };
     bool add_block(std::size_t size, const Growth& growth);
 
