@@ -71,16 +71,6 @@ bool BlockChain::add_block(std::size_t size, const Growth& growth) {
     return true;
 }
 
-void* BlockChain::take(std::size_t size, const Growth& growth) {
-    if (static_cast<std::size_t>(room_end_ - room_) < size && !add_block(size, growth)) {
-        return nullptr;
-    }
-    unsigned char* const place = room_;
-    mark_used(place, size);
-    room_ += size;
-    return place;
-}
-
 bool BlockChain::extend(const void* end, std::size_t more) {
     if (end != room_ || static_cast<std::size_t>(room_end_ - room_) < more) {
         return false;

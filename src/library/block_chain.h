@@ -5,6 +5,8 @@
 // that a stray access to it is caught as an access to freed memory would be.
 #pragma once
 
+#include "library/unused_memory.h"
+
 #include <cstddef>
 
 class BlockChain {
@@ -24,7 +26,16 @@ class BlockChain {
     // A place of `size` bytes (at most growth.largest, a multiple of its unit)
     // from the latest block, or from a new one when it lacks the room; null when
     // memory runs out.
-    void* take(std::size_t size, const Growth& growth);
+    // In the header, since every event takes its node and its text here.
+    void* take(std::size_t size, const Growth& growth) {
+        if (static_cast<std::size_t>(room_end_ - room_) < size && !add_block(size, growth)) {
+            return nullptr;
+        }
+        unsigned char* const place = room_;
+        mark_used(place, size);
+        room_ += size;
+        return place;
+    }
     // Hands out the `more` bytes right after `end` when the latest piece ends
     // there and its block has the room; false, changing nothing, otherwise.
     bool extend(const void* end, std::size_t more);
