@@ -4,8 +4,9 @@
 // both output modes, so that every byte of it reaches the reader, the sort, the
 // word wrap and the HTML escapes. Last it is read once for a week of days across
 // the end of February, which must give each day what a reading for that day
-// alone gives. A reading that shares the file's scan among threads must hand
-// on the same lines, in the same order, as one pass.
+// alone gives. A reading that shares the file's scan among threads, and one
+// of the file mapped into memory, must hand on the same lines, in the same
+// order, as one pass of reads.
 #include "fuzz_support.h"
 
 #include "library/event_notes.h"
@@ -195,8 +196,9 @@ class HandedLines : public EventSink {
 };
 
 // The calls of a reading for a week across the end of February with the scan
-// shared by up to `threads` threads, however small the file (1: one pass).
-std::vector<std::string> handed_on(std::size_t threads) {
+// shared by up to `threads` threads, however small the file (1: one pass), the
+// file mapped into memory when `mapped`, however small, else read.
+std::vector<std::string> handed_on(std::size_t threads, bool mapped = false) {
     WantedDays days;
     for (std::int32_t day = 25; day <= 28; ++day) {
         days.add({2003, 2, day, (day - 23) % 7});
@@ -207,14 +209,20 @@ std::vector<std::string> handed_on(std::size_t threads) {
     HandedLines sink;
     LibraryReader reader(days, sink);
     reader.share_scans({0, 1, threads});
+    reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
     check(reader.read(library_path.c_str()) == ReadOutcome::read, "the library file is read");
     return sink.calls;
 }
 
-// From two threads to the most, as the sizes of the inputs fall.
+// From two threads to the most, as the sizes of the inputs fall; and the file
+// mapped, read in one pass and shared.
 void check_shared_scan(std::size_t size) {
-    check(handed_on(2 + size % (most_scan_threads - 1)) == handed_on(1),
-          "a shared scan hands on what one pass does");
+    const std::size_t threads = 2 + size % (most_scan_threads - 1);
+    const std::vector<std::string> one_pass = handed_on(1);
+    check(handed_on(threads) == one_pass, "a shared scan hands on what one pass does");
+    check(handed_on(1, true) == one_pass, "a mapped file hands on what its reads do");
+    check(handed_on(threads, true) == one_pass,
+          "a shared scan of a mapped file hands on what one pass of reads does");
 }
 
 } // namespace

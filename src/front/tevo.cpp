@@ -177,8 +177,8 @@ void collect_events(const ReportDays& days) {
     }
     report_losses();
     // Identical events, sorted next to one another, are shown once.
-    if (events != 0 && library_sort(days) != 0) {
-        drop_duplicate_events();
+    if (events != 0) {
+        library_sort_once(days);
     }
 }
 

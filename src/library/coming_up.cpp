@@ -68,8 +68,8 @@ ComingUp::ComingUp(const ReportDays& days) : days_(days) {
     }
     const AsEvents coming(list_, count_);
     library_file_read_own(days);
-    if (events != 0 && library_sort(days) != 0) {
-        drop_duplicate_events();
+    if (events != 0) {
+        library_sort_once(days);
     }
 }
 

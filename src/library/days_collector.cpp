@@ -62,26 +62,15 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
     hand_over_final();
 }
 
-void DaysCollector::append(const EventRecord& event) {
-    if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
+void DaysCollector::list_event(const EventRecord& event) {
+    if (!append(event)) {
         note_loss(Loss::event);
-        return;
-    }
-    ++events;
-    // The days ahead make several days' events, which the sort then sees
-    // through the list's index: asked for once, at the first event, the index
-    // grows with the list as the lines are read instead of costing the sort a
-    // walk of its own. Without memory for it the sort makes it as it would.
-    if (!index_kept_) {
-        void* const* index = nullptr;
-        std::size_t count = 0;
-        index_kept_ = LLSitemsIndex(ListEvents, index, count) == 0;
     }
 }
 
 void DaysCollector::hand_over_final() {
     while (!events_.empty() && days_[events_.front().day_offset].last != handed_) {
-        append(events_.front());
+        list_event(events_.front());
         events_.pop_front();
         ++handed_;
     }
@@ -89,7 +78,7 @@ void DaysCollector::hand_over_final() {
 
 void DaysCollector::hand_over() {
     for (const EventRecord& event : events_) {
-        append(event);
+        list_event(event);
     }
     events_.clear();
     handed_ = 0;

@@ -47,7 +47,9 @@ class DaysCollector : public EventSink {
 
     void join(Day& day, const EventLine& line);
     void add(Day& day, const EventLine& line, const DayMatch& match);
-    void append(const EventRecord& event);
+    // Appends `event` to the list (EventSink::append), counting a loss when
+    // memory runs out.
+    void list_event(const EventRecord& event);
     // Hands over the events at the front that are no day's last.
     void hand_over_final();
 
@@ -57,6 +59,4 @@ class DaysCollector : public EventSink {
     std::deque<EventRecord> events_;
     std::size_t handed_ = 0;
     std::vector<Day> days_;
-    // Whether the list's index was asked for (`append`).
-    bool index_kept_ = false;
 };

@@ -52,7 +52,7 @@ bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match)
     record.leap_day_moved = match.leap_day_moved;
     record.own_years = match.own_years;
     record.shipped = !own_file_;
-    if (LLSnodeAppendFrom(ListEvents, &record) != 0) {
+    if (!append(record)) {
         note_loss(Loss::event);
         return false;
     }
@@ -60,6 +60,5 @@ bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match)
     length_ = line.text_length;
     capacity_ = line.text_length + 1;
     known_ = true;
-    ++events;
     return true;
 }

@@ -13,8 +13,10 @@
 #include "library/library.h"
 #include "library/text.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The bytes of a text word.
 inline constexpr std::size_t text_word_bytes = sizeof(std::uint64_t);
@@ -32,6 +34,36 @@ inline std::uint64_t text_word(const char* text, std::size_t depth) {
         word |= std::uint64_t{static_cast<unsigned char>(ascii_lower(bytes[i]))} << shift;
     }
     return word;
+}
+
+// Eight bytes, the first most significant, with the letters A to Z folded to a
+// to z in all of them at once: a byte is a capital letter when its top bit is
+// clear and its low seven bits lie in ['A', 'Z'], which the sums below tell by
+// their top bits without a carry into the next byte ([0, 0x7F] + 0x25 and +
+// 0x3F stay below 0x100); its bit 0x20 is then set.
+constexpr std::uint64_t folded_word(std::uint64_t bytes) {
+    constexpr std::uint64_t each_byte = 0x0101010101010101;
+    constexpr std::uint64_t top_bits = 0x80 * each_byte;
+    const std::uint64_t low_bits = bytes & ~top_bits;
+    const std::uint64_t past_z = low_bits + (0x80 - ('Z' + 1)) * each_byte;
+    const std::uint64_t from_a = low_bits + (0x80 - 'A') * each_byte;
+    const std::uint64_t capitals = from_a & ~past_z & ~bytes & top_bits;
+    constexpr unsigned top_to_case_bit = 2; // 0x80 >> 2 is 0x20
+    return bytes | capitals >> top_to_case_bit;
+}
+
+// text_word(text, depth) of a text of `length` bytes (its NUL not counted;
+// `depth` <= `length`): a whole word read at once where the text holds one.
+inline std::uint64_t text_word_within(const char* text, std::size_t length, std::size_t depth) {
+    if (length - depth < text_word_bytes) {
+        return text_word(text, depth);
+    }
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text + depth, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes = __builtin_bswap64(bytes);
+    }
+    return folded_word(bytes);
 }
 
 // Whether the text of `word` goes on past it: its last byte is not past the end.

@@ -1,6 +1,8 @@
 #include "library/event_sink.h"
 
+#include "library/lls.h"
 #include "library/text_store.h"
+#include "state/state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,4 +28,17 @@ bool append_continuation(char*& text, std::size_t& length, std::size_t& capacity
 char* event_text(const EventLine& line) {
     return line.kept_text != nullptr ? line.kept_text
                                      : text_store_copy(line.text, line.text_length);
+}
+
+bool EventSink::append(const EventRecord& event) {
+    if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
+        return false;
+    }
+    ++events;
+    if (!index_kept_) {
+        void* const* index = nullptr;
+        std::size_t count = 0;
+        index_kept_ = LLSitemsIndex(ListEvents, index, count) == 0;
+    }
+    return true;
 }

@@ -53,5 +53,15 @@ class EventSink {
     void from_own_file(bool own) { own_file_ = own; }
 
   protected:
+    // Appends `event` to `ListEvents`, counted in `events`; false when memory
+    // ran out. The sort sees the list through its index: asked for once, at the
+    // first event, the index grows with the list as the lines are read instead
+    // of costing the sort a walk of its own. Without memory for it the sort
+    // makes it as it would.
+    bool append(const EventRecord& event);
+
     bool own_file_ = true;
+
+  private:
+    bool index_kept_ = false;
 };

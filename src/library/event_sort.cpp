@@ -1,3 +1,4 @@
+#include "library/event_duplicates.h"
 #include "library/event_order.h"
 #include "library/helper_threads.h"
 #include "library/library.h"
@@ -29,14 +30,23 @@ void report_no_memory_for_sort() {
     std::fputs("warning: unable to initilize linked list for sorting (memory error)\n", stderr);
 }
 
-// What the sort moves for a record, in the report's order (library/event_order.h):
-// the rank of its group (its day, when several are shown, then its year), a
-// word of its text (the first, then deeper ones while keys tie), and its place
-// in the list.
+// What the sort moves for a record, within its group (its day, when several
+// are shown, then its year), in the report's order (library/event_order.h): a
+// word of its text (the first, then deeper ones while keys tie), where its
+// further words wait (its slot among the slice's keys as they were placed),
+// and its place in the list.
 struct SortKey {
     std::uint64_t prefix;
-    std::uint32_t group;
+    std::uint32_t slot;
     std::uint32_t index;
+};
+
+// The words of a text after its first, taken with the first, where the text
+// lies close to the texts read before it, rather than when the keys tie, in
+// the order of the sort: the words that decide most ties.
+constexpr std::size_t words_ahead = 2;
+struct FurtherWords {
+    std::uint64_t words[words_ahead];
 };
 
 // The groups in the report's order: the day first when several days are shown.
@@ -92,44 +102,105 @@ std::uint32_t first_byte_class(const char* text) {
     return first > 'z' ? first_byte_classes - 1 : 1 + (first - 'a') * letter_classes / letters;
 }
 
-// Groups by day first when `by_day`; each group cut by the first byte of its
-// texts when `cut`.
-GroupedKeys grouped_keys(const ListItems& records, bool by_day, bool cut) {
-    const std::size_t count = records.size();
-    std::int32_t lowest = records[0].year, highest = records[0].year, last_day = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        lowest = std::min(lowest, records[i].year);
-        highest = std::max(highest, records[i].year);
-        last_day = std::max(last_day, by_day ? records[i].day_offset : 0);
+// How the groups of the records are numbered: by a formula, day * years +
+// (year - lowest), each cut into `classes` by the first byte of the text; else
+// by their `ranks`.
+struct GroupNumbering {
+    bool by_day = false;
+    bool numbered = true;
+    std::int64_t years = 1;
+    std::int32_t lowest = 0;
+    std::uint32_t classes = 1;
+    const std::uint32_t* ranks = nullptr;
+
+    std::uint32_t group(const EventRecord& record, std::size_t i) const {
+        const std::int64_t day = by_day ? record.day_offset : 0;
+        const std::uint32_t whole =
+            numbered ? static_cast<std::uint32_t>(day * years + (record.year - lowest)) : ranks[i];
+        return classes == 1 ? whole : whole * classes + first_byte_class(record.text);
     }
-    // The groups are numbered by a formula, day * years + (year - lowest), when
-    // the table of them is small beside the records (the reader's years,
-    // [-999, 9999], and days); else they are ranked, and there are no more
-    // groups than records.
+};
+
+// A stretch [begin, end) of the list, whose records one thread reads for their
+// years and days, then numbers by their groups into `groups`.
+struct GroupStretch {
+    const ListItems* records = nullptr;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool by_day = false;
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    std::int32_t last_day = 0;
+    const GroupNumbering* numbering = nullptr;
+    std::uint32_t* groups = nullptr;
+};
+
+void find_years(GroupStretch& stretch) {
+    const ListItems& records = *stretch.records;
+    stretch.lowest = stretch.highest = records[stretch.begin].year;
+    for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
+        stretch.lowest = std::min(stretch.lowest, records[i].year);
+        stretch.highest = std::max(stretch.highest, records[i].year);
+        stretch.last_day = std::max(stretch.last_day, stretch.by_day ? records[i].day_offset : 0);
+    }
+}
+
+void number_groups(GroupStretch& stretch) {
+    const ListItems& records = *stretch.records;
+    for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
+        stretch.groups[i] = stretch.numbering->group(records[i], i);
+    }
+}
+
+// Groups by day first when `by_day`; each group cut by the first byte of its
+// texts when the records are sorted by several `threads`, which share the
+// passes over the records.
+GroupedKeys grouped_keys(const ListItems& records, bool by_day, std::size_t threads) {
+    const std::size_t count = records.size();
+    GroupStretch stretches[most_report_threads];
+    for (std::size_t t = 0; t < threads; ++t) {
+        stretches[t].records = &records;
+        stretches[t].begin = count / threads * t;
+        stretches[t].end = t + 1 < threads ? count / threads * (t + 1) : count;
+        stretches[t].by_day = by_day;
+    }
+    share_parts<GroupStretch, find_years>(stretches, threads);
+    std::int32_t lowest = stretches[0].lowest, highest = stretches[0].highest, last_day = 0;
+    for (std::size_t t = 0; t < threads; ++t) {
+        lowest = std::min(lowest, stretches[t].lowest);
+        highest = std::max(highest, stretches[t].highest);
+        last_day = std::max(last_day, stretches[t].last_day);
+    }
+    // The groups are numbered by a formula when the table of them is small
+    // beside the records (the reader's years, [-999, 9999], and days); else they
+    // are ranked, and there are no more groups than records.
     constexpr std::int64_t small_table = 1 << 16;
-    const std::int64_t years = std::int64_t{highest} - lowest + 1;
-    const std::int64_t whole_groups = (std::int64_t{last_day} + 1) * years;
+    GroupNumbering numbering;
+    numbering.by_day = by_day;
+    numbering.years = std::int64_t{highest} - lowest + 1;
+    numbering.lowest = lowest;
+    const std::int64_t whole_groups = (std::int64_t{last_day} + 1) * numbering.years;
     const std::int64_t table_limit = std::max(small_table, static_cast<std::int64_t>(count));
-    const std::uint32_t classes =
-        cut && whole_groups * first_byte_classes <= table_limit ? first_byte_classes : 1;
-    const std::int64_t numbered_groups = whole_groups * classes;
-    const bool numbered = numbered_groups <= table_limit;
+    numbering.classes =
+        threads > 1 && whole_groups * first_byte_classes <= table_limit ? first_byte_classes : 1;
+    const std::int64_t numbered_groups = whole_groups * numbering.classes;
+    numbering.numbered = numbered_groups <= table_limit;
     const std::vector<std::uint32_t> ranks =
-        numbered ? std::vector<std::uint32_t>() : group_ranks(records, count, by_day);
+        numbering.numbered ? std::vector<std::uint32_t>() : group_ranks(records, count, by_day);
+    numbering.ranks = ranks.data();
     GroupedKeys grouped;
     grouped.records = &records;
-    grouped.starts.assign((numbered ? static_cast<std::size_t>(numbered_groups) : count) + 1, 0);
-    std::vector<std::uint32_t>& starts = grouped.starts;
+    grouped.starts.assign(
+        (numbering.numbered ? static_cast<std::size_t>(numbered_groups) : count) + 1, 0);
     grouped.groups.reset(new std::uint32_t[count]);
+    for (std::size_t t = 0; t < threads; ++t) {
+        stretches[t].numbering = &numbering;
+        stretches[t].groups = grouped.groups.get();
+    }
+    share_parts<GroupStretch, number_groups>(stretches, threads);
+    std::vector<std::uint32_t>& starts = grouped.starts;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t day = by_day ? records[i].day_offset : 0;
-        const std::uint32_t whole =
-            numbered ? static_cast<std::uint32_t>(day * years + (records[i].year - lowest))
-                     : ranks[i];
-        const std::uint32_t group =
-            classes == 1 ? whole : whole * classes + first_byte_class(records[i].text);
-        grouped.groups[i] = group;
-        ++starts[group + 1];
+        ++starts[grouped.groups[i] + 1];
     }
     for (std::size_t g = 1; g < starts.size(); ++g) {
         starts[g] += starts[g - 1];
@@ -154,7 +225,8 @@ void place_keys(const GroupedKeys& grouped, std::size_t first, std::size_t end, 
     for (std::size_t i = grouped.records->size(); i-- > 0;) {
         const std::uint32_t group = grouped.groups[i];
         if (group >= first && group < end) {
-            keys[next[group - first]++] = {0, group, static_cast<std::uint32_t>(i)};
+            const std::uint32_t slot = next[group - first]++;
+            keys[slot] = {0, slot, static_cast<std::uint32_t>(i)};
         }
     }
 }
@@ -238,18 +310,21 @@ struct TiedRun {
     std::uint32_t end;
 };
 
-// Appends the tied runs of keys[begin, end), which are sorted by group and prefix.
+// Appends the tied runs of keys[begin, end), which are of one group, sorted by
+// prefix and tie in the words before it; the keys of a run whose texts end in
+// the prefix are equal to the one before them: `equal` is set for them.
 void find_tied_runs(const SortKey* keys, std::uint32_t begin, std::uint32_t end,
-                    std::vector<TiedRun>& runs) {
+                    std::vector<TiedRun>& runs, bool* equal) {
     for (std::uint32_t run = begin; run != end;) {
         const SortKey& first = keys[run];
         std::uint32_t next = run + 1;
-        while (next != end && keys[next].group == first.group &&
-               keys[next].prefix == first.prefix) {
+        while (next != end && keys[next].prefix == first.prefix) {
             ++next;
         }
         if (next - run > 1 && goes_on(first.prefix)) {
             runs.push_back({run, next});
+        } else {
+            std::fill(equal + run + 1, equal + next, true);
         }
         run = next;
     }
@@ -279,6 +354,32 @@ void take_prefixes(SortKey* keys, std::size_t count, Position position, const Li
     }
 }
 
+// Gives the `count` keys placed, in their first slots, the first word of their
+// texts, and `further` their next words, where the texts go on.
+void take_first_words(SortKey* keys, std::size_t count, const ListItems& records,
+                      FurtherWords* further) {
+    constexpr std::size_t address_ahead = 32, record_ahead = 16, text_ahead = 8;
+    for (std::size_t t = 0; t < count; ++t) {
+        if (t + address_ahead < count) {
+            records.prefetch_address(keys[t + address_ahead].index);
+        }
+        if (t + record_ahead < count) {
+            prefetch_record(records[keys[t + record_ahead].index]);
+        }
+        if (t + text_ahead < count) {
+            __builtin_prefetch(records[keys[t + text_ahead].index].text);
+        }
+        const char* const text = records[keys[t].index].text;
+        const std::size_t length = std::strlen(text);
+        std::uint64_t word = text_word_within(text, length, 0);
+        keys[t].prefix = word;
+        for (std::size_t w = 0; w < words_ahead; ++w) {
+            word = goes_on(word) ? text_word_within(text, length, (w + 1) * text_word_bytes) : 0;
+            further[t].words[w] = word;
+        }
+    }
+}
+
 // Gives the keys of `runs` the prefixes of their texts from byte `depth` on.
 void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const ListItems& records,
                         std::size_t depth) {
@@ -292,21 +393,35 @@ void take_prefixes_from(SortKey* keys, const std::vector<TiedRun>& runs, const L
         keys, tied.size(), [&tied](std::size_t t) { return tied[t]; }, records, depth);
 }
 
-// Orders the keys of [begin, end) equal in group and prefix by the rest of their
-// texts, a word at a time, all runs of one depth together; equal texts by their
-// places. Throws std::bad_alloc.
-void order_tied_texts(SortKey* keys, std::uint32_t begin, std::uint32_t end,
-                      const ListItems& records) {
+// Orders the keys of groups [first, end), sorted by prefix, that tie in it by
+// the rest of their texts, a word at a time, all runs of one depth together;
+// equal texts by their places. `equal`, all false, is then set for each key of
+// the group and the folded text of the one before it. Throws std::bad_alloc.
+void order_tied_texts(SortKey* keys, const GroupedKeys& grouped, std::size_t first, std::size_t end,
+                      const FurtherWords* further, bool* equal) {
+    const ListItems& records = *grouped.records;
+    const std::uint32_t base = grouped.starts[first];
     std::vector<TiedRun> runs, deeper;
-    find_tied_runs(keys, begin, end, runs);
+    for (std::size_t g = first; g < end; ++g) {
+        find_tied_runs(keys, grouped.starts[g] - base, grouped.starts[g + 1] - base, runs, equal);
+    }
     for (std::size_t depth = text_word_bytes; !runs.empty(); depth += text_word_bytes) {
-        take_prefixes_from(keys, runs, records, depth);
+        const std::size_t word = depth / text_word_bytes - 1;
+        if (word < words_ahead) {
+            for (const TiedRun& run : runs) {
+                for (std::uint32_t k = run.begin; k != run.end; ++k) {
+                    keys[k].prefix = further[keys[k].slot].words[word];
+                }
+            }
+        } else {
+            take_prefixes_from(keys, runs, records, depth);
+        }
         deeper.clear();
         for (const TiedRun& run : runs) {
             std::sort(keys + run.begin, keys + run.end, [](const SortKey& x, const SortKey& y) {
                 return x.prefix != y.prefix ? x.prefix < y.prefix : placed_before(x.index, y.index);
             });
-            find_tied_runs(keys, run.begin, run.end, deeper);
+            find_tied_runs(keys, run.begin, run.end, deeper, equal);
         }
         runs.swap(deeper);
     }
@@ -318,34 +433,29 @@ struct FreeDeleter {
 };
 
 // The groups [first, end) of the keys, sorted into the report's order by one
-// thread, and their records copied in that order to `sorted`: complete when
-// all that was done.
+// thread, and their records copied in that order to `sorted`, `kept` of them,
+// those identical to one before them left out when `drop_copies`: complete
+// when all that was done. The list's records [to, to + kept) take them.
 struct SortSlice {
     const GroupedKeys* grouped = nullptr;
     std::size_t first = 0;
     std::size_t end = 0;
+    bool drop_copies = false;
     std::unique_ptr<EventRecord[], FreeDeleter> sorted;
+    std::size_t kept = 0;
+    std::size_t to = 0;
     bool complete = false;
 };
 
-// Sorts a slice into the report's order. Its keys and sorted records are made
-// by the thread that sorts it: from memory that thread freed before (its read
-// block, the slice's keys), whose pages need no fault, when it is a helper
-// whose memory is its own. Throws std::bad_alloc.
-void sort_slice(SortSlice& slice) {
-    const GroupedKeys& grouped = *slice.grouped;
-    const ListItems& records = *grouped.records;
-    const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
-    std::unique_ptr<SortKey[]> keys(new SortKey[count]);
-    place_keys(grouped, slice.first, slice.end, keys.get());
-    take_prefixes(
-        keys.get(), count, [](std::size_t t) { return t; }, records, 0);
-    sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
-    order_tied_texts(keys.get(), 0, count, records);
-    slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
-    if (slice.sorted == nullptr && count != 0) {
-        throw std::bad_alloc();
-    }
+// Copies the records of the sorted `keys` to `slice.sorted` in their order,
+// those identical to one before them left out when the slice drops copies: of
+// them, a key is `equal` to the one before it in its group and its folded text.
+void copy_sorted(SortSlice& slice, const SortKey* keys, const bool* equal, std::uint32_t count) {
+    const ListItems& records = *slice.grouped->records;
+    EventRecord* const sorted = slice.sorted.get();
+    CopyDrop drop;
+    std::size_t kept = 0;
+    std::int32_t day_before = 0;
     // The records are read in a scattered order: each is asked into the cache a
     // few records before it is copied.
     constexpr std::size_t address_ahead = 32, lookahead = 16;
@@ -356,18 +466,46 @@ void sort_slice(SortSlice& slice) {
         if (k + lookahead < count) {
             prefetch_record(records[keys[k + lookahead].index]);
         }
-        slice.sorted[k] = records[keys[k].index];
+        const EventRecord& record = records[keys[k].index];
+        if (slice.drop_copies) {
+            // The day is of the group only when several days are sorted.
+            drop.take(record, equal[k] && record.day_offset == day_before, sorted, kept);
+            day_before = record.day_offset;
+        } else {
+            sorted[kept++] = record;
+        }
     }
+    slice.kept = kept;
+}
+
+// Sorts a slice into the report's order. Its keys and sorted records are made
+// by the thread that sorts it: from memory that thread freed before (its read
+// block, the slice's keys), whose pages need no fault, when it is a helper
+// whose memory is its own. Throws std::bad_alloc.
+void sort_slice(SortSlice& slice) {
+    const GroupedKeys& grouped = *slice.grouped;
+    const ListItems& records = *grouped.records;
+    const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
+    std::unique_ptr<SortKey[]> keys(new SortKey[count]);
+    std::unique_ptr<FurtherWords[]> further(new FurtherWords[count]);
+    std::unique_ptr<bool[]> equal(new bool[count]());
+    place_keys(grouped, slice.first, slice.end, keys.get());
+    take_first_words(keys.get(), count, records, further.get());
+    sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
+    order_tied_texts(keys.get(), grouped, slice.first, slice.end, further.get(), equal.get());
+    slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
+    if (slice.sorted == nullptr && count != 0) {
+        throw std::bad_alloc();
+    }
+    copy_sorted(slice, keys.get(), equal.get(), count);
     slice.complete = true;
 }
 
-// Gives the list's records of a sorted slice their sorted order.
+// Gives the list's records from the slice's place on its sorted records.
 void copy_back(SortSlice& slice) {
     const ListItems& records = *slice.grouped->records;
-    const std::uint32_t begin = slice.grouped->starts[slice.first];
-    const std::uint32_t end = slice.grouped->starts[slice.end];
-    for (std::uint32_t k = begin; k < end; ++k) {
-        records.write(k, slice.sorted[k - begin]);
+    for (std::size_t k = 0; k < slice.kept; ++k) {
+        records.write(slice.to + k, slice.sorted[k]);
     }
 }
 
@@ -383,11 +521,14 @@ void sort_slice_or_leave_it(SortSlice& slice) {
 
 // Sorts the records in place, the groups cut into slices of about as many keys,
 // each sorted by the first thread free to: a helper or the calling thread,
-// which also sorts any a helper could not; by day first when `by_day`. Throws
-// std::bad_alloc, leaving the records as they were.
-void sort_records(const ListItems& records, bool by_day, const ReportSharing& sharing) {
+// which also sorts any a helper could not; by day first when `by_day`. When
+// `drop_copies`, the records identical to one before them are left out: the
+// sorted records are then the first of the list, and how many is returned.
+// Throws std::bad_alloc, leaving the records as they were.
+std::size_t sort_records(const ListItems& records, bool by_day, bool drop_copies,
+                         const ReportSharing& sharing) {
     const std::size_t count = report_threads(records.size(), sharing);
-    GroupedKeys grouped = grouped_keys(records, by_day, count > 1);
+    GroupedKeys grouped = grouped_keys(records, by_day, count);
     SortSlice slices[most_report_threads];
     std::size_t used = 0; // [1, count]
     const std::size_t groups = grouped.starts.size() - 1;
@@ -396,6 +537,7 @@ void sort_records(const ListItems& records, bool by_day, const ReportSharing& sh
         slice.grouped = &grouped;
         slice.first = g;
         slice.end = groups;
+        slice.drop_copies = drop_copies;
         if (used + 1 < count) {
             // Up to the first group that begins past the slice's share of keys.
             const std::uint32_t share =
@@ -409,14 +551,43 @@ void sort_records(const ListItems& records, bool by_day, const ReportSharing& sh
         g = slice.end;
     }
     share_parts<SortSlice, sort_slice_or_leave_it, sort_slice>(slices, used);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < used; ++i) {
         if (!slices[i].complete) {
             sort_slice(slices[i]);
         }
+        slices[i].to = kept;
+        kept += slices[i].kept;
     }
     // Once no slice reads them, the list's records take their sorted order, a
     // slice's on the first thread free to copy it.
     share_parts<SortSlice, copy_back>(slices, used);
+    return kept;
+}
+
+// Sorts `ListEvents`, leaving out the records identical to one before them
+// when `drop_copies`: library_sort and library_sort_once.
+int sort_list(const ReportDays& days, const ReportSharing& sharing, bool drop_copies) {
+    void* const* index = nullptr;
+    std::size_t count = 0;
+    if (LLSitemsIndex(ListEvents, index, count) != 0) {
+        report_no_memory_for_sort();
+        return 0;
+    }
+    if (count == 0) {
+        std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
+        return 0;
+    }
+    std::size_t kept = count;
+    try {
+        kept = sort_records(ListItems(index, count), days.several(), drop_copies, sharing);
+    } catch (const std::bad_alloc&) {
+        report_no_memory_for_sort();
+        return 0;
+    }
+    LLSitemsKeepFirst(ListEvents, kept);
+    events -= static_cast<std::int32_t>(count - kept);
+    return 1;
 }
 
 } // namespace
@@ -433,24 +604,9 @@ int events_compare(const void* a, const void* b) {
 // record of the sorted list that does not sort before it: records equal in year
 // and text thus come out in the reverse of their list order.
 int library_sort(const ReportDays& days, const ReportSharing& sharing) {
-    void* const* index = nullptr;
-    std::size_t count = 0;
-    if (LLSitemsIndex(ListEvents, index, count) != 0) {
-        report_no_memory_for_sort();
-        return 0;
-    }
-    if (count == 0) {
-        std::fputs("warning: unable to initilize linked list for sorting\n", stderr);
-        return 0;
-    }
-    bool done = true;
-    try {
-        sort_records(ListItems(index, count), days.several(), sharing);
-    } catch (const std::bad_alloc&) {
-        done = false;
-    }
-    if (!done) {
-        report_no_memory_for_sort();
-    }
-    return done ? 1 : 0;
+    return sort_list(days, sharing, false);
+}
+
+int library_sort_once(const ReportDays& days, const ReportSharing& sharing) {
+    return sort_list(days, sharing, true);
 }

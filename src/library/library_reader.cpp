@@ -75,11 +75,36 @@ LibraryReader::LibraryReader(const WantedDays& days, EventSink& sink, ReadCall r
         read_call_ = [](int file, char* buffer, std::size_t size) {
             return ::read(file, buffer, size);
         };
+        map_call_ = system_map;
     }
 }
 
 void LibraryReader::take_pass() {
     error_ = take_counted_lines(days_, kinds_, pass_, sink_);
+}
+
+bool LibraryReader::maps(std::size_t size) const {
+    if (!own_read_call_ || size < smallest_mapped_) {
+        return false;
+    }
+    // Under a limit of address space a mapping takes room that a read of the
+    // file in blocks leaves to its events: a file is mapped only when the room
+    // left holds it and, as for a shared scan, four times its found lines.
+    constexpr std::size_t room_for_events = 4;
+    const std::size_t left = address_space_left();
+    return left == SIZE_MAX || (size < left && found_lines_bytes(size, days_.size()) <=
+                                                   (left - size) / room_for_events);
+}
+
+void LibraryReader::read_mapped_file(int file, const MappedFile& mapped, std::size_t count) {
+    const CutFileCatch catching;
+    if (count > 1) {
+        error_ = read_shared(days_, kinds_, {file, mapped.size(), &mapped}, count, sink_, pass_);
+        return;
+    }
+    pass_.start_in_memory(mapped.bytes(), mapped.size(), false);
+    auto take = [this] { take_pass(); };
+    read_through_cuts(mapped, file, take);
 }
 
 std::size_t LibraryReader::stretch_count(std::size_t size) const {
@@ -116,17 +141,22 @@ ReadOutcome LibraryReader::read(const char* path) {
         return ReadOutcome::failed;
     }
     const auto size = static_cast<std::size_t>(status.st_size);
-    if (!pass_.reserve(size)) {
+    // An address book is read whole and its dates taken as the lines they make.
+    const bool contacts = is_contacts_name(path);
+    MappedFile mapped;
+    const bool in_memory = !contacts && maps(size) && mapped.map(file, size, map_call_);
+    if (!in_memory && !pass_.reserve(size)) {
         close(file);
         note_loss(Loss::unread_file);
         return ReadOutcome::failed;
     }
     error_ = 0;
     kinds_ = kinds_kept();
-    // An address book is read whole and its dates taken as the lines they make.
-    const bool contacts = is_contacts_name(path);
-    if (const std::size_t count = contacts ? 1 : stretch_count(size); count > 1) {
-        error_ = read_shared(days_, kinds_, file, size, count, sink_, pass_);
+    const std::size_t count = contacts ? 1 : stretch_count(size);
+    if (in_memory) {
+        read_mapped_file(file, mapped, count);
+    } else if (count > 1) {
+        error_ = read_shared(days_, kinds_, {file, size, nullptr}, count, sink_, pass_);
     } else {
         CalledFile source(read_call_, file);
         ContactsSource contacts_source(source);

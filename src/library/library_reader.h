@@ -21,6 +21,7 @@
 #include "library/event_sink.h"
 #include "library/library.h"
 #include "library/line_pass.h"
+#include "library/mapped_file.h"
 #include "library/shared_scan.h"
 #include "library/wanted_days.h"
 
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <sys/types.h>
+#include <utility>
 
 enum class ReadOutcome {
     read,    // read to its end
@@ -55,11 +57,22 @@ class LibraryReader {
     // How large files are shared among threads; the reader's own read call, not
     // one put in, is needed for it.
     void share_scans(const ScanSharing& sharing) { sharing_ = sharing; }
+    // From which size on a file is mapped (library/mapped_file.h) rather than
+    // read, and how; the reader's own read call, not one put in, is needed for
+    // it, and an address book is always read.
+    void map_files(std::size_t smallest, MapCall call) {
+        smallest_mapped_ = smallest;
+        map_call_ = std::move(call);
+    }
 
   private:
     // Takes the lines that may count from the pass started on `pass_`; sets
     // error_.
     void take_pass();
+    // Whether a file of `size` bytes is to be mapped.
+    bool maps(std::size_t size) const;
+    // Reads the file mapped as `mapped` in `count` stretches (or one pass).
+    void read_mapped_file(int file, const MappedFile& mapped, std::size_t count);
     // How many threads are to share a file of `size` bytes: 0 or 1 when one pass
     // reads it.
     std::size_t stretch_count(std::size_t size) const;
@@ -69,6 +82,8 @@ class LibraryReader {
     ReadCall read_call_;
     bool own_read_call_;
     ScanSharing sharing_ = default_sharing;
+    std::size_t smallest_mapped_ = smallest_mapped_file;
+    MapCall map_call_;
     // One block for every file, sized to the largest file read so far.
     LinePass pass_;
     int error_ = 0;      // errno of the read that failed in the file being read

@@ -35,12 +35,36 @@ bool LinePass::reserve(std::size_t file_size) {
 
 void LinePass::start(ByteSource& source, bool within_line, std::uint64_t limit) {
     source_ = &source;
+    memory_end_ = nullptr;
+    origin_ = block_;
     limit_ = limit;
     block_offset_ = 0;
     begin_ = filled_ = block_;
     skipping_ = within_line;
     at_end_ = false;
     error_ = 0;
+}
+
+void LinePass::start_in_memory(const char* bytes, std::size_t size, bool within_line,
+                               std::uint64_t limit) {
+    // Handed out as char* beside the block's lines, never written: `writable`
+    // copies what is to be.
+    char* const first = const_cast<char*>(bytes);
+    source_ = nullptr;
+    memory_end_ = first + size;
+    origin_ = first;
+    limit_ = limit;
+    block_offset_ = 0;
+    begin_ = filled_ = first;
+    skipping_ = within_line;
+    at_end_ = size == 0;
+    error_ = 0;
+}
+
+char* LinePass::copy_of(const char* line, std::size_t& length) {
+    length = std::min({length, sizeof line_copy_, static_cast<std::size_t>(memory_end_ - line)});
+    std::memcpy(line_copy_, line, length);
+    return line_copy_;
 }
 
 bool LinePass::next_lines(Run& run) {
@@ -61,11 +85,14 @@ bool LinePass::next_lines(Run& run) {
             char* end = last + 1;
             if (offset_of(end) > limit_) {
                 // The last line that begins before the limit ends at the first
-                // line feed from the byte before the limit on.
+                // line feed from the byte before the limit on. Bytes in memory
+                // may be a file that changes as it is read: without a line feed
+                // found again, the run ends where it did.
                 char* const from = begin_ + (limit_ - 1 - offset_of(begin_));
-                end = static_cast<char*>(
-                          std::memchr(from, '\n', static_cast<std::size_t>(end - from))) +
-                      1;
+                if (char* const line_feed = static_cast<char*>(
+                        std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
+                    end = line_feed + 1;
+                }
             }
             run = {begin_, end, true};
             begin_ = end;
@@ -94,8 +121,23 @@ bool LinePass::next_lines(Run& run) {
 }
 
 // [begin_, filled_) is the start of a line: moves it to the front of the block
-// and reads on after it.
+// and reads on after it. In memory, the next bytes are handed out where they
+// lie, up to a block's size from begin_, so that the search of a run for its
+// last line feed looks no further.
 bool LinePass::read_more() {
+    if (memory_end_ != nullptr) {
+        char* const filled =
+            begin_ + std::min(read_block_size, static_cast<std::size_t>(memory_end_ - begin_));
+        // The last byte that the search of these bytes may read, read first: a
+        // mapped file cut meanwhile then faults here, where the pass has handed
+        // out nothing of them and can go on as it was once the cut is mended,
+        // not within the search, past lines it has not taken yet. A file is cut
+        // from its end, so that the bytes before that one are there if it is.
+        static_cast<void>(*static_cast<volatile const char*>(filled + block_margin - 1));
+        filled_ = filled;
+        at_end_ = filled_ == memory_end_;
+        return true;
+    }
     const auto kept = static_cast<std::size_t>(filled_ - begin_);
     block_offset_ = offset_of(begin_);
     std::memmove(block_, begin_, kept);

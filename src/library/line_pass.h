@@ -75,12 +75,26 @@ class LinePass {
     // before `limit` bytes of the source, the last of them to its end, and reads
     // no further than it needs for them.
     void start(ByteSource& source, bool within_line, std::uint64_t limit = no_limit);
+    // Starts a pass, as `start` does, through the `size` bytes at `bytes`, which
+    // may be read for `block_margin` bytes past them and must outlive it (a
+    // mapped file), with no block: its runs lie in those bytes, handed out
+    // `read_block_size` bytes at a time or less, and must not be written but
+    // through `writable`.
+    void start_in_memory(const char* bytes, std::size_t size, bool within_line,
+                         std::uint64_t limit = no_limit);
+    // A line of `length` bytes at `line`, in a run of this pass, where
+    // count_found_line (library/line_rules.h) may write into it: the line itself
+    // in the pass's block; else a copy of the bytes of it that count (its first
+    // piece, and the byte after it), `length` cut to them.
+    char* writable(char* line, std::size_t& length) {
+        return memory_end_ == nullptr ? line : copy_of(line, length);
+    }
     // The next run of lines: false at the end of the bytes or at the limit, or
     // after a read error (error() then holds errno).
     bool next_lines(Run& run);
     // How many bytes of the source come before `position` in the block.
     std::uint64_t offset_of(const char* position) const {
-        return block_offset_ + static_cast<std::uint64_t>(position - block_);
+        return block_offset_ + static_cast<std::uint64_t>(position - origin_);
     }
     // How many bytes have been read from the source.
     std::uint64_t read_so_far() const { return offset_of(filled_); }
@@ -89,6 +103,7 @@ class LinePass {
   private:
     // Reads on after the unfinished line at begin_; false at the end or on error.
     bool read_more();
+    char* copy_of(const char* line, std::size_t& length);
 
     // Sized to the largest file read so far, up to `read_block_size`, with
     // `block_margin` after it.
@@ -96,6 +111,10 @@ class LinePass {
     std::size_t block_capacity_ = 0;
 
     ByteSource* source_ = nullptr;
+    // The end of the bytes of a pass in memory; null for a pass through a source.
+    char* memory_end_ = nullptr;
+    // Where the bytes handed out lie: the block, or those of a pass in memory.
+    char* origin_ = nullptr;
     std::uint64_t limit_ = no_limit;
     std::uint64_t block_offset_ = 0; // the bytes of the source before block_
     char* begin_ = nullptr;          // where the lines not yet handed out begin
@@ -103,4 +122,6 @@ class LinePass {
     bool skipping_ = false;          // within the rest of an over-long line
     bool at_end_ = false;            // the source has been read to its end
     int error_ = 0;
+    // The copy `writable` makes: a piece and the byte after it.
+    char line_copy_[piece_size + 1];
 };

@@ -262,7 +262,8 @@ inline int take_counted_lines(const WantedDays& days, KindsKept kinds, LinePass&
                               EventSink& sink) {
     take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
         CountedLine counted;
-        if (count_found_line(days, kinds, line, length, line_feed, counted)) {
+        char* const own = pass.writable(line, length);
+        if (count_found_line(days, kinds, own, length, line_feed, counted)) {
             sink.take(counted.event, counted.matches, counted.count);
         }
         return true;

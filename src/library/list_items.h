@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstring>
 
-// What a shared sort or report keeps of an event at once, at most: its key and
-// its copy (24 and 32 bytes), or the line it is formatted to (64 bytes or so),
-// which the helpers make ahead of the thread that writes them.
-inline constexpr std::size_t shared_event_bytes = 64;
+// What a shared sort or report keeps of an event at once, at most: its group,
+// its key and a spare one, the further words of its text, whether it equals
+// the one before it and its copy (4, 16, 16, 16, 1 and 24 bytes), or the line
+// it is formatted to (64 bytes or so), which the helpers make ahead of the
+// thread that writes them.
+inline constexpr std::size_t shared_event_bytes = 80;
 
 // The threads that share a sort or a report of `count` events: one for a short
 // list, and one under a limit of address space that leaves too little room for

@@ -486,3 +486,31 @@ std::int32_t LLSitemsIndex(std::int32_t List, void* const*& index, std::size_t& 
     count = record.IndexCount;
     return 0;
 }
+
+void LLSitemsKeepFirst(std::int32_t List, std::size_t count) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    if (count >= record.Items) {
+        return;
+    }
+    // The new last node: found through the index, else walked back to.
+    ListNode* last = record.Tail;
+    if (record.Index != nullptr) {
+        last = count == 0 ? record.Head : static_cast<ListNode*>(record.Index[count - 1]) - 1;
+    } else {
+        for (std::size_t i = count; i < record.Items; ++i) {
+            last = last->Prev;
+        }
+    }
+    for (ListNode* node = last->Next; node != nullptr;) {
+        ListNode* const next = node->Next;
+        keep_node(record, node);
+        node = next;
+    }
+    last->Next = nullptr;
+    record.Tail = last;
+    record.Items = count;
+    record.IndexCount = std::min(record.IndexCount, count);
+    // The new last item is current, as after deleting the last item.
+    record.Current = last == record.Head ? record.Head : last->Prev;
+}

@@ -197,6 +197,12 @@ std::int32_t LLSnodeDataFrom(std::int32_t List, const void* Source);
 // item's ItemSize bytes, which may be read and written through it as long as the index lasts: so a
 // sort can reorder the items without a node being allocated or freed.
 std::int32_t LLSitemsIndex(std::int32_t List, void* const*& index, std::size_t& count);
+// Removes the items after the first `count` (none when the list holds no
+// more), leaving the list and its current node as LLSnodeDelete of the last
+// item, once for each, would, but keeping the index the list has (its first
+// `count` addresses): so a sort that drops items at the end needs no new
+// index. Allocates nothing, so that it cannot fail.
+void LLSitemsKeepFirst(std::int32_t List, std::size_t count);
 
 // Test seam. Before each allocation, and before each node it places, the store
 // asks the gate, when one is set; a gate returning false makes that allocation or

@@ -46,6 +46,8 @@ class FoundLines {
             grow(bytes);
         }
     }
+    // Once the room proves short, it grows to at least `bytes` at once.
+    void grow_at_least_to(std::size_t bytes) { least_growth_ = bytes; }
 
     // False, keeping nothing of the line, when memory runs out.
     bool add(const CountedLine& counted) {
@@ -118,7 +120,8 @@ class FoundLines {
     static constexpr std::size_t first_capacity = 4096;
 
     bool grow(std::size_t bytes) {
-        const std::size_t wanted = std::max({first_capacity, 2 * capacity_, used_ + bytes});
+        const std::size_t wanted =
+            std::max({first_capacity, 2 * capacity_, used_ + bytes, least_growth_});
         char* const grown = static_cast<char*>(std::realloc(bytes_, wanted));
         if (grown == nullptr) {
             return false;
@@ -132,6 +135,7 @@ class FoundLines {
     char* bytes_ = nullptr;
     std::size_t used_ = text_store_adoption_header;
     std::size_t capacity_ = 0;
+    std::size_t least_growth_ = 0;
 };
 
 // A stretch of a file: the lines that begin in [begin, end) of it, the last
@@ -170,25 +174,64 @@ struct Stretch {
 constexpr std::size_t stretches_per_thread = 8;
 constexpr std::size_t most_stretches = most_scan_threads * stretches_per_thread;
 
+// A pass of `pass` through `stretch` of `file`: through its mapping, else read
+// from the file.
+class StretchPass {
+  public:
+    StretchPass(const ScannedFile& file, const Stretch& stretch, LinePass& pass)
+        : file_(file), source_(file.file, stretch.pass_start()) {
+        if (file.mapping != nullptr) {
+            const std::uint64_t start = stretch.pass_start();
+            pass.start_in_memory(file.mapping->bytes() + start, file.size - start,
+                                 stretch.within_line(), stretch.pass_limit());
+        } else {
+            pass.start(source_, stretch.within_line(), stretch.pass_limit());
+        }
+    }
+
+    // Calls take(), which takes the pass's lines: false when it faulted on a
+    // page past the end of the mapped file, cut meanwhile (read_mapped).
+    template <class Take> bool take(Take& take) {
+        if (file_.mapping == nullptr) {
+            take();
+            return true;
+        }
+        return read_mapped(*file_.mapping, take);
+    }
+
+  private:
+    const ScannedFile& file_;
+    FileFrom source_;
+};
+
 // Finds and reads the lines of `stretch` of `file` that count, with `pass`,
-// which has a block. It touches nothing but the stretch and the pass and reads
-// nothing but its arguments and the file.
-void find_lines(const WantedDays& days, KindsKept kinds, int file, Stretch& stretch,
+// which has a block unless the file is mapped. It touches nothing but the
+// stretch and the pass and reads nothing but its arguments and the file. A
+// stretch of a mapped file that was cut is left incomplete, for the reader's
+// thread, which alone mends the cut.
+void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file, Stretch& stretch,
                 LinePass& pass) {
-    FileFrom source(file, stretch.pass_start());
-    pass.start(source, stretch.within_line(), stretch.pass_limit());
+    StretchPass stretch_pass(file, stretch, pass);
     // Room that seldom has to grow, which costs a copy and fresh pages each time;
     // the pages never written cost nothing. Without memory for it the room grows
     // as lines come.
     stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
+    // Most lines of a file may count (a million events of one day): the room
+    // then grows at once to what most such lines take, twice the stretch,
+    // rather than by doubling, each time a copy made under the lock of the
+    // memory arena that the threads share.
+    stretch.found.grow_at_least_to(2 * stretch.bytes);
     bool kept = true;
-    CountedLine counted;
-    take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
-        kept = !count_found_line(days, kinds, line, length, line_feed, counted) ||
-               stretch.found.add(counted);
-        return kept;
-    });
-    stretch.complete = kept;
+    auto take = [&] {
+        CountedLine counted;
+        take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
+            char* const own = pass.writable(line, length);
+            kept = !count_found_line(days, kinds, own, length, line_feed, counted) ||
+                   stretch.found.add(counted);
+            return kept;
+        });
+    };
+    stretch.complete = stretch_pass.take(take) && kept;
     stretch.error = pass.error();
 }
 
@@ -198,7 +241,7 @@ static_assert(most_scan_threads - 1 <= most_helper_threads, "a scan has a helper
 struct ScanJob {
     const WantedDays& days;
     KindsKept kinds;
-    int file;
+    const ScannedFile& file;
     Stretch* stretches;
     PartClaims& claims;
 };
@@ -208,7 +251,7 @@ struct ScanJob {
 void scan_claimed(void* argument) {
     const ScanJob& job = *static_cast<const ScanJob*>(argument);
     LinePass pass;
-    const bool reserved = pass.reserve(read_block_size);
+    const bool reserved = job.file.mapping != nullptr || pass.reserve(read_block_size);
     for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
         if (reserved) {
             find_lines(job.days, job.kinds, job.file, job.stretches[i], pass);
@@ -227,8 +270,9 @@ std::size_t found_lines_bytes(std::size_t size, std::size_t days) {
     return size / days_a_year * days * 2;
 }
 
-int read_shared(const WantedDays& days, KindsKept kinds, int file, std::size_t size,
+int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file,
                 std::size_t threads, EventSink& sink, LinePass& pass) {
+    const std::size_t size = file.size;
     int error = 0;
     // No stretch is empty: a smaller file has fewer threads.
     const std::size_t count = std::min(threads * stretches_per_thread, size);
@@ -244,29 +288,41 @@ int read_shared(const WantedDays& days, KindsKept kinds, int file, std::size_t s
     ScanJob job{days, kinds, file, stretches, claims};
     HelperJobs helpers;
     helpers.run_on(threads - 1, scan_claimed, &job);
+    // Once a cut of the mapped file is found, the reader's thread reads the
+    // rest of it alone: what the others found later in it may lie past its end.
+    bool cut = false;
     for (std::size_t i = 0; i < count && error == 0; ++i) {
-        // Until another thread claims stretch i, the reader's thread scans the
-        // stretches it claims for later, or takes stretch i itself.
-        const bool own = claims.claim_until(i, [&](std::size_t later) {
-            find_lines(days, kinds, file, stretches[later], pass);
-            stretches[later].mark_scanned();
-        });
         Stretch& stretch = stretches[i];
-        if (!own) {
-            stretch.wait_scanned();
-            if (stretch.complete) {
-                stretch.found.hand_on(sink);
-                stretch.found.give_to_text_store();
-                error = stretch.error;
-                continue;
+        if (!cut) {
+            // Until another thread claims stretch i, the reader's thread scans
+            // the stretches it claims for later, or takes stretch i itself.
+            const bool own = claims.claim_until(i, [&](std::size_t later) {
+                find_lines(days, kinds, file, stretches[later], pass);
+                stretches[later].mark_scanned();
+            });
+            if (!own) {
+                stretch.wait_scanned();
+                if (stretch.complete) {
+                    stretch.found.hand_on(sink);
+                    stretch.found.give_to_text_store();
+                    error = stretch.error;
+                    continue;
+                }
             }
         }
         // The reader reads the stretch itself, with its own block: one it
-        // claimed, and one whose lines found did not fit in memory (read again,
-        // so that no line is lost).
-        FileFrom source(file, stretch.pass_start());
-        pass.start(source, stretch.within_line(), stretch.pass_limit());
-        error = take_counted_lines(days, kinds, pass, sink);
+        // claimed, one whose lines found did not fit in memory (read again, so
+        // that no line is lost), and one of a cut file.
+        StretchPass stretch_pass(file, stretch, pass);
+        auto take = [&] { error = take_counted_lines(days, kinds, pass, sink); };
+        if (!stretch_pass.take(take)) {
+            // Mended while no other thread reads the mapping, whose pages then
+            // change under it.
+            cut = true;
+            claims.close();
+            helpers.wait();
+            read_through_cuts(*file.mapping, file.file, take);
+        }
     }
     claims.close();
     helpers.wait();

@@ -34,6 +34,25 @@ std::int32_t order_of(std::int32_t first_year, const std::string& first, std::in
                        {second_year, event_birthday, second_text.data()});
 }
 
+// Every byte value at every place of a word, behind texts of every length up
+// to three words: a word read at once is the word read byte by byte.
+TEST(EventOrder, AWordReadAtOnceIsTheWordReadByteByByte) {
+    for (int value = 1; value < 256; ++value) {
+        for (std::size_t length = 1; length <= 3 * text_word_bytes; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string text(length, "aZ@[`{"[(length + at) % 6]);
+                text[at] = static_cast<char>(value);
+                for (std::size_t depth = 0; depth <= length; depth += text_word_bytes) {
+                    ASSERT_EQ(text_word_within(text.c_str(), length, depth),
+                              text_word(text.c_str(), depth))
+                        << "byte " << value << " at " << at << " of " << length << ", depth "
+                        << depth;
+                }
+            }
+        }
+    }
+}
+
 TEST(EventOrder, YearsDecideByTheirDifference) {
     EXPECT_EQ(order_of(1900, "Bob", 1950, "Ada"), -50);
     EXPECT_EQ(order_of(9999, "", -999, "z"), 10998);

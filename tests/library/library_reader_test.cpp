@@ -4,6 +4,7 @@
 #include "library/library_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -400,9 +403,26 @@ class LibraryReaderFaults : public EventLibraryTest {
 
     // Reads `path` for the selected day through `call`.
     Outcome read_through(const std::string& path, ReadCall call) {
+        return read_with(path, std::move(call), [](::LibraryReader&) {});
+    }
+
+    // Reads `path` for the selected day through a mapping made by `call`, the
+    // scan shared by up to `threads` threads however small the file.
+    Outcome read_mapped_through(const std::string& path, MapCall call, std::size_t threads) {
+        return read_with(path, nullptr, [&](::LibraryReader& reader) {
+            reader.map_files(1, std::move(call));
+            reader.share_scans({0, 1, threads});
+        });
+    }
+
+    // Reads `path` for the selected day through `call` (none: the reader's own)
+    // with a reader that `set_up` has set.
+    Outcome read_with(const std::string& path, ReadCall call,
+                      const std::function<void(::LibraryReader&)>& set_up) {
         const WantedDays days = WantedDays::selected_day();
         EventCollector collector;
         ::LibraryReader reader(days, collector, std::move(call));
+        set_up(reader);
         ReadOutcome outcome{};
         const std::string err =
             tevo_test::capture_stderr([&] { outcome = reader.read(path.c_str()); });
@@ -431,6 +451,21 @@ class LibraryReaderFaults : public EventLibraryTest {
 
 ssize_t real_read(int file, char* buffer, std::size_t size) {
     return ::read(file, buffer, size);
+}
+
+const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+
+// A mapping made as `system_map` makes it, after which `change` is done to the
+// file, once it is mapped and before it is read.
+MapCall changing_after_map(std::function<void()> change) {
+    return [change = std::move(change)](void* address, std::size_t length, int protection,
+                                        int flags, int file, off_t offset) {
+        void* const mapped = system_map(address, length, protection, flags, file, offset);
+        if (file >= 0) {
+            change();
+        }
+        return mapped;
+    };
 }
 
 TEST_F(LibraryReaderFaults, ShortAndInterruptedReadsLoseNothing) {
@@ -528,6 +563,84 @@ TEST_F(LibraryReaderFaults, FileChangedWhileReadGivesWhatTheReadsReturned) {
         EXPECT_EQ(got.outcome, ReadOutcome::read);
         EXPECT_EQ(got.err, "");
         EXPECT_EQ(got.events, events_of(c.expected_content));
+    }
+}
+
+// A file cut once it is mapped, before the search reaches the cut: the lines
+// before the cut give their events, nothing after it is made up, and the read
+// ends there as at the file's end, on one thread or several. A cut at a line's
+// start, so that what is left of the file is whole lines.
+TEST_F(LibraryReaderFaults, FileCutWhileMappedEndsAtTheCut) {
+    std::string content;
+    for (int i = 0; content.size() < 5 * page; ++i) {
+        content += (i % 3 == 0 ? "B0115     born " : "S01152000 line ") + std::to_string(i) + "\n";
+    }
+    const std::string path = write_file("events.own", content);
+    for (const std::size_t near :
+         {std::size_t{0}, page - 30, page + 30, 3 * page + 1, content.size() - 20}) {
+        const std::size_t cut = near == 0 ? 0 : content.rfind('\n', near) + 1;
+        const std::vector<Event> expected = events_of(content.substr(0, cut));
+        for (const std::size_t threads : {1, 3}) {
+            SCOPED_TRACE(std::to_string(cut) + " bytes left, " + std::to_string(threads) +
+                         " threads");
+            write_file("events.own", content);
+            const Outcome got = read_mapped_through(
+                path, changing_after_map([&] {
+                    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cut)), 0);
+                }),
+                threads);
+            EXPECT_EQ(got.outcome, ReadOutcome::read);
+            EXPECT_EQ(got.err, "");
+            EXPECT_EQ(got.events, expected);
+        }
+    }
+}
+
+// A file grown once it is mapped is read to the size it had when it was
+// opened: its last line, without a line feed then, is read as it was.
+TEST_F(LibraryReaderFaults, FileGrownWhileMappedIsReadToItsSizeWhenOpened) {
+    const std::vector<Event> whole = events_of(library);
+    for (const std::size_t threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        const std::string path = write_file("events.own", library);
+        const Outcome got = read_mapped_through(path, changing_after_map([&] {
+                                                    std::ofstream(path, std::ios::app)
+                                                        << " grown\nS01152001 appended\n";
+                                                }),
+                                                threads);
+        EXPECT_EQ(got.outcome, ReadOutcome::read);
+        EXPECT_EQ(got.err, "");
+        EXPECT_EQ(got.events, whole);
+    }
+}
+
+// A mapping the system refuses, of the file or of the page of zeros after one
+// whose size is a multiple of the page's, leaves the file to be read.
+TEST_F(LibraryReaderFaults, RefusedMappingFallsBackToReads) {
+    std::string content = library + "\n";
+    content += std::string(2 * page - content.size() % page - 1, '*') + "\n";
+    ASSERT_EQ(content.size() % page, 0u);
+    const std::string path = write_file("events.own", content);
+    const std::vector<Event> whole = events_of(content);
+    ASSERT_EQ(whole.size(), 4u);
+    for (const int refused : {1, 2}) {
+        SCOPED_TRACE(refused);
+        int calls = 0;
+        const Outcome got = read_mapped_through(
+            path,
+            [&](void* address, std::size_t length, int protection, int flags, int file,
+                off_t offset) {
+                if (++calls == refused) {
+                    errno = refused == 1 ? ENODEV : ENOMEM;
+                    return MAP_FAILED;
+                }
+                return system_map(address, length, protection, flags, file, offset);
+            },
+            2);
+        EXPECT_EQ(calls, refused);
+        EXPECT_EQ(got.outcome, ReadOutcome::read);
+        EXPECT_EQ(got.err, "");
+        EXPECT_EQ(got.events, whole);
     }
 }
 

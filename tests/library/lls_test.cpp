@@ -538,6 +538,52 @@ TEST_F(ListStore, ItemIndexReadsAndWritesTheItemsInPlaceUntilTheNodesChange) {
     }
 }
 
+// Keeping the first items leaves the list as deleting the last ones one by one
+// does, its current node included, with and without an index, which it keeps;
+// the nodes it frees are used again.
+TEST_F(ListStore, KeepingTheFirstItemsIsDeletingTheLastOnes) {
+    const std::vector<Item> items = {5, 6, 7, 8, 9};
+    for (bool indexed : {false, true}) {
+        for (std::size_t current = 0; current < items.size(); ++current) {
+            for (std::size_t kept = 0; kept <= items.size() + 1; ++kept) {
+                SCOPED_TRACE(::testing::Message() << "indexed " << indexed << ", current "
+                                                  << current << ", kept " << kept);
+                const std::int32_t list = list_of(items, current);
+                const std::int32_t deleted = list_of(items, current);
+                void* const* index = nullptr;
+                std::size_t count = 0;
+                if (indexed) {
+                    ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
+                }
+                {
+                    const AllocationBudget budget(0);
+                    LLSitemsKeepFirst(list, kept);
+                }
+                for (std::size_t i = kept; i < items.size(); ++i) {
+                    LLSnodePtr2Last(deleted);
+                    LLSnodeDelete(deleted);
+                }
+                if (indexed) {
+                    const AllocationBudget budget(0);
+                    void* const* again = nullptr;
+                    ASSERT_EQ(LLSitemsIndex(list, again, count), 0);
+                    EXPECT_EQ(count, std::min(kept, items.size()));
+                    for (std::size_t i = 0; i < count; ++i) {
+                        Item item = 0;
+                        std::memcpy(&item, again[i], sizeof item);
+                        EXPECT_EQ(item, items[i]);
+                    }
+                }
+                EXPECT_EQ(read_list(list), read_list(deleted));
+                const Item added = 42;
+                ASSERT_EQ(LLSnodeAppendFrom(list, &added), 0);
+                ASSERT_EQ(LLSnodeAppendFrom(deleted, &added), 0);
+                EXPECT_EQ(read_list(list), read_list(deleted));
+            }
+        }
+    }
+}
+
 // Nodes come from blocks of each list and deleted nodes are used again: appends
 // and deletions in random order on two lists at once, of a small and of the
 // largest item, against a model of each, across many blocks.

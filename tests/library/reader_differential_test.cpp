@@ -1,9 +1,13 @@
 // The block reader against a plain line-by-line reader of the same format, on
 // generated and hostile libraries: both must collect the same events. And the
 // reader that shares a file's scan among threads against the one that reads it
-// in one pass: both must hand their sink the same lines in the same order.
+// in one pass, and the reader of a mapped file against the one that reads it:
+// all must hand their sink the same lines in the same order.
 #include "library/event_library_fixture.h"
 #include "library/library_reader.h"
+#include "library/line_pass.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -157,20 +161,26 @@ class HandedLines : public EventSink {
 
 // What a reader hands on of the file `path` for `days` when up to `threads`
 // threads share its scan, however small it is (1: one pass).
-std::vector<Handed> handed_by(const std::string& path, std::size_t threads,
-                              const WantedDays& days) {
+// Mapped (library/mapped_file.h) when `mapped`, however small, else read.
+std::vector<Handed> handed_by(const std::string& path, std::size_t threads, const WantedDays& days,
+                              bool mapped = false) {
     HandedLines sink;
     ::LibraryReader reader(days, sink);
     reader.share_scans({0, 1, threads});
+    reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
     EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
     return sink.calls;
 }
 
-// The lines handed on when `threads` threads share the scan of `path` are those
-// of one pass.
+// The lines handed on when `threads` threads share the scan of `path`, and when
+// it is mapped, on one thread or `threads`, are those of one pass of reads.
 void expect_shared_scan_agrees(const std::string& path, std::size_t threads,
                                const WantedDays& days = WantedDays::selected_day()) {
-    EXPECT_EQ(handed_by(path, threads, days), handed_by(path, 1, days)) << threads << " threads";
+    const std::vector<Handed> one_pass = handed_by(path, 1, days);
+    EXPECT_EQ(handed_by(path, threads, days), one_pass) << threads << " threads";
+    EXPECT_EQ(handed_by(path, 1, days, true), one_pass) << "mapped";
+    EXPECT_EQ(handed_by(path, threads, days, true), one_pass)
+        << "mapped, " << threads << " threads";
 }
 
 // Days around two ends of February: a line dated 29 February counts on the leap
@@ -272,6 +282,36 @@ TEST_F(ReaderDifferential, HostileLibraries) {
     for (const std::string& content : cases) {
         SCOPED_TRACE(content.substr(0, 40));
         expect_same_events(content);
+    }
+}
+
+// Files mapped whole, their ends around a page's end and a block's: the margin
+// after them within their last page or a page of its own, the last line with
+// its line feed or without, the last line over-long.
+TEST_F(ReaderDifferential, MappedFilesEndingAroundPagesAndBlocks) {
+    set_date(2024, 1, 15);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    LibraryGenerator generator(7);
+    std::string lines;
+    while (lines.size() < 3 * read_block_size) {
+        lines += generator.library({2024, 1, 15}, 100);
+    }
+    const std::string long_line = "S0115     " + std::string(piece_size + 200, 'z');
+    for (const std::size_t end :
+         {std::size_t{1}, std::size_t{13}, page - 1, page, page + 1, 2 * page - 64, 3 * page,
+          read_block_size - 1, read_block_size, read_block_size + 1, 2 * read_block_size + page}) {
+        for (const char* last : {"", "\n", "over-long"}) {
+            SCOPED_TRACE(std::to_string(end) + " bytes, the last line " + last);
+            std::string content = lines.substr(0, end);
+            if (last == std::string("over-long")) {
+                content.resize(end > long_line.size() ? end - long_line.size() : 0);
+                content += long_line;
+            } else if (*last != '\0') {
+                content.back() = '\n';
+            }
+            ASSERT_EQ(content.size(), std::max(end, *last == 'o' ? long_line.size() : end));
+            expect_shared_scan_agrees(write_file("sized.own", content), 3);
+        }
     }
 }
 

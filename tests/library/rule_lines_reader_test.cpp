@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -68,19 +69,23 @@ WantedDays june_days() {
 
 class RuleLinesReader : public EventLibraryTest {};
 
+// And a mapped file (library/mapped_file.h), read in one pass or shared.
 TEST_F(RuleLinesReader, SharedScansHandOnWhatOnePassDoes) {
     const std::string path = write_file("rules.own", library_text());
     const WantedDays days = june_days();
-    const auto handed = [&](std::size_t threads) {
+    const auto handed = [&](std::size_t threads, bool mapped = false) {
         Calls sink;
         LibraryReader reader(days, sink);
         reader.share_scans({0, 1, threads});
+        reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
         EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
         return sink.calls;
     };
     const std::vector<Call> one_pass = handed(1);
     EXPECT_EQ(handed(4), one_pass);
     EXPECT_EQ(handed(8), one_pass);
+    EXPECT_EQ(handed(1, true), one_pass);
+    EXPECT_EQ(handed(4, true), one_pass);
     // Each rule's days are those the rule gives, with its years.
     DayDates dates;
     const std::int32_t first = static_cast<std::int32_t>(sdn_from_civil(2003, 6, 13));
