@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -29,40 +30,56 @@ std::size_t next_room(std::size_t latest, std::size_t size, const BlockChain::Gr
     return std::min(std::max(grown, size), growth.largest) / growth.unit * growth.unit;
 }
 
-// Whether a block of `room` bytes goes on huge pages: one that fills most of
-// one or more (its room is a multiple of its unit, not of a page). Aligning it to them costs
-// up to a huge page of address space that is never touched: under a limit of
-// address space (RLIMIT_AS, which decides whether the helper threads get room)
-// that would count against the events, so there the block is made as any other.
-bool on_huge_pages(std::size_t room) {
+// Whether `bytes` go on huge pages: `least` or more (a chain's block fills
+// most of one, a large block a good part), and no limit of address space.
+// Aligning them costs up to a huge page of address space that is never
+// touched: under a limit (RLIMIT_AS, which decides whether the helper threads
+// get room) that would count against the events, so there they are placed as
+// malloc places them.
+bool on_huge_pages(std::size_t bytes, std::size_t least) {
     rlimit limit{};
-    return room >= huge_page / 2 && getrlimit(RLIMIT_AS, &limit) == 0 &&
-           limit.rlim_cur == RLIM_INFINITY;
+    return bytes >= least && getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
 }
 
-unsigned char* align_to_huge_page(unsigned char* bytes) {
-    const auto address = reinterpret_cast<std::uintptr_t>(bytes);
-    return bytes + ((huge_page - address % huge_page) % huge_page);
+// The huge pages that `room` bytes lie on.
+std::size_t spanned(std::size_t room) {
+    return (room + huge_page - 1) / huge_page * huge_page;
 }
+
+// What to ask of malloc for `room` bytes after a header of `header` bytes, on
+// huge pages when `huge`: they then lie wholly inside the allocation.
+std::size_t allocation_bytes(std::size_t header, std::size_t room, bool huge) {
+    return header + (huge ? huge_page + spanned(room) : room);
+}
+
+// Where the room begins in an allocation asked for so: right after the header,
+// or at the first huge page after it, which is then marked for huge pages.
+unsigned char* room_start(void* allocation, std::size_t header, std::size_t room, bool huge) {
+    auto* start = static_cast<unsigned char*>(allocation) + header;
+    if (huge) {
+        const auto address = reinterpret_cast<std::uintptr_t>(start);
+        start += (huge_page - address % huge_page) % huge_page;
+        // Only advice: without huge pages to spare the kernel uses small ones.
+        madvise(start, spanned(room), MADV_HUGEPAGE);
+    }
+    return start;
+}
+
+// A large block's header: where its allocation begins.
+struct alignas(std::max_align_t) LargeBlockHeader {
+    void* allocation;
+};
 
 } // namespace
 
 bool BlockChain::add_block(std::size_t size, const Growth& growth) {
     const std::size_t room = next_room(latest_ == nullptr ? 0 : latest_->bytes, size, growth);
-    const bool huge = on_huge_pages(room);
-    // The huge pages the room lies on, wholly inside the allocation.
-    const std::size_t spanned = (room + huge_page - 1) / huge_page * huge_page;
-    const std::size_t bytes = sizeof(Block) + (huge ? huge_page + spanned : room);
-    auto* block = static_cast<Block*>(std::malloc(bytes));
+    const bool huge = on_huge_pages(room, huge_page / 2);
+    auto* block = static_cast<Block*>(std::malloc(allocation_bytes(sizeof(Block), room, huge)));
     if (block == nullptr) {
         return false;
     }
-    auto* start = reinterpret_cast<unsigned char*>(block + 1);
-    if (huge) {
-        start = align_to_huge_page(start);
-        // Only advice: without huge pages to spare the kernel uses small ones.
-        madvise(start, spanned, MADV_HUGEPAGE);
-    }
+    unsigned char* const start = room_start(block, sizeof(Block), room, huge);
     *block = Block{latest_, room, start};
     latest_ = block;
     room_ = start;
@@ -89,4 +106,22 @@ void BlockChain::release() {
     }
     room_ = nullptr;
     room_end_ = nullptr;
+}
+
+void* large_block(std::size_t bytes) {
+    const bool huge = on_huge_pages(bytes, huge_page / 8);
+    constexpr std::size_t header = sizeof(LargeBlockHeader);
+    void* const allocation = std::malloc(allocation_bytes(header, bytes, huge));
+    if (allocation == nullptr) {
+        return nullptr;
+    }
+    unsigned char* const start = room_start(allocation, header, bytes, huge);
+    new (start - header) LargeBlockHeader{allocation};
+    return start;
+}
+
+void free_large_block(void* block) {
+    if (block != nullptr) {
+        std::free(reinterpret_cast<LargeBlockHeader*>(block)[-1].allocation);
+    }
 }

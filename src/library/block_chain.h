@@ -54,3 +54,13 @@ class BlockChain {
     unsigned char* room_ = nullptr;     // where the latest block's free room begins
     unsigned char* room_end_ = nullptr; // and ends
 };
+
+// A block of `bytes` for memory used once and freed by its owner with
+// free_large_block (a sort's scratch): on huge pages, as a chain's largest
+// blocks, when it is 256 KiB or more and the address space is not limited;
+// else as malloc gives it. Its bytes are not cleared. Null when memory runs out.
+void* large_block(std::size_t bytes);
+void free_large_block(void* block);
+struct LargeBlockDeleter {
+    void operator()(void* block) const { free_large_block(block); }
+};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,6 +54,25 @@ TEST(BlockChain, LargeBlocksHandOutTheirWholeRoom) {
     }
     EXPECT_EQ(whole[pieces_per_largest * unit - 1], 0xa5);
     chain.release();
+}
+
+// A large block, small or on huge pages, holds all its bytes, aligned as
+// malloc aligns, until it is freed; freeing null does nothing.
+TEST(LargeBlock, HoldsItsBytesAlignedAsMallocAligns) {
+    for (const std::size_t bytes :
+         {std::size_t{1}, std::size_t{4096}, std::size_t{256} << 10, (std::size_t{5} << 20) + 3}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<unsigned char*>(large_block(bytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0U);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            block[i] = static_cast<unsigned char>(i % 253);
+        }
+        EXPECT_EQ(block[0], 0);
+        EXPECT_EQ(block[bytes - 1], (bytes - 1) % 253);
+        free_large_block(block);
+    }
+    free_large_block(nullptr);
 }
 
 // Only the latest piece grows in place, and only into the room its block has.
