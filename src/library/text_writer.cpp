@@ -69,13 +69,28 @@ void write_wrapped(char* text, std::int32_t width, std::int32_t indent, Out& out
         static_cast<std::uint32_t>(width) - static_cast<std::uint32_t>(indent);
     // Most texts hold no control character nor the lead byte of one (C0, DEL,
     // 0xC2 of the C1 controls) and are shorter than the width: masking and
-    // wrapping would leave them as they are.
+    // wrapping would leave them as they are. Those of printable ASCII alone are
+    // wrapped a line at a time, where they lie, as they were.
     std::size_t length = std::strlen(text);
-    const bool controls = has_control_or_c1_lead(text, length);
-    if (!controls && length < available) {
+    const TextBytes bytes = text_bytes(text, length);
+    if (!bytes.controls && length < available) {
         out.add(text, length);
         return;
     }
+    if (!bytes.controls && !bytes.high) {
+        for (;;) {
+            const std::size_t line = wrapped_line_length(text, length, available);
+            out.add(text, line);
+            if (line == length) {
+                return;
+            }
+            out.add('\n');
+            out.add_blanks(static_cast<std::size_t>(indent));
+            text += line + 1;
+            length -= line + 1;
+        }
+    }
+    const bool controls = bytes.controls;
     text = out.writable(text);
     if (controls) {
         mask_controls(text);

@@ -2,6 +2,8 @@
 
 #include "library/text.h"
 
+#include <cstring>
+
 std::int32_t tab_size = 0;
 
 void set_tab_size(std::int32_t n) {
@@ -73,4 +75,26 @@ char* word_wrap(char* text, std::uint32_t width) {
             p = chunk_end;
         }
     }
+}
+
+std::size_t wrapped_line_length(const char* line, std::size_t length, std::uint32_t width) {
+    if (length < width) {
+        return length;
+    }
+    // A chunk fits when its word ends before column `width`: the last that
+    // fits ends at a blank after a word, at most `width` - 1 bytes in, and
+    // that blank breaks the line. Widths 0 and 1 leave no such chunk.
+    for (std::size_t end = width > 0 ? width - 1 : 0; end > 0; --end) {
+        if (line[end] == ' ' && line[end - 1] != ' ') {
+            return end;
+        }
+    }
+    // The line's first chunk does not fit: its gap breaks before it, else its
+    // word stands whole and the blank after it breaks.
+    if (line[0] == ' ') {
+        return 0;
+    }
+    const void* const blank = std::memchr(line, ' ', length);
+    return blank == nullptr ? length
+                            : static_cast<std::size_t>(static_cast<const char*>(blank) - line);
 }

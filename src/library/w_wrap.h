@@ -7,6 +7,7 @@
 // UTF-8 continuation bytes (0x80 to 0xBF) in a word count 0 columns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Columns a tab in a gap counts when positive. 0 from the start, and then tabs
@@ -25,3 +26,11 @@ std::uint32_t get_word(char* position, char** chunk_end = nullptr);
 // single word longer than that stands whole on a line of its own; returns `text`.
 // Any width is allowed: 0 breaks at every gap, the largest values never break.
 char* word_wrap(char* text, std::uint32_t width);
+
+// The first line word_wrap makes of `line[0, length)` when its bytes are all
+// printable ASCII (blanks are then spaces alone, and a byte is a column): its
+// length, which is that of the text when the text fits, else the place of the
+// blank that the wrap turns into a line feed. The rest of the text after that
+// blank is wrapped as a text of its own, so that the text is written line by
+// line without being changed.
+std::size_t wrapped_line_length(const char* line, std::size_t length, std::uint32_t width);
