@@ -93,8 +93,14 @@ void format_range(SharedRange& range) {
             range.bytes[s].reserve(range.listed[s] * usual_line_bytes);
         }
         EventView view;
+        // Each record is asked into the cache a few events before its text
+        // is, which needs the record.
         constexpr std::size_t lookahead = 8;
+        constexpr std::size_t record_lookahead = 2 * lookahead;
         for (std::size_t i = range.begin; i < range.end; ++i) {
+            if (i + record_lookahead < range.end) {
+                __builtin_prefetch(&records[i + record_lookahead]);
+            }
             if (i + lookahead < range.end) {
                 prefetch_text(records[i + lookahead].text);
             }
