@@ -20,15 +20,30 @@ std::size_t put_year_prefix(std::int32_t year, char (&field)[sizeof "In -2147483
     constexpr char blank_field[] = "In      "; // the digits end before its last blank
     constexpr std::size_t field_length = sizeof blank_field - 1;
     std::memcpy(field, blank_field, sizeof blank_field);
+    if (year >= 0) {
+        // The four digits at once, none waiting for the division of another;
+        // the zeros before the first of them are blanks.
+        const auto magnitude = static_cast<std::uint32_t>(year); // [0, 9999]
+        auto digit = [magnitude](std::uint32_t place) {
+            return static_cast<char>('0' + magnitude / place % 10);
+        };
+        auto leading = [magnitude, &digit](std::uint32_t place) {
+            return magnitude >= place ? digit(place) : ' ';
+        };
+        char* const digits = field + sizeof "In " - 1;
+        digits[0] = leading(1000);
+        digits[1] = leading(100);
+        digits[2] = leading(10);
+        digits[3] = digit(1);
+        return field_length;
+    }
     char* digit = field + field_length - 1;
-    auto magnitude = static_cast<std::uint32_t>(year < 0 ? -year : year); // [0, 9999]
+    auto magnitude = static_cast<std::uint32_t>(-year); // [1, 999]
     do {
         *--digit = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (year < 0) {
-        *--digit = '-';
-    }
+    *--digit = '-';
     return field_length;
 }
 
