@@ -45,13 +45,8 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
         note_loss(Loss::event);
         return;
     }
-    EventRecord record{line.year, line.kind, copy};
-    record.day_offset = match.day;
-    record.leap_day_moved = match.leap_day_moved;
-    record.own_years = match.own_years;
-    record.shipped = !own_file_;
     try {
-        events_.push_back(record);
+        events_.push_back(event_record(line, match, copy, own_file_));
     } catch (const std::bad_alloc&) {
         note_loss(Loss::event);
         return;
