@@ -519,9 +519,8 @@ void LLSitemsKeepFirst(std::int32_t List, std::size_t count) {
 
 namespace {
 
-// A chain's nodes come from blocks that double from 64 KiB to 4 MiB, a run
-// each: its runs then hold a few million nodes.
-constexpr std::size_t first_chain_block = std::size_t{64} << 10;
+// A chain's nodes come from blocks that double up to 4 MiB, a run each: its
+// runs then hold a few million nodes.
 constexpr std::size_t largest_chain_block = std::size_t{4} << 20;
 
 // The index of `record` with room for `more` addresses at its end, made when
@@ -549,8 +548,14 @@ bool index_room(ListRecord& record, std::size_t more) {
 
 LLSchain::LLSchain(std::size_t ItemSize)
     : node_bytes_((sizeof(ListNode) + ItemSize + alignof(ListNode) - 1) / alignof(ListNode) *
-                  alignof(ListNode)) {
+                  alignof(ListNode)),
+      first_block_(node_bytes_) {
     LLS_REQUIRE(ItemSize - 1u < item_size_limit - 1u, item_size_text);
+}
+
+void LLSchain::expect(std::size_t nodes) {
+    first_block_ =
+        std::clamp(nodes, std::size_t{1}, largest_chain_block / node_bytes_) * node_bytes_;
 }
 
 LLSchain::~LLSchain() {
@@ -564,7 +569,7 @@ void* LLSchain::add(const void* Source) {
     if (!allocation_allowed(node_bytes_)) {
         return nullptr;
     }
-    const BlockChain::Growth growth{first_chain_block, largest_chain_block, node_bytes_};
+    const BlockChain::Growth growth{first_block_, largest_chain_block, node_bytes_};
     auto* const place = static_cast<unsigned char*>(blocks_.take(node_bytes_, growth));
     if (place == nullptr) {
         return nullptr;

@@ -258,6 +258,9 @@ class LLSchain {
     explicit LLSchain(std::size_t ItemSize);
     // Frees its blocks unless a list has them.
     ~LLSchain();
+    // The first block holds about `nodes` nodes (else one), the next twice as
+    // many as the one before.
+    void expect(std::size_t nodes);
     LLSchain(const LLSchain&) = delete;
     LLSchain& operator=(const LLSchain&) = delete;
 
@@ -281,6 +284,7 @@ class LLSchain {
     ListNode* node(std::size_t n) const;
 
     std::size_t node_bytes_;
+    std::size_t first_block_; // bytes
     BlockChain blocks_;
     bool blocks_given_ = false;
     Run runs_[most_runs] = {};

@@ -84,7 +84,8 @@ class FoundLines {
     }
 
     // Calls sink.take for each line kept, in order, each with its kept text,
-    // and sink.take_made for the events of `made` where they came among them.
+    // and sink.take_made for the events of `made` where they came among them
+    // and for those after them.
     void hand_on(EventSink& sink, LLSchain& made) {
         for (std::size_t at = text_store_adoption_header; at < used_;) {
             char* const record = bytes_ + at;
@@ -104,6 +105,9 @@ class FoundLines {
             const auto* matches = reinterpret_cast<const DayMatch*>(record + sizeof header);
             sink.take(event, matches, header.count);
             at += record_size(matches_bytes, header.text_length);
+        }
+        if (made.waiting() > 0) {
+            sink.take_made(made, made.waiting());
         }
     }
 
@@ -180,6 +184,7 @@ class MadeEvents {
     void expect(std::size_t first_guess, std::size_t bytes) {
         next_block_ = std::max(first_guess, smallest_block);
         later_blocks_ = bytes + piece_size + 1;
+        nodes_.expect(next_block_ / average_text);
     }
 
     // False, keeping nothing of it, when memory runs out.
@@ -220,6 +225,9 @@ class MadeEvents {
     };
     static_assert(sizeof(TextBlock) <= text_store_adoption_header, "a block's links fit");
     static constexpr std::size_t smallest_block = 4096;
+    // About as many bytes as a text takes: a block of nodes is first made for
+    // as many events as the first block of texts holds.
+    static constexpr std::size_t average_text = 48;
 
     // Room for `bytes` of a text in the latest block, or in a new one.
     char* place_text(std::size_t bytes) {
@@ -334,7 +342,11 @@ void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     // Room that seldom has to grow, which costs a copy and fresh pages each time;
     // the pages never written cost nothing. Without memory for it the room grows
     // as lines come.
-    stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
+    // Where the events are made, only continuations are kept as lines, and
+    // seldom: no room is made for them before one comes.
+    if (!stretch.making) {
+        stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
+    }
     // Most lines of a file may count (a million events of one day): the room
     // then grows at once to what most such lines take, twice the stretch,
     // rather than by doubling, each time a copy made under the lock of the
@@ -360,8 +372,6 @@ void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file
         });
     };
     stretch.complete = stretch_pass.take(take) && kept;
-    const std::size_t made = stretch.made.unmarked();
-    stretch.complete = stretch.complete && (made == 0 || stretch.found.add_made(made));
     stretch.error = pass.error();
 }
 
