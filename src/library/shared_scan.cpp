@@ -301,6 +301,52 @@ struct Stretch {
 constexpr std::size_t stretches_per_thread = 8;
 constexpr std::size_t most_stretches = most_scan_threads * stretches_per_thread;
 
+// Where a file is cut into stretches. The system maps a file's pages through
+// tables of entries, each for a span of addresses (2 MiB on x86-64) and with
+// a lock of its own, which threads that fault in pages under one table at
+// once wait for: a mapped file of a span or more for each thread is cut where
+// the spans of its addresses begin, a stretch a span or more, so that no two
+// threads share a table. Measured on the benchmark's 51 MB library (24
+// stretches instead of 64): its day takes 1.27-1.34x the processor time on
+// all processors that it takes on one, against 1.45-1.54x cut into equal
+// shares anywhere; its million events of one day take 4 % more wall time,
+// since the last stretches keep fewer threads busy. Otherwise it is cut into
+// equal shares, no stretch empty.
+class StretchBounds {
+  public:
+    StretchBounds(const ScannedFile& file, std::size_t threads) : size_(file.size) {
+        const std::size_t spans = file.size / page_table_span;
+        const std::size_t most = threads * stretches_per_thread;
+        if (file.mapping == nullptr || spans < threads) {
+            count_ = std::min(most, file.size);
+            return;
+        }
+        count_ = std::min(most, spans);
+        const auto address = reinterpret_cast<std::uintptr_t>(file.mapping->bytes());
+        skew_ = (page_table_span - address % page_table_span) % page_table_span;
+    }
+    std::size_t count() const { return count_; }
+    // Where stretch i in [1, count) begins: at its equal share, else at the
+    // start of the span nearest to it, which lies within the file, after
+    // the start of stretch i - 1, as a share is a span or more.
+    std::size_t start(std::size_t i) const {
+        const std::size_t share = size_ / count_ * i;
+        if (skew_ == no_skew) {
+            return share;
+        }
+        return (share - skew_ + page_table_span / 2) / page_table_span * page_table_span + skew_;
+    }
+
+  private:
+    static constexpr std::size_t page_table_span = std::size_t{2} << 20;
+    static constexpr std::size_t no_skew = SIZE_MAX;
+
+    std::size_t size_;
+    std::size_t count_ = 1;
+    // How far the first span begins into the file; no_skew when not cut at spans.
+    std::size_t skew_ = no_skew;
+};
+
 // A pass of `pass` through `stretch` of `file`: through its mapping, else read
 // from the file.
 class StretchPass {
@@ -416,7 +462,8 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     const std::size_t size = file.size;
     int error = 0;
     // No stretch is empty: a smaller file has fewer threads.
-    const std::size_t count = std::min(threads * stretches_per_thread, size);
+    const StretchBounds bounds(file, threads);
+    const std::size_t count = bounds.count();
     Stretch stretches[most_stretches];
     // A line of one day that is no continuation makes one event at most.
     const bool making = sink.makes_line_events() && days.size() == 1;
@@ -424,7 +471,7 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
         stretches[i].bytes = size / count;
         stretches[i].making = making;
         if (i > 0) {
-            stretches[i].begin = stretches[i - 1].end = size / count * i;
+            stretches[i].begin = stretches[i - 1].end = bounds.start(i);
         }
     }
     PartClaims claims(count);

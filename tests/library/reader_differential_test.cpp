@@ -294,6 +294,18 @@ TEST_F(ReaderDifferential, LibrariesOfSeveralMegabytes) {
     expect_same_events_generated(1000, 1003, 60000);
 }
 
+// A mapped file of several spans of the system's page tables for each of two
+// threads, whose stretches begin where the spans do, within lines.
+TEST_F(ReaderDifferential, MappedFileCutAtPageTableSpans) {
+    set_date(2003, 6, 14);
+    LibraryGenerator generator(11);
+    std::string content;
+    while (content.size() < (std::size_t{9} << 20)) {
+        content += generator.library({2003, 6, 14}, 10000);
+    }
+    expect_shared_scan_agrees(write_file("spans.own", content), 2);
+}
+
 // A long line ending at each position around the end of the reader's block.
 TEST_F(ReaderDifferential, LongLinesAtTheBlockEnd) {
     constexpr std::size_t block = read_block_size;
