@@ -547,8 +547,8 @@ bool index_room(ListRecord& record, std::size_t more) {
 } // namespace
 
 LLSchain::LLSchain(std::size_t ItemSize)
-    : node_bytes_((sizeof(ListNode) + ItemSize + alignof(ListNode) - 1) / alignof(ListNode) *
-                  alignof(ListNode)),
+    : item_size_(ItemSize), node_bytes_((sizeof(ListNode) + ItemSize + alignof(ListNode) - 1) /
+                                        alignof(ListNode) * alignof(ListNode)),
       first_block_(node_bytes_) {
     LLS_REQUIRE(ItemSize - 1u < item_size_limit - 1u, item_size_text);
 }
@@ -588,7 +588,7 @@ void* LLSchain::add(const void* Source) {
     if (last_ != nullptr) {
         last_->Next = made;
     }
-    std::memcpy(item_of(made), Source, node_bytes_ - sizeof(ListNode));
+    std::memcpy(item_of(made), Source, item_size_);
     last_ = made;
     ++run->nodes;
     ++count_;

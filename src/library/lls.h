@@ -283,6 +283,7 @@ class LLSchain {
     // The address of node `n` of the chain, counted from its first.
     ListNode* node(std::size_t n) const;
 
+    std::size_t item_size_;
     std::size_t node_bytes_;
     std::size_t first_block_; // bytes
     BlockChain blocks_;

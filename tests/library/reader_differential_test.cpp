@@ -182,7 +182,8 @@ std::vector<Handed> handed_by(const std::string& path, std::size_t threads, cons
 // list order, as the list's index holds them too. The list is emptied again.
 std::vector<std::string> collected_by(const std::string& path, std::size_t threads, bool mapped) {
     EventCollector collector;
-    ::LibraryReader reader(WantedDays::selected_day(), collector);
+    const WantedDays days = WantedDays::selected_day();
+    ::LibraryReader reader(days, collector);
     reader.share_scans({0, 1, threads});
     reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
     char before[16];
