@@ -258,11 +258,12 @@ class LLSchain {
     explicit LLSchain(std::size_t ItemSize);
     // Frees its blocks unless a list has them.
     ~LLSchain();
+    LLSchain(const LLSchain&) = delete;
+    LLSchain& operator=(const LLSchain&) = delete;
+
     // The first block holds about `nodes` nodes (else one), the next twice as
     // many as the one before.
     void expect(std::size_t nodes);
-    LLSchain(const LLSchain&) = delete;
-    LLSchain& operator=(const LLSchain&) = delete;
 
     // A new node at the end of the chain holding a copy of the ItemSize bytes
     // at Source: the address of its item, or null when memory runs out (or its

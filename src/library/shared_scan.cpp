@@ -178,9 +178,9 @@ class MadeEvents {
     MadeEvents(const MadeEvents&) = delete;
     MadeEvents& operator=(const MadeEvents&) = delete;
 
-    // The texts of a stretch of `bytes` bytes fit in a first block of the
-    // room guessed for them (found_lines_bytes), else in a second of the
-    // stretch's bytes: a text is shorter than its line.
+    // The texts of a stretch of about `bytes` bytes fit in a first block of
+    // the room guessed for them (found_lines_bytes), else in later ones of
+    // the stretch's bytes: a text is shorter than its line.
     void expect(std::size_t first_guess, std::size_t bytes) {
         next_block_ = std::max(first_guess, smallest_block);
         later_blocks_ = bytes + piece_size + 1;
@@ -387,9 +387,8 @@ void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     StretchPass stretch_pass(file, stretch, pass);
     // Room that seldom has to grow, which costs a copy and fresh pages each time;
     // the pages never written cost nothing. Without memory for it the room grows
-    // as lines come.
-    // Where the events are made, only continuations are kept as lines, and
-    // seldom: no room is made for them before one comes.
+    // as lines come. Where the events are made, only continuations are kept as
+    // lines, and seldom: they get no room before one comes.
     if (!stretch.making) {
         stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
     }
