@@ -59,10 +59,8 @@ void write_problem(const char* file, const LineProblem& problem, CheckTotals& to
 
 int check_library_files() {
     if (libraries == 0) {
-        warn_unread_folder_files();
-        for (const FallbackPattern& folder : fallback_patterns()) {
-            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
-        }
+        const std::vector<FolderNames> listed = warn_unread_folder_files();
+        queue_fallback_patterns(fallback_patterns(), listed);
     }
     CheckTotals totals;
     LLSnodeForEach<char*>(ListLibraries, [&totals](const char* name) {

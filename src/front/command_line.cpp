@@ -7,6 +7,7 @@
 #include "library/text.h"
 #include "library/trace.h"
 #include "state/state.h"
+#include "state/terminal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <optional>
 #include <span>
-#include <unistd.h>
 
 namespace {
 
@@ -321,7 +321,7 @@ bool report_in_color() {
     const char* no_color = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     return (no_color == nullptr || no_color[0] == '\0') && term != nullptr && term[0] != '\0' &&
-           std::strcmp(term, "dumb") != 0 && isatty(STDOUT_FILENO) == 1;
+           std::strcmp(term, "dumb") != 0 && output_is_terminal();
 }
 
 ArgumentAction handle_argument(const char* text) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <new>
 
 namespace {
@@ -74,34 +73,26 @@ std::vector<std::string> fallback_folders_shown() {
 
 namespace {
 
-// `folder` ends in "/". Throws std::bad_alloc.
-std::vector<std::string> unread_files_of(const std::string& folder) {
+// The regular files among the names of `listed` that lack a library suffix,
+// sorted. Throws std::bad_alloc.
+std::vector<std::string> unread_files_of(const FolderNames& listed) {
     std::vector<std::string> unread;
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) {
-        return unread;
-    }
-    try {
-        while (const dirent* entry = readdir(listing)) {
-            if (entry->d_name[0] != '.' && !filename_matches(entry->d_name)) {
-                std::string path = folder + entry->d_name;
-                if (file_exists(path.c_str())) {
-                    unread.push_back(std::move(path));
-                }
+    for (const std::string& name : listed.names) {
+        if (name[0] != '.' && !filename_matches(name.c_str())) {
+            std::string path = listed.folder + name;
+            if (file_exists(path.c_str())) {
+                unread.push_back(std::move(path));
             }
         }
-    } catch (const std::bad_alloc&) {
-        closedir(listing);
-        throw;
     }
-    closedir(listing);
     std::sort(unread.begin(), unread.end());
     return unread;
 }
 
 } // namespace
 
-void warn_unread_folder_files() {
+std::vector<FolderNames> warn_unread_folder_files() {
+    std::vector<FolderNames> listed;
     // The warnings are a help, not the report: without memory for
     // them the run goes on without them.
     try {
@@ -110,10 +101,23 @@ void warn_unread_folder_files() {
             if (folder.empty()) {
                 continue;
             }
-            for (const std::string& path : unread_files_of(folder)) {
+            listed.push_back(list_folder(folder));
+            for (const std::string& path : unread_files_of(listed.back())) {
                 warn_unread_name(path.c_str());
             }
         }
     } catch (const std::bad_alloc&) {
+    }
+    return listed;
+}
+
+void queue_fallback_patterns(const std::vector<FallbackPattern>& patterns,
+                             const std::vector<FolderNames>& listed) {
+    for (const FallbackPattern& folder : patterns) {
+        if (folder.guarded) {
+            library_folder_add(folder.pattern.c_str(), listed);
+        } else {
+            library_file_add(folder.pattern.c_str());
+        }
     }
 }

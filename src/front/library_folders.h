@@ -3,6 +3,8 @@
 // site library and the library installed with the program.
 #pragma once
 
+#include "library/path_pattern.h"
+
 #include <string>
 #include <vector>
 
@@ -37,4 +39,12 @@ std::vector<std::string> fallback_folders_shown();
 // name lacks a library suffix (filename_matches), as for a file named on the
 // command line: a file put there to be read, under a name that is not. Names
 // that begin with a dot, which the folders' patterns never match, are left out.
-void warn_unread_folder_files();
+// Gives the two folders' names as listed, for queue_fallback_patterns: without
+// memory for them, those it has, and none of the warnings it could not make.
+std::vector<FolderNames> warn_unread_folder_files();
+
+// Queues `patterns` (fallback_patterns) in their order, each guarded one by
+// library_folder_add, the others by library_file_add; a folder among `listed` is
+// not listed again.
+void queue_fallback_patterns(const std::vector<FallbackPattern>& patterns,
+                             const std::vector<FolderNames>& listed);

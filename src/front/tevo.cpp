@@ -28,6 +28,7 @@
 #include "library/waiting_output.h"
 #include "state/selected_day.h"
 #include "state/state.h"
+#include "state/terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,7 +101,7 @@ void start_up(int argc, char** argv) {
         std::atexit(check_output);
         // A report for a file or a pipe goes out in large writes: a million events
         // make 50 MB. A terminal keeps its lines.
-        if (!isatty(STDOUT_FILENO)) {
+        if (!output_is_terminal()) {
             static char report_buffer[1 << 16];
             std::setvbuf(stdout, report_buffer, _IOFBF, sizeof report_buffer);
         }
@@ -169,10 +170,8 @@ std::vector<FallbackPattern> fallback_patterns_or_none() {
 void collect_events(const ReportDays& days) {
     library_file_read_queued(days);
     if (events == 0 && !library_unreadable) {
-        warn_unread_folder_files();
-        for (const FallbackPattern& folder : fallback_patterns_or_none()) {
-            (folder.guarded ? library_folder_add : library_file_add)(folder.pattern.c_str());
-        }
+        const std::vector<FolderNames> listed = warn_unread_folder_files();
+        queue_fallback_patterns(fallback_patterns_or_none(), listed);
         library_file_read_queued(days);
     }
     report_losses();

@@ -72,31 +72,49 @@ bool has_type(const unsigned char* block, const Counts& n, std::size_t time_size
     return false;
 }
 
-// The bytes of the zone file at `path`: its size, or -1 when it cannot be read
-// (a file too large for the buffer counts as readable, with size 0).
+// What read_zone_file gives when `path` names no regular file, and when it names
+// one that cannot be read.
+constexpr long no_zone_file = -1;
+constexpr long unreadable_zone_file = -2;
+
+// Whether `path` names a regular file; asked only when it could not be opened.
+bool regular_file(const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The bytes of the zone file at `path`: its size (0 for a file too large for the
+// buffer), `no_zone_file` or `unreadable_zone_file`. The file is read to the size
+// it had when opened: the read that would only find its end is spared.
 long read_zone_file(const char* path) {
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) {
-        return -1;
+        return regular_file(path) ? unreadable_zone_file : no_zone_file;
     }
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        return no_zone_file;
+    }
+    if (static_cast<std::uint64_t>(status.st_size) >= largest_zone_file) {
+        close(file);
+        return 0;
+    }
+    const auto wanted = static_cast<std::size_t>(status.st_size);
     std::size_t size = 0;
-    for (;;) {
-        const ssize_t got = read(file, zone_data + size, largest_zone_file - size);
+    while (size < wanted) {
+        const ssize_t got = read(file, zone_data + size, wanted - size);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             close(file);
-            return -1;
+            return unreadable_zone_file;
         }
         if (got == 0) {
             break;
         }
         size += static_cast<std::size_t>(got);
-        if (size == largest_zone_file) {
-            close(file);
-            return 0;
-        }
     }
     close(file);
     return static_cast<long>(size);
@@ -156,11 +174,12 @@ bool time_zone_loaded(const std::tm& local) {
     char path[PATH_MAX];
     const int length = *name == '/' ? std::snprintf(path, sizeof path, "%s", name)
                                     : std::snprintf(path, sizeof path, "%s/%s", folder, name);
-    struct stat status {};
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof path || stat(path, &status) != 0 ||
-        !S_ISREG(status.st_mode)) {
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
         return true;
     }
     const long size = read_zone_file(path);
-    return size >= 0 && zone_knows(static_cast<std::size_t>(size), local);
+    if (size == no_zone_file || size == unreadable_zone_file) {
+        return size == no_zone_file;
+    }
+    return zone_knows(static_cast<std::size_t>(size), local);
 }

@@ -12,15 +12,22 @@ void DaysCollector::take(const EventLine& line, const DayMatch* matches, std::si
     // Each event owns its text, which a continuation grows and the report masks
     // and wraps where it lies: the line's kept text goes to the first day's
     // event alone, and the other days' get copies, as a pass of one thread gives.
-    EventLine own = line;
+    // Most lines count on one day and pass on as they came: a copy made at
+    // once would read the line back before the caller's stores to it land.
+    EventLine others{};
+    const EventLine* own = &line;
     for (std::size_t i = 0; i < count; ++i) {
         Day& day = days_[matches[i].day];
         if (line.continuation) {
-            join(day, own);
+            join(day, *own);
         } else {
-            add(day, own, matches[i]);
+            add(day, *own, matches[i]);
         }
-        own.kept_text = nullptr;
+        if (own == &line && count > 1) {
+            others = line;
+            others.kept_text = nullptr;
+            own = &others;
+        }
     }
 }
 
@@ -45,12 +52,22 @@ void DaysCollector::add(Day& day, const EventLine& line, const DayMatch& match) 
         note_loss(Loss::event);
         return;
     }
+    // Written where it is kept, field by field, for the same reason as the
+    // line is not copied.
     try {
-        events_.push_back(event_record(line, match, copy, own_file_));
+        events_.emplace_back();
     } catch (const std::bad_alloc&) {
         note_loss(Loss::event);
         return;
     }
+    EventRecord& record = events_.back();
+    record.year = line.year;
+    record.kind = line.kind;
+    record.text = copy;
+    record.day_offset = match.day;
+    record.leap_day_moved = match.leap_day_moved;
+    record.own_years = match.own_years;
+    record.shipped = !own_file_;
     day.last = handed_ + events_.size() - 1;
     day.capacity = bytes;
     day.length = line.text_length;

@@ -1,3 +1,4 @@
+#include "library/block_chain.h"
 #include "library/event_duplicates.h"
 #include "library/event_order.h"
 #include "library/helper_threads.h"
@@ -427,11 +428,6 @@ void order_tied_texts(SortKey* keys, const GroupedKeys& grouped, std::size_t fir
     }
 }
 
-// Frees what std::malloc gave.
-struct FreeDeleter {
-    void operator()(void* block) const { std::free(block); }
-};
-
 // The groups [first, end) of the keys, sorted into the report's order by one
 // thread, and their records copied in that order to `sorted`, `kept` of them,
 // those identical to one before them left out when `drop_copies`: complete
@@ -441,7 +437,7 @@ struct SortSlice {
     std::size_t first = 0;
     std::size_t end = 0;
     bool drop_copies = false;
-    std::unique_ptr<EventRecord[], FreeDeleter> sorted;
+    std::unique_ptr<EventRecord[], LargeBlockDeleter> sorted;
     std::size_t kept = 0;
     std::size_t to = 0;
     bool complete = false;
@@ -486,18 +482,23 @@ void sort_slice(SortSlice& slice) {
     const GroupedKeys& grouped = *slice.grouped;
     const ListItems& records = *grouped.records;
     const std::uint32_t count = grouped.starts[slice.end] - grouped.starts[slice.first];
-    std::unique_ptr<SortKey[]> keys(new SortKey[count]);
-    std::unique_ptr<FurtherWords[]> further(new FurtherWords[count]);
-    std::unique_ptr<bool[]> equal(new bool[count]());
-    place_keys(grouped, slice.first, slice.end, keys.get());
-    take_first_words(keys.get(), count, records, further.get());
-    sort_groups_by_prefix(grouped, slice.first, slice.end, keys.get());
-    order_tied_texts(keys.get(), grouped, slice.first, slice.end, further.get(), equal.get());
-    slice.sorted.reset(static_cast<EventRecord*>(std::malloc(count * sizeof(EventRecord))));
-    if (slice.sorted == nullptr && count != 0) {
+    // The keys, their further words and their ties in one block, which lies
+    // on huge pages when large: fresh memory costs a fault every 4 KiB.
+    const std::unique_ptr<void, LargeBlockDeleter> scratch(
+        large_block(count * (sizeof(SortKey) + sizeof(FurtherWords) + sizeof(bool))));
+    slice.sorted.reset(static_cast<EventRecord*>(large_block(count * sizeof(EventRecord))));
+    if ((scratch == nullptr || slice.sorted == nullptr) && count != 0) {
         throw std::bad_alloc();
     }
-    copy_sorted(slice, keys.get(), equal.get(), count);
+    auto* const keys = static_cast<SortKey*>(scratch.get());
+    auto* const further = reinterpret_cast<FurtherWords*>(keys + count);
+    auto* const equal = reinterpret_cast<bool*>(further + count);
+    std::fill_n(equal, count, false);
+    place_keys(grouped, slice.first, slice.end, keys);
+    take_first_words(keys, count, records, further);
+    sort_groups_by_prefix(grouped, slice.first, slice.end, keys);
+    order_tied_texts(keys, grouped, slice.first, slice.end, further, equal);
+    copy_sorted(slice, keys, equal, count);
     slice.complete = true;
 }
 

@@ -17,9 +17,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The days a report covers (library/report_days.h).
 class ReportDays;
+// The names of a folder, listed once (library/path_pattern.h).
+struct FolderNames;
 
 // Event kinds, as the report's sections know them.
 enum EventKind : std::int32_t {
@@ -66,8 +69,10 @@ void library_file_add(const char* pattern);
 // no larger than `largest_folder_file`, and that neither others than its owner
 // may write to nor its folder, the folder of the name and that of the file it
 // leads to, each belonging to root or the user. Each path passed over gets a
-// warning naming it and saying why.
+// warning naming it and saying why. The folders among `known` (library/path_pattern.h)
+// are not listed again.
 inline constexpr long long largest_folder_file = 64LL << 20;
+void library_folder_add(const char* pattern, const std::vector<FolderNames>& known);
 void library_folder_add(const char* pattern);
 // 1 when `name` ends, in any letter case, in ".own", ".all", ".jan" to ".dec" or
 // ".vcf" (the star of each suffix pattern runs across folder separators and leading

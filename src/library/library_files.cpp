@@ -29,11 +29,13 @@ constexpr const char library_suffixes[][suffix_length + 1] = {
     ".jul", ".aug", ".sep", ".oct", ".nov", ".dec", ".vcf",
 };
 
-// Queues the paths `pattern` names that pass the suffix filter and `admit`.
-void queue_expanded(const char* pattern, bool (*admit)(const char* path)) {
+// Queues the paths `pattern` names that pass the suffix filter and `admit`; the
+// folders among `known` are not listed again.
+void queue_expanded(const char* pattern, bool (*admit)(const char* path),
+                    const std::vector<FolderNames>& known = {}) {
     const std::int32_t queued_before = libraries;
     try {
-        for (const std::string& path : expand_path_pattern(pattern, filename_matches)) {
+        for (const std::string& path : expand_path_pattern(pattern, filename_matches, known)) {
             if (filename_matches(path.c_str()) != 0 && admit(path.c_str())) {
                 library_file_queue(path.c_str());
             }
@@ -122,6 +124,10 @@ bool admit_trusted(const char* path) {
 
 void library_file_add(const char* pattern) {
     queue_expanded(pattern, admit_any);
+}
+
+void library_folder_add(const char* pattern, const std::vector<FolderNames>& known) {
+    queue_expanded(pattern, admit_trusted, known);
 }
 
 void library_folder_add(const char* pattern) {

@@ -160,7 +160,13 @@ ReadOutcome LibraryReader::read(const char* path) {
     } else {
         CalledFile source(read_call_, file);
         ContactsSource contacts_source(source);
-        pass_.start(contacts ? static_cast<ByteSource&>(contacts_source) : source, false);
+        // A file is read to the size it had when it was opened: the read that
+        // would only find its end is spared, a fifth of the system calls of a
+        // small file, and lines appended meanwhile wait for the next run. Some
+        // files (those of /proc) say 0 whatever they hold: those are read to
+        // their end, as is an address book, whose lines are made from it.
+        const std::uint64_t limit = contacts || size == 0 ? no_limit : size;
+        pass_.start(contacts ? static_cast<ByteSource&>(contacts_source) : source, false, limit);
         take_pass();
     }
     if (rule_lines_unread()) {

@@ -8,8 +8,10 @@
 namespace {
 
 // Blocks grow in steps of this, so that a queue of files of similar sizes does
-// not allocate for each.
-constexpr std::size_t block_step = 64 * 1024;
+// not allocate for each; small enough that the block of the almanac's files, a
+// few KiB each, fits in the memory the C library holds at the start, without a
+// call to the system for more.
+constexpr std::size_t block_step = 16 * 1024;
 
 } // namespace
 

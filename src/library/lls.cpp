@@ -68,10 +68,10 @@ unsigned char* item_of(ListNode* node) {
 }
 
 // The nodes of a list come from its blocks, which double from room for a few
-// nodes to 1 MiB. Deleted nodes are marked unused, so that a stray access to
+// nodes to 2 MiB. Deleted nodes are marked unused, so that a stray access to
 // them is caught as it was when each node was an allocation of its own.
 constexpr std::size_t first_block_nodes = 16;
-constexpr std::size_t largest_block = std::size_t{1} << 20; // bytes
+constexpr std::size_t largest_block = std::size_t{2} << 20; // bytes
 
 // The bytes of a node of the list, a multiple of the links' alignment.
 std::size_t node_bytes(const ListRecord& record) {

@@ -51,29 +51,49 @@ struct Listing {
     }
 };
 
-// Appends to `found` the paths `path` + name of each name of the folder `path`
-// (the working folder when empty) that `component` matches and `keep_name`
-// keeps.
-void append_matches(const std::string& path, const std::string& component,
-                    int (*keep_name)(const char*), std::vector<std::string>& found) {
+// Calls take(name) for each name the folder `path` (the working folder when
+// empty) lists; false, calling nothing, when it cannot be listed. Throws
+// std::bad_alloc when memory runs out.
+template <typename Take> bool each_listed_name(const std::string& path, Take take) {
     const Listing listing{opendir(path.empty() ? "." : path.c_str())};
     if (listing.folder == nullptr) {
         if (errno == ENOMEM) {
             throw std::bad_alloc();
         }
-        return; // no such folder, no folder, or not readable: nothing, as glob finds
+        return false; // no such folder, no folder, or not readable: nothing, as glob finds
     }
     while (const dirent* entry = readdir(listing.folder)) {
-        if (keep_name != nullptr && keep_name(entry->d_name) == 0) {
-            continue;
+        take(entry->d_name);
+    }
+    return true;
+}
+
+// Appends to `found` the paths `path` + name of each name of the folder `path`
+// (the working folder when empty) that `component` matches and `keep_name`
+// keeps; the names of a folder among `known` are taken from there.
+void append_matches(const std::string& path, const std::string& component,
+                    int (*keep_name)(const char*), const std::vector<FolderNames>& known,
+                    std::vector<std::string>& found) {
+    const auto take = [&](const char* name) {
+        if (keep_name != nullptr && keep_name(name) == 0) {
+            return;
         }
-        const int match = fnmatch(component.c_str(), entry->d_name, FNM_PERIOD);
+        const int match = fnmatch(component.c_str(), name, FNM_PERIOD);
         if (match == 0) {
-            found.push_back(path + entry->d_name);
+            found.push_back(path + name);
         } else if (match != FNM_NOMATCH) {
             throw std::bad_alloc(); // the matcher could not convert the names
         }
+    };
+    for (const FolderNames& listed : known) {
+        if (listed.folder == path) {
+            for (const std::string& name : listed.names) {
+                take(name.c_str());
+            }
+            return;
+        }
     }
+    each_listed_name(path, take);
 }
 
 bool exists(const std::string& path) {
@@ -83,7 +103,15 @@ bool exists(const std::string& path) {
 
 } // namespace
 
-std::vector<std::string> expand_path_pattern(const char* pattern, int (*keep_name)(const char*)) {
+FolderNames list_folder(const std::string& folder) {
+    FolderNames names{folder, false, {}};
+    names.listed =
+        each_listed_name(folder, [&names](const char* name) { names.names.emplace_back(name); });
+    return names;
+}
+
+std::vector<std::string> expand_path_pattern(const char* pattern, int (*keep_name)(const char*),
+                                             const std::vector<FolderNames>& known) {
     const std::string_view whole(pattern);
     if (whole.empty()) {
         return {};
@@ -101,7 +129,7 @@ std::vector<std::string> expand_path_pattern(const char* pattern, int (*keep_nam
         if (is_wildcard(component)) {
             const std::string matcher(component);
             for (const std::string& path : paths) {
-                append_matches(path, matcher, last ? keep_name : nullptr, longer);
+                append_matches(path, matcher, last ? keep_name : nullptr, known, longer);
             }
         } else {
             for (std::string& path : paths) {

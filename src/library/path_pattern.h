@@ -15,11 +15,28 @@
 #include <string>
 #include <vector>
 
+// The names a folder lists ("." and ".." among them), read once for a run that
+// looks at one folder twice: the warnings of the names it does not read, then the
+// expansion of the folder's pattern. `folder` is written as the expansion writes
+// the folders of a pattern ("lib/", "./lib/", "/etc/tevo/"); `listed` is false
+// when it cannot be listed (no such folder, no folder, not readable).
+struct FolderNames {
+    std::string folder;
+    bool listed = false;
+    std::vector<std::string> names;
+};
+
+// The names of `folder`, in the order the system lists them. Throws
+// std::bad_alloc when memory runs out.
+FolderNames list_folder(const std::string& folder);
+
 // The paths `pattern` names, sorted as glob sorts them (strcoll): every path whose
 // folders could be listed, and whose last component, when that is no wildcard,
 // exists (a dangling link too). Of a folder listed for the last component only the
 // names for which `keep_name` is non-zero are taken (null: every name). A folder
 // that cannot be listed is passed over, as glob passes over it, but for a lack of
-// memory. An empty pattern names nothing. Throws std::bad_alloc when memory runs
+// memory. A folder among `known` is not listed again: its names are taken from
+// there. An empty pattern names nothing. Throws std::bad_alloc when memory runs
 // out, in this routine or in a listing.
-std::vector<std::string> expand_path_pattern(const char* pattern, int (*keep_name)(const char*));
+std::vector<std::string> expand_path_pattern(const char* pattern, int (*keep_name)(const char*),
+                                             const std::vector<FolderNames>& known = {});

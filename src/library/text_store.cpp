@@ -10,7 +10,7 @@
 namespace {
 
 // Texts lie packed in a chain of shared blocks, which double from 4 KiB to
-// 1 MiB; a text too long for a quarter of the largest lives in a block of its
+// 2 MiB; a text too long for a quarter of the largest lives in a block of its
 // own, so that at most a quarter of a shared block is left unused at its end, and
 // a long text that keeps growing is reallocated in place. Adopted allocations
 // begin with the same header as a block of its own.
@@ -19,7 +19,7 @@ struct alignas(std::max_align_t) Block {
     std::size_t bytes;
 };
 
-constexpr BlockChain::Growth shared_growth{4 * 1024, 1024 * 1024, 1};
+constexpr BlockChain::Growth shared_growth{4 * 1024, 2 * 1024 * 1024, 1};
 constexpr std::size_t largest_shared_text = shared_growth.largest / 4;
 
 BlockChain shared;        // the shared texts

@@ -64,20 +64,28 @@ std::int32_t sunday_weekday(std::int64_t sdn) {
 void DayDates::keep_window(std::int32_t first, std::int32_t last) {
     days_.clear();
     moments_.clear();
-    window_.clear();
+    window_slots_.clear();
+    window_days_.clear();
     window_first_ = first;
     const std::int64_t count = std::int64_t{last} - first + 1;
     if (count > 0 && count <= most_window_days) {
-        window_.resize(static_cast<std::size_t>(count));
+        window_days_.reserve(static_cast<std::size_t>(count));
+        window_slots_.assign(static_cast<std::size_t>(count), 0);
     }
 }
 
 DayDates::Day* DayDates::window_day(std::int64_t sdn) {
     const std::int64_t index = sdn - window_first_;
-    if (index >= 0 && index < static_cast<std::int64_t>(window_.size())) {
-        return &window_[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<std::int64_t>(window_slots_.size())) {
+        return nullptr;
     }
-    return nullptr;
+    std::uint16_t& slot = window_slots_[static_cast<std::size_t>(index)];
+    if (slot == 0) {
+        // Within the reserved room: no allocation, nothing moves.
+        window_days_.emplace_back();
+        slot = static_cast<std::uint16_t>(window_days_.size()); // [1, most_window_days]
+    }
+    return &window_days_[slot - 1u];
 }
 
 DayDates::Day& DayDates::day(std::int32_t sdn) {

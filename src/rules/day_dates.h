@@ -65,7 +65,12 @@ class DayDates {
     Day* window_day(std::int64_t sdn);
 
     std::int32_t window_first_ = 0;
-    std::vector<Day> window_;
+    // Of each day of the window, its entry's place in window_days_ plus one, 0
+    // until the day is first asked about: a run that asks about a day or two of
+    // a window of a hundred and more fills the memory of those alone.
+    std::vector<std::uint16_t> window_slots_;
+    // Room reserved for every day of the window, so that an entry never moves.
+    std::vector<Day> window_days_;
     std::unordered_map<std::int32_t, Day> days_;
     std::unordered_map<std::int64_t, std::int32_t> moments_; // solar terms and Easter days
 };

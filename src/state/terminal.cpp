@@ -24,12 +24,17 @@ std::int32_t width_from_columns() {
 
 } // namespace
 
+bool output_is_terminal() {
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;
+    return terminal;
+}
+
 std::int32_t get_terminal_width() {
     if (const std::int32_t width = width_from_columns()) {
         return width;
     }
     winsize size{};
-    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    if (output_is_terminal() && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         return size.ws_col;
     }
     return default_terminal_width;

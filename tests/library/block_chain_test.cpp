@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +28,51 @@ TEST(BlockChain, PiecesKeepTheirBytesAcrossBlocks) {
     chain.release();
     EXPECT_NE(chain.take(growth.unit, growth), nullptr);
     chain.release();
+}
+
+// Blocks large enough to lie on huge pages, whose room is not a multiple of a
+// page and is aligned inside the allocation, hand out every byte of their room
+// once, and pieces as large as the largest block fit.
+TEST(BlockChain, LargeBlocksHandOutTheirWholeRoom) {
+    constexpr std::size_t unit = 48;
+    constexpr BlockChain::Growth growth{16 * unit, std::size_t{3} << 20, unit};
+    constexpr std::size_t pieces_per_largest = growth.largest / unit;
+    BlockChain chain;
+    std::vector<unsigned char*> pieces;
+    for (std::size_t i = 0; i < 3 * pieces_per_largest; ++i) {
+        auto* piece = static_cast<unsigned char*>(chain.take(unit, growth));
+        ASSERT_NE(piece, nullptr);
+        std::memset(piece, static_cast<int>(i % 251), unit);
+        pieces.push_back(piece);
+    }
+    auto* whole = static_cast<unsigned char*>(chain.take(pieces_per_largest * unit, growth));
+    ASSERT_NE(whole, nullptr);
+    std::memset(whole, 0xa5, pieces_per_largest * unit);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_EQ(pieces[i][0], i % 251) << i;
+        ASSERT_EQ(pieces[i][unit - 1], i % 251) << i;
+    }
+    EXPECT_EQ(whole[pieces_per_largest * unit - 1], 0xa5);
+    chain.release();
+}
+
+// A large block, small or on huge pages, holds all its bytes, aligned as
+// malloc aligns, until it is freed; freeing null does nothing.
+TEST(LargeBlock, HoldsItsBytesAlignedAsMallocAligns) {
+    for (const std::size_t bytes :
+         {std::size_t{1}, std::size_t{4096}, std::size_t{256} << 10, (std::size_t{5} << 20) + 3}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<unsigned char*>(large_block(bytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0U);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            block[i] = static_cast<unsigned char>(i % 253);
+        }
+        EXPECT_EQ(block[0], 0);
+        EXPECT_EQ(block[bytes - 1], (bytes - 1) % 253);
+        free_large_block(block);
+    }
+    free_large_block(nullptr);
 }
 
 // Only the latest piece grows in place, and only into the room its block has.

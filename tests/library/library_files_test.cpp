@@ -1,6 +1,7 @@
 #include "library/event_library_fixture.h"
 
 #include "capture.h"
+#include "library/path_pattern.h"
 
 #include <filesystem>
 #include <glob.h>
@@ -202,6 +203,32 @@ TEST_F(LibraryFiles, FolderListingExpandsAsGlobDoes) {
     }
     std::filesystem::current_path(before);
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+}
+
+// A folder listed once serves every later expansion that lists it: the paths are
+// those a listing of the folder itself gives, and a folder that could not be
+// listed gives none.
+TEST_F(LibraryFiles, FolderListedOnceServesTheExpansion) {
+    std::filesystem::create_directories(folder / "lib");
+    for (const char* name : {"b.own", "a.all", ".hidden.own", "notes.txt", "lib/z.dec"}) {
+        write_file(name, "");
+    }
+    const std::string f = folder.string();
+    const std::vector<FolderNames> known = {list_folder(f + "/"), list_folder(f + "/lib/"),
+                                            list_folder(f + "/missing/")};
+    EXPECT_TRUE(known[0].listed);
+    EXPECT_FALSE(known[2].listed);
+    EXPECT_TRUE(known[2].names.empty());
+    for (const std::string relative : {"*", "*.own", ".*", "lib/*", "*/*", "missing/*", "b.own"}) {
+        const std::string pattern = f + "/" + relative;
+        SCOPED_TRACE(pattern);
+        EXPECT_EQ(expand_path_pattern(pattern.c_str(), filename_matches, known),
+                  expand_path_pattern(pattern.c_str(), filename_matches));
+    }
+    // The names are taken from the listing, not from the folder as it is now.
+    const FolderNames gone{f + "/gone/", true, {".", "..", "x.own", ".h.own", "n.txt"}};
+    EXPECT_EQ(expand_path_pattern((f + "/gone/*").c_str(), filename_matches, {gone}),
+              std::vector<std::string>{f + "/gone/x.own"});
 }
 
 // The site and personal folders: a file there is read only when none but root or

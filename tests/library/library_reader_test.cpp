@@ -530,21 +530,25 @@ TEST_F(LibraryReaderFaults, ReadErrorKeepsTheLinesBeforeItAndNamesTheFile) {
     }
 }
 
-// A file that grows or shrinks while it is read: what the reads returned is read,
-// as if the file had held that.
+// A file that grows or shrinks while it is read: it is read up to the size it had
+// when it was opened, its last line then to its end, or to where the reads found
+// its end, as if the file had held that.
 TEST_F(LibraryReaderFaults, FileChangedWhileReadGivesWhatTheReadsReturned) {
     const std::string added = "S01152001 appended\n";
+    const std::string ended = library + "\n";
     const struct {
         const char* what;
+        const std::string& content;
         bool grow;
         std::string expected_content;
     } cases[] = {
-        {"appended after the first read", true, library.substr(0, 20) + library.substr(20) + added},
-        {"emptied after the first read", false, library.substr(0, 20)},
+        {"appended to its unfinished last line", library, true, library + added},
+        {"appended after its last line feed", ended, true, ended},
+        {"emptied after the first read", library, false, library.substr(0, 20)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = write_file("events.own", library);
+        const std::string path = write_file("events.own", c.content);
         bool changed = false;
         const bool grow = c.grow;
         const Outcome got = read_through(path, [&](int f, char* b, std::size_t n) {
@@ -641,6 +645,35 @@ TEST_F(LibraryReaderFaults, RefusedMappingFallsBackToReads) {
         EXPECT_EQ(got.outcome, ReadOutcome::read);
         EXPECT_EQ(got.err, "");
         EXPECT_EQ(got.events, whole);
+    }
+}
+
+// A file that ends in a line feed is read no further than its size: no read is
+// made only to find its end. One without one is read until a read finds it.
+// Both are smaller than the smallest read block, and so take one read each.
+TEST_F(LibraryReaderFaults, ReadsStopAtTheSizeTheFileHadWhenOpened) {
+    const std::string lines = "B01151929 Ada\r\nS0115    CLovelace\nB01161929 tomorrow\n"
+                              "S01151759 Museum\nB0115     last line";
+    ASSERT_LT(lines.size() + 1, smallest_read_block);
+    const struct {
+        const char* what;
+        std::string content;
+        int reads;
+    } cases[] = {
+        {"ending in a line feed", lines + "\n", 1},
+        {"no final line feed", lines, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write_file("events.own", c.content);
+        int reads = 0;
+        const Outcome got = read_through(path, [&reads](int f, char* b, std::size_t n) {
+            ++reads;
+            return real_read(f, b, n);
+        });
+        EXPECT_EQ(got.outcome, ReadOutcome::read);
+        EXPECT_EQ(got.events, events_of(c.content));
+        EXPECT_EQ(reads, c.reads);
     }
 }
 
