@@ -108,6 +108,27 @@ void BlockChain::release() {
     room_end_ = nullptr;
 }
 
+void BlockChain::adopt(BlockChain& other) {
+    if (other.latest_ == nullptr) {
+        return;
+    }
+    if (latest_ == nullptr) {
+        latest_ = other.latest_;
+        room_ = other.room_;
+        room_end_ = other.room_end_;
+    } else {
+        Block* oldest = other.latest_;
+        while (oldest->before != nullptr) {
+            oldest = oldest->before;
+        }
+        oldest->before = latest_->before;
+        latest_->before = other.latest_;
+    }
+    other.latest_ = nullptr;
+    other.room_ = nullptr;
+    other.room_end_ = nullptr;
+}
+
 void* large_block(std::size_t bytes) {
     const bool huge = on_huge_pages(bytes, huge_page / 8);
     constexpr std::size_t header = sizeof(LargeBlockHeader);

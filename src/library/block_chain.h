@@ -41,6 +41,11 @@ class BlockChain {
     bool extend(const void* end, std::size_t more);
     // Frees every block: every piece is gone.
     void release();
+    // Takes every block of `other`, whose pieces then live until this chain is
+    // released; `other` is left empty. The latest block stays the one the next
+    // piece comes from, or, when this chain has none, becomes `other`'s latest.
+    // Allocates nothing, so that it cannot fail.
+    void adopt(BlockChain& other);
 
   private:
     struct alignas(std::max_align_t) Block {

@@ -17,6 +17,13 @@ void EventCollector::take(const EventLine& line, const DayMatch* matches, std::s
     }
 }
 
+void EventCollector::take_made(LLSchain& made, std::size_t count) {
+    append_made(made, count);
+    taken_ += count;
+    // A continuation measures the last event's text anew.
+    known_ = false;
+}
+
 bool EventCollector::join_to_last_event(const EventLine& line) {
     if (!LLSnodePtr2Last(ListEvents)) {
         return false;
@@ -47,12 +54,7 @@ bool EventCollector::add_new_event(const EventLine& line, const DayMatch& match)
         note_loss(Loss::event);
         return false;
     }
-    EventRecord record{line.year, line.kind, copy};
-    record.day_offset = match.day;
-    record.leap_day_moved = match.leap_day_moved;
-    record.own_years = match.own_years;
-    record.shipped = !own_file_;
-    if (!append(record)) {
+    if (!append(event_record(line, match, copy, own_file_))) {
         note_loss(Loss::event);
         return false;
     }

@@ -16,6 +16,8 @@ class EventCollector : public EventSink {
   public:
     // `count` is 1: the reader hands each line's one wanted day.
     void take(const EventLine& line, const DayMatch* matches, std::size_t count) override;
+    bool makes_line_events() const override { return true; }
+    void take_made(LLSchain& made, std::size_t count) override;
     // The number of events added and continuations joined.
     std::size_t taken() const { return taken_; }
 

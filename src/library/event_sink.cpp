@@ -30,15 +30,36 @@ char* event_text(const EventLine& line) {
                                      : text_store_copy(line.text, line.text_length);
 }
 
+EventRecord event_record(const EventLine& line, const DayMatch& match, char* text, bool own_file) {
+    EventRecord record{line.year, line.kind, text};
+    record.day_offset = match.day;
+    record.leap_day_moved = match.leap_day_moved;
+    record.own_years = match.own_years;
+    record.shipped = !own_file;
+    return record;
+}
+
+void EventSink::take_made(LLSchain&, std::size_t) {}
+
 bool EventSink::append(const EventRecord& event) {
     if (LLSnodeAppendFrom(ListEvents, &event) != 0) {
         return false;
     }
     ++events;
+    keep_index();
+    return true;
+}
+
+void EventSink::append_made(LLSchain& chain, std::size_t count) {
+    LLSchainAppend(ListEvents, chain, count);
+    events += static_cast<std::int32_t>(count);
+    keep_index();
+}
+
+void EventSink::keep_index() {
     if (!index_kept_) {
         void* const* index = nullptr;
         std::size_t count = 0;
         index_kept_ = LLSitemsIndex(ListEvents, index, count) == 0;
     }
-    return true;
 }

@@ -42,6 +42,12 @@ struct DayMatch {
     OwnYears own_years;
 };
 
+class LLSchain;
+
+// The event that a line makes on the day of `match`, with `text`, its text in
+// the text store: of a library of the user's own when `own_file`.
+EventRecord event_record(const EventLine& line, const DayMatch& match, char* text, bool own_file);
+
 // Where the reader puts what it takes.
 class EventSink {
   public:
@@ -51,6 +57,17 @@ class EventSink {
     virtual void take(const EventLine& line, const DayMatch* matches, std::size_t count) = 0;
     // Whether the lines to come are of a library of the user's own (EventRecord).
     void from_own_file(bool own) { own_file_ = own; }
+    bool own_file() const { return own_file_; }
+
+    // Whether the sink makes of every line that is no continuation, on its one
+    // wanted day, the event that event_record makes of it, appended to
+    // `ListEvents`: a reader may then make those events itself, ahead of the
+    // sink (on threads of its own), and hand them on with take_made.
+    virtual bool makes_line_events() const { return false; }
+    // Takes the next `count` events waiting in `made`, a chain for `ListEvents`
+    // whose texts are the text store's, as if take had been called for each of
+    // the lines they were made of.
+    virtual void take_made(LLSchain& made, std::size_t count);
 
   protected:
     // Appends `event` to `ListEvents`, counted in `events`; false when memory
@@ -59,9 +76,15 @@ class EventSink {
     // of costing the sort a walk of its own. Without memory for it the sort
     // makes it as it would.
     bool append(const EventRecord& event);
+    // Appends the next `count` events waiting in `chain` to `ListEvents`, as
+    // `append` would, which cannot fail.
+    void append_made(LLSchain& chain, std::size_t count);
 
     bool own_file_ = true;
 
   private:
+    // Asks for the index of `ListEvents` once it has events.
+    void keep_index();
+
     bool index_kept_ = false;
 };

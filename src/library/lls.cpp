@@ -26,6 +26,8 @@ constexpr char init_count_text[] = "( ListCountInit -1 ) <= 20 -1";
 constexpr char item_size_text[] = "(unsigned) ( ItemSize -1 ) < 1024 -1";
 constexpr char handle_text[] = "(unsigned) List < ListCount";
 constexpr char init_done_text[] = "ListCount == ListCountInit";
+constexpr char chain_open_text[] = "no node of the chain appended";
+constexpr char chain_fits_text[] = "the chain's nodes fit the list and are waiting";
 
 constexpr const char* base_name(const char* path) {
     const char* name = path;
@@ -513,4 +515,134 @@ void LLSitemsKeepFirst(std::int32_t List, std::size_t count) {
     record.IndexCount = std::min(record.IndexCount, count);
     // The new last item is current, as after deleting the last item.
     record.Current = last == record.Head ? record.Head : last->Prev;
+}
+
+namespace {
+
+// A chain's nodes come from blocks that double up to 4 MiB, a run each: its
+// runs then hold a few million nodes.
+constexpr std::size_t largest_chain_block = std::size_t{4} << 20;
+
+// The index of `record` with room for `more` addresses at its end, made when
+// the list is empty; false when it keeps none or memory runs out (it is then
+// freed).
+bool index_room(ListRecord& record, std::size_t more) {
+    if (record.Index == nullptr && record.Items != 0) {
+        return false;
+    }
+    const std::size_t wanted = record.IndexCount + more;
+    if (wanted > record.IndexCapacity) {
+        const std::size_t grown = std::max(wanted, 2 * record.IndexCapacity);
+        auto* room = static_cast<void**>(reallocate(record.Index, grown * sizeof(void*)));
+        if (room == nullptr) {
+            forget_index(record);
+            return false;
+        }
+        record.Index = room;
+        record.IndexCapacity = grown;
+    }
+    return true;
+}
+
+} // namespace
+
+LLSchain::LLSchain(std::size_t ItemSize)
+    : item_size_(ItemSize), node_bytes_((sizeof(ListNode) + ItemSize + alignof(ListNode) - 1) /
+                                        alignof(ListNode) * alignof(ListNode)),
+      first_block_(node_bytes_) {
+    LLS_REQUIRE(ItemSize - 1u < item_size_limit - 1u, item_size_text);
+}
+
+void LLSchain::expect(std::size_t nodes) {
+    first_block_ =
+        std::clamp(nodes, std::size_t{1}, largest_chain_block / node_bytes_) * node_bytes_;
+}
+
+LLSchain::~LLSchain() {
+    if (!blocks_given_) {
+        blocks_.release();
+    }
+}
+
+void* LLSchain::add(const void* Source) {
+    LLS_REQUIRE(!blocks_given_, chain_open_text);
+    if (!allocation_allowed(node_bytes_)) {
+        return nullptr;
+    }
+    const BlockChain::Growth growth{first_block_, largest_chain_block, node_bytes_};
+    auto* const place = static_cast<unsigned char*>(blocks_.take(node_bytes_, growth));
+    if (place == nullptr) {
+        return nullptr;
+    }
+    Run* run = run_count_ > 0 ? &runs_[run_count_ - 1] : nullptr;
+    if (run == nullptr || place != run->first + run->nodes * node_bytes_) {
+        if (run_count_ == most_runs) {
+            // The piece stays taken, unused: the chain is given up.
+            return nullptr;
+        }
+        run = &runs_[run_count_++];
+        *run = Run{place, 0};
+    }
+    auto* const made = reinterpret_cast<ListNode*>(place);
+    *made = ListNode{nullptr, last_};
+    if (last_ != nullptr) {
+        last_->Next = made;
+    }
+    std::memcpy(item_of(made), Source, item_size_);
+    last_ = made;
+    ++run->nodes;
+    ++count_;
+    return item_of(made);
+}
+
+ListNode* LLSchain::node(std::size_t n) const {
+    std::size_t run = 0;
+    while (n >= runs_[run].nodes) {
+        n -= runs_[run].nodes;
+        ++run;
+    }
+    return reinterpret_cast<ListNode*>(runs_[run].first + n * node_bytes_);
+}
+
+void LLSchainAppend(std::int32_t List, LLSchain& chain, std::size_t count) {
+    LLS_REQUIRE(valid_handle(List), handle_text);
+    ListRecord& record = ListControl[List];
+    LLS_REQUIRE(node_bytes(record) == chain.node_bytes_ && count <= chain.waiting(),
+                chain_fits_text);
+    if (count == 0) {
+        return;
+    }
+    if (!chain.blocks_given_) {
+        record.Nodes.adopt(chain.blocks_);
+        chain.blocks_given_ = true;
+    }
+    const std::size_t first = chain.appended_;
+    ListNode* const head = chain.node(first);
+    ListNode* const tail = chain.node(first + count - 1);
+    if (index_room(record, count)) {
+        // The addresses run by run, from the nodes' places alone.
+        void** out = record.Index + record.IndexCount;
+        std::size_t skip = first, left = count;
+        for (std::size_t r = 0; left > 0; ++r) {
+            const LLSchain::Run& run = chain.runs_[r];
+            if (skip >= run.nodes) {
+                skip -= run.nodes;
+                continue;
+            }
+            const std::size_t taken = std::min(run.nodes - skip, left);
+            unsigned char* item = run.first + skip * chain.node_bytes_ + sizeof(ListNode);
+            for (std::size_t i = 0; i < taken; ++i, item += chain.node_bytes_) {
+                *out++ = item;
+            }
+            skip = 0;
+            left -= taken;
+        }
+        record.IndexCount += count;
+    }
+    head->Prev = record.Tail;
+    record.Tail->Next = head;
+    tail->Next = nullptr;
+    record.Tail = tail;
+    record.Items += count;
+    chain.appended_ += count;
 }

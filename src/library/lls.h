@@ -245,3 +245,62 @@ std::int32_t LLSnodeForEach(std::int32_t List, Visit visit) {
         visit(item);
     });
 }
+
+// Nodes for a list, made apart from the store and its lists, on any thread,
+// and then appended to the list a run at a time by LLSchainAppend, which
+// costs no walk of them: so that a thread may make a list's items while
+// another appends those made before. A chain asks the allocation gate as the
+// store does, from the thread it runs on. The nodes lie in runs one after the
+// other in blocks the chain owns until its first append, and the list's then.
+class LLSchain {
+  public:
+    // For a list of items of `ItemSize` bytes ([1, 1023]).
+    explicit LLSchain(std::size_t ItemSize);
+    // Frees its blocks unless a list has them.
+    ~LLSchain();
+    LLSchain(const LLSchain&) = delete;
+    LLSchain& operator=(const LLSchain&) = delete;
+
+    // The first block holds about `nodes` nodes (else one), the next twice as
+    // many as the one before.
+    void expect(std::size_t nodes);
+
+    // A new node at the end of the chain holding a copy of the ItemSize bytes
+    // at Source: the address of its item, or null when memory runs out (or its
+    // runs do, `most_runs` of them, a block each), with the chain unchanged.
+    // Required: no node of the chain appended yet.
+    void* add(const void* Source);
+    // How many nodes it holds that no list has yet.
+    std::size_t waiting() const { return count_ - appended_; }
+
+  private:
+    friend void LLSchainAppend(std::int32_t List, LLSchain& chain, std::size_t count);
+    // Nodes one after the other from `first` on, `nodes` of them.
+    struct Run {
+        unsigned char* first;
+        std::size_t nodes;
+    };
+    static constexpr std::size_t most_runs = 32;
+    // The address of node `n` of the chain, counted from its first.
+    ListNode* node(std::size_t n) const;
+
+    std::size_t item_size_;
+    std::size_t node_bytes_;
+    std::size_t first_block_; // bytes
+    BlockChain blocks_;
+    bool blocks_given_ = false;
+    Run runs_[most_runs] = {};
+    std::size_t run_count_ = 0;
+    ListNode* last_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t appended_ = 0; // the nodes a list has, the first ones
+};
+
+// Appends the next `count` nodes of `chain` (no more than it has waiting) to
+// the end of List, whose ItemSize it was made for, in their order, as as many
+// LLSnodeAppendFrom would, and gives the list the chain's blocks. The list's
+// index, when it keeps one, grows with them, as for an append, and an empty
+// list starts one, its addresses known without a walk of the nodes; without
+// memory for it the index is freed. Allocates nothing else, so that the nodes
+// are appended whatever memory is left.
+void LLSchainAppend(std::int32_t List, LLSchain& chain, std::size_t count);

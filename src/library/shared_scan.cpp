@@ -2,6 +2,7 @@
 
 #include "library/helper_threads.h"
 #include "library/line_search.h"
+#include "library/lls.h"
 #include "library/text_store.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -68,12 +70,32 @@ class FoundLines {
         return true;
     }
 
-    // Calls sink.take for each line kept, in order, each with its kept text.
-    void hand_on(EventSink& sink) {
+    // Marks where the next `count` events made of the stretch's lines come
+    // (MadeEvents), among the lines kept: false when memory runs out.
+    bool add_made(std::size_t count) {
+        const std::size_t bytes = record_size(0, 0);
+        if (used_ + bytes > capacity_ && !grow(bytes)) {
+            return false;
+        }
+        const Header header{static_cast<std::int32_t>(count), event_anniversary, 0, 0, false};
+        std::memcpy(bytes_ + used_, &header, sizeof header);
+        used_ += bytes;
+        return true;
+    }
+
+    // Calls sink.take for each line kept, in order, each with its kept text,
+    // and sink.take_made for the events of `made` where they came among them
+    // and for those after them.
+    void hand_on(EventSink& sink, LLSchain& made) {
         for (std::size_t at = text_store_adoption_header; at < used_;) {
             char* const record = bytes_ + at;
             Header header{};
             std::memcpy(&header, record, sizeof header);
+            if (header.count == 0) {
+                sink.take_made(made, static_cast<std::size_t>(header.year));
+                at += record_size(0, 0);
+                continue;
+            }
             const std::size_t matches_bytes = header.count * sizeof(DayMatch);
             char* const text = record + sizeof header + matches_bytes;
             const EventLine event{header.year, header.kind,        header.continuation,
@@ -83,6 +105,9 @@ class FoundLines {
             const auto* matches = reinterpret_cast<const DayMatch*>(record + sizeof header);
             sink.take(event, matches, header.count);
             at += record_size(matches_bytes, header.text_length);
+        }
+        if (made.waiting() > 0) {
+            sink.take_made(made, made.waiting());
         }
     }
 
@@ -97,11 +122,13 @@ class FoundLines {
     }
 
   private:
+    // A line's, or with a count of 0 the mark of a run of made events, as
+    // many as its year.
     struct Header {
         std::int32_t year;
         EventKind kind;
         std::uint16_t text_length; // [0, piece_size]
-        std::uint16_t count;       // [1, WantedDays::most_days]
+        std::uint16_t count;       // [1, WantedDays::most_days], 0 for a mark
         bool continuation;
     };
     static_assert(piece_size <= UINT16_MAX && WantedDays::most_days <= UINT16_MAX,
@@ -138,6 +165,102 @@ class FoundLines {
     std::size_t least_growth_ = 0;
 };
 
+// The events that the lines of a stretch make, for a sink that makes an event
+// of every line that is no continuation (EventSink::makes_line_events), made
+// by the thread that scans it: their nodes, for `ListEvents`, and their texts,
+// in blocks of their own that the text store adopts once they are handed on.
+// The reader's thread then only links them to the list, with no line to read
+// again and no node to fill.
+class MadeEvents {
+  public:
+    MadeEvents() = default;
+    ~MadeEvents() { free_texts(); }
+    MadeEvents(const MadeEvents&) = delete;
+    MadeEvents& operator=(const MadeEvents&) = delete;
+
+    // The texts of a stretch of about `bytes` bytes fit in a first block of
+    // the room guessed for them (found_lines_bytes), else in later ones of
+    // the stretch's bytes: a text is shorter than its line.
+    void expect(std::size_t first_guess, std::size_t bytes) {
+        next_block_ = std::max(first_guess, smallest_block);
+        later_blocks_ = bytes + piece_size + 1;
+        nodes_.expect(next_block_ / average_text);
+    }
+
+    // False, keeping nothing of it, when memory runs out.
+    bool add(const CountedLine& counted, bool own_file) {
+        const EventLine& event = counted.event;
+        char* const text = place_text(event.text_length + 1);
+        if (text == nullptr) {
+            return false;
+        }
+        std::memcpy(text, event.text, event.text_length);
+        text[event.text_length] = '\0';
+        const EventRecord record = event_record(event, counted.matches[0], text, own_file);
+        if (nodes_.add(&record) == nullptr) {
+            return false;
+        }
+        used_ += event.text_length + 1;
+        ++unmarked_;
+        return true;
+    }
+    // The events made since the last call.
+    std::size_t unmarked() { return std::exchange(unmarked_, 0); }
+    LLSchain& nodes() { return nodes_; }
+
+    // Hands the blocks of the texts to the text store.
+    void give_to_text_store() {
+        for (TextBlock* block = latest_; block != nullptr;) {
+            TextBlock* const before = block->before;
+            text_store_adopt(block, block->bytes);
+            block = before;
+        }
+        latest_ = nullptr;
+    }
+
+  private:
+    struct TextBlock {
+        TextBlock* before;
+        std::size_t bytes;
+    };
+    static_assert(sizeof(TextBlock) <= text_store_adoption_header, "a block's links fit");
+    static constexpr std::size_t smallest_block = 4096;
+    // About as many bytes as a text takes: a block of nodes is first made for
+    // as many events as the first block of texts holds.
+    static constexpr std::size_t average_text = 48;
+
+    // Room for `bytes` of a text in the latest block, or in a new one.
+    char* place_text(std::size_t bytes) {
+        if (latest_ == nullptr || used_ + bytes > latest_->bytes) {
+            const std::size_t size = text_store_adoption_header + std::max(bytes, next_block_);
+            auto* const block = static_cast<TextBlock*>(std::malloc(size));
+            if (block == nullptr) {
+                return nullptr;
+            }
+            *block = TextBlock{latest_, size};
+            latest_ = block;
+            used_ = text_store_adoption_header;
+            next_block_ = later_blocks_;
+        }
+        return reinterpret_cast<char*>(latest_) + used_;
+    }
+
+    void free_texts() {
+        while (latest_ != nullptr) {
+            TextBlock* const before = latest_->before;
+            std::free(latest_);
+            latest_ = before;
+        }
+    }
+
+    LLSchain nodes_{sizeof(EventRecord)};
+    TextBlock* latest_ = nullptr;
+    std::size_t used_ = 0; // of the latest block
+    std::size_t next_block_ = smallest_block;
+    std::size_t later_blocks_ = smallest_block;
+    std::size_t unmarked_ = 0;
+};
+
 // A stretch of a file: the lines that begin in [begin, end) of it, the last
 // stretch reading on to the file's end.
 struct Stretch {
@@ -146,8 +269,12 @@ struct Stretch {
     std::size_t bytes = 0; // how many bytes its lines hold, about
     // What the thread that scanned it found in it: all its lines that count when
     // `complete`, else too little memory to keep them; those before a read error
-    // when `error` (errno) is set. Written before `scanned` is set.
+    // when `error` (errno) is set. Written before `scanned` is set. When
+    // `making`, the lines that would make new events come as those events in
+    // `made`, their places among the others marked in `found`.
     FoundLines found;
+    bool making = false;
+    MadeEvents made;
     bool complete = false;
     int error = 0;
     std::atomic<bool> scanned{false};
@@ -173,6 +300,52 @@ struct Stretch {
 // one stretch a thread, its one day no slower; 4 and 16 measure as 8.
 constexpr std::size_t stretches_per_thread = 8;
 constexpr std::size_t most_stretches = most_scan_threads * stretches_per_thread;
+
+// Where a file is cut into stretches. The system maps a file's pages through
+// tables of entries, each for a span of addresses (2 MiB on x86-64) and with
+// a lock of its own, which threads that fault in pages under one table at
+// once wait for: a mapped file of a span or more for each thread is cut where
+// the spans of its addresses begin, a stretch a span or more, so that no two
+// threads share a table. Measured on the benchmark's 51 MB library (24
+// stretches instead of 64): its day takes 1.27-1.34x the processor time on
+// all processors that it takes on one, against 1.45-1.54x cut into equal
+// shares anywhere; its million events of one day take 4 % more wall time,
+// since the last stretches keep fewer threads busy. Otherwise it is cut into
+// equal shares, no stretch empty.
+class StretchBounds {
+  public:
+    StretchBounds(const ScannedFile& file, std::size_t threads) : size_(file.size) {
+        const std::size_t spans = file.size / page_table_span;
+        const std::size_t most = threads * stretches_per_thread;
+        if (file.mapping == nullptr || spans < threads) {
+            count_ = std::min(most, file.size);
+            return;
+        }
+        count_ = std::min(most, spans);
+        const auto address = reinterpret_cast<std::uintptr_t>(file.mapping->bytes());
+        skew_ = (page_table_span - address % page_table_span) % page_table_span;
+    }
+    std::size_t count() const { return count_; }
+    // Where stretch i in [1, count) begins: at its equal share, else at the
+    // start of the span nearest to it, which lies within the file, after
+    // the start of stretch i - 1, as a share is a span or more.
+    std::size_t start(std::size_t i) const {
+        const std::size_t share = size_ / count_ * i;
+        if (skew_ == no_skew) {
+            return share;
+        }
+        return (share - skew_ + page_table_span / 2) / page_table_span * page_table_span + skew_;
+    }
+
+  private:
+    static constexpr std::size_t page_table_span = std::size_t{2} << 20;
+    static constexpr std::size_t no_skew = SIZE_MAX;
+
+    std::size_t size_;
+    std::size_t count_ = 1;
+    // How far the first span begins into the file; no_skew when not cut at spans.
+    std::size_t skew_ = no_skew;
+};
 
 // A pass of `pass` through `stretch` of `file`: through its mapping, else read
 // from the file.
@@ -210,24 +383,36 @@ class StretchPass {
 // stretch of a mapped file that was cut is left incomplete, for the reader's
 // thread, which alone mends the cut.
 void find_lines(const WantedDays& days, KindsKept kinds, const ScannedFile& file, Stretch& stretch,
-                LinePass& pass) {
+                LinePass& pass, bool own_file) {
     StretchPass stretch_pass(file, stretch, pass);
     // Room that seldom has to grow, which costs a copy and fresh pages each time;
     // the pages never written cost nothing. Without memory for it the room grows
-    // as lines come.
-    stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
+    // as lines come. Where the events are made, only continuations are kept as
+    // lines, and seldom: they get no room before one comes.
+    if (!stretch.making) {
+        stretch.found.reserve(found_lines_bytes(stretch.bytes, days.size()));
+    }
     // Most lines of a file may count (a million events of one day): the room
     // then grows at once to what most such lines take, twice the stretch,
     // rather than by doubling, each time a copy made under the lock of the
     // memory arena that the threads share.
     stretch.found.grow_at_least_to(2 * stretch.bytes);
+    stretch.made.expect(found_lines_bytes(stretch.bytes, days.size()), stretch.bytes);
     bool kept = true;
+    // A line kept where its event is made, else as it is, behind the mark of
+    // the events made before it.
+    auto keep = [&](const CountedLine& counted) {
+        if (stretch.making && !counted.event.continuation) {
+            return stretch.made.add(counted, own_file);
+        }
+        const std::size_t made = stretch.made.unmarked();
+        return (made == 0 || stretch.found.add_made(made)) && stretch.found.add(counted);
+    };
     auto take = [&] {
         CountedLine counted;
         take_lines_of_pass(days, pass, [&](char* line, std::size_t length, bool line_feed) {
             char* const own = pass.writable(line, length);
-            kept = !count_found_line(days, kinds, own, length, line_feed, counted) ||
-                   stretch.found.add(counted);
+            kept = !count_found_line(days, kinds, own, length, line_feed, counted) || keep(counted);
             return kept;
         });
     };
@@ -244,6 +429,7 @@ struct ScanJob {
     const ScannedFile& file;
     Stretch* stretches;
     PartClaims& claims;
+    bool own_file;
 };
 
 // What a helper does: scans the stretches it claims until none is left. A
@@ -254,7 +440,7 @@ void scan_claimed(void* argument) {
     const bool reserved = job.file.mapping != nullptr || pass.reserve(read_block_size);
     for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
         if (reserved) {
-            find_lines(job.days, job.kinds, job.file, job.stretches[i], pass);
+            find_lines(job.days, job.kinds, job.file, job.stretches[i], pass, job.own_file);
         }
         job.stretches[i].mark_scanned();
     }
@@ -275,17 +461,21 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     const std::size_t size = file.size;
     int error = 0;
     // No stretch is empty: a smaller file has fewer threads.
-    const std::size_t count = std::min(threads * stretches_per_thread, size);
+    const StretchBounds bounds(file, threads);
+    const std::size_t count = bounds.count();
     Stretch stretches[most_stretches];
+    // A line of one day that is no continuation makes one event at most.
+    const bool making = sink.makes_line_events() && days.size() == 1;
     for (std::size_t i = 0; i < count; ++i) {
         stretches[i].bytes = size / count;
+        stretches[i].making = making;
         if (i > 0) {
-            stretches[i].begin = stretches[i - 1].end = size / count * i;
+            stretches[i].begin = stretches[i - 1].end = bounds.start(i);
         }
     }
     PartClaims claims(count);
     // The reader's own thread scans too, alone if no helper can be had.
-    ScanJob job{days, kinds, file, stretches, claims};
+    ScanJob job{days, kinds, file, stretches, claims, sink.own_file()};
     HelperJobs helpers;
     helpers.run_on(threads - 1, scan_claimed, &job);
     // Once a cut of the mapped file is found, the reader's thread reads the
@@ -297,14 +487,15 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
             // Until another thread claims stretch i, the reader's thread scans
             // the stretches it claims for later, or takes stretch i itself.
             const bool own = claims.claim_until(i, [&](std::size_t later) {
-                find_lines(days, kinds, file, stretches[later], pass);
+                find_lines(days, kinds, file, stretches[later], pass, job.own_file);
                 stretches[later].mark_scanned();
             });
             if (!own) {
                 stretch.wait_scanned();
                 if (stretch.complete) {
-                    stretch.found.hand_on(sink);
+                    stretch.found.hand_on(sink, stretch.made.nodes());
                     stretch.found.give_to_text_store();
+                    stretch.made.give_to_text_store();
                     error = stretch.error;
                     continue;
                 }

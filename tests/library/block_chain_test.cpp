@@ -92,4 +92,31 @@ TEST(BlockChain, ExtendsTheLatestPieceWithinItsBlock) {
     chain.release();
 }
 
+// A chain that adopts another's blocks keeps their pieces until it is
+// released, and hands out its next pieces where it would have: from its own
+// latest block, or, when it had none, from the adopted latest one.
+TEST(BlockChain, AdoptedBlocksLiveWithTheChain) {
+    constexpr BlockChain::Growth growth{64, 64, 16};
+    for (const bool own_block : {false, true}) {
+        SCOPED_TRACE(own_block);
+        BlockChain chain, other;
+        auto* own = static_cast<char*>(own_block ? chain.take(16, growth) : nullptr);
+        std::vector<char*> pieces;
+        for (int i = 0; i < 9; ++i) {
+            pieces.push_back(static_cast<char*>(other.take(16, growth)));
+            std::memset(pieces.back(), 'a' + i, 16);
+        }
+        chain.adopt(other);
+        auto* next = static_cast<char*>(chain.take(16, growth));
+        EXPECT_EQ(next, own_block ? own + 16 : pieces.back() + 16);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(std::string(pieces[i], 16), std::string(16, 'a' + i)) << i;
+        }
+        other.adopt(chain);
+        other.release();
+        EXPECT_NE(chain.take(16, growth), nullptr) << "left empty";
+        chain.release();
+    }
+}
+
 } // namespace

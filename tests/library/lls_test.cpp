@@ -440,6 +440,62 @@ TEST_F(ListStore, FailedInsertionLeavesTheListAsItWas) {
     }
 }
 
+// Nodes made in a chain and appended a run at a time, across the chain's
+// blocks, make the list that appending each item makes: the same items and
+// current node, walked both ways, and an index of them, kept as it grows, or
+// made when the list was empty, or none when the list kept none.
+TEST_F(ListStore, ChainAppendedInRunsIsAppendingEachItem) {
+    constexpr Item chained = 40000; // over a chain's first block of nodes
+    const std::vector<std::size_t> runs = {0, 1, 2, 7, 1000, 0, 30000, chained - 31010};
+    for (const std::vector<Item>& before : {std::vector<Item>{}, {5, 6, 7}}) {
+        for (const bool indexed : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << before.size() << " items before, indexed " << indexed);
+            const std::int32_t list = list_of(before, before.size() / 2);
+            const std::int32_t expected = list_of(before, before.size() / 2);
+            void* const* index = nullptr;
+            std::size_t count = 0;
+            if (indexed) {
+                ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
+            }
+            LLSchain chain(sizeof(Item));
+            for (Item item = 0; item < chained; ++item) {
+                ASSERT_NE(chain.add(&item), nullptr);
+                ASSERT_EQ(LLSnodeAppendFrom(expected, &item), 0);
+            }
+            for (const std::size_t run : runs) {
+                LLSchainAppend(list, chain, run);
+            }
+            EXPECT_EQ(chain.waiting(), 0u);
+            EXPECT_EQ(read_list(list), read_list(expected));
+            const bool kept = indexed || before.empty();
+            EXPECT_EQ(ListControl[list].Index != nullptr, kept);
+            ASSERT_EQ(LLSitemsIndex(list, index, count), 0);
+            ASSERT_EQ(count, before.size() + chained);
+            for (std::size_t i = 0; i < count; ++i) {
+                Item item = 0;
+                std::memcpy(&item, index[i], sizeof item);
+                ASSERT_EQ(item, i < before.size() ? before[i] : Item(i - before.size())) << i;
+            }
+            LLSdelete(list);
+            LLSdelete(expected);
+        }
+    }
+}
+
+// A chain asks the allocation gate for each node; one refused leaves it as
+// it was, and a chain no list took frees its nodes.
+TEST_F(ListStore, ChainNodeRefusedLeavesTheChain) {
+    LLSchain chain(sizeof(Item));
+    const Item item = 3;
+    {
+        const AllocationBudget budget(1);
+        EXPECT_NE(chain.add(&item), nullptr);
+        EXPECT_EQ(chain.add(&item), nullptr);
+    }
+    EXPECT_EQ(chain.waiting(), 1u);
+}
+
 TEST_F(ListStore, FailedCreationTakesNoRecord) {
     create(sizeof(Item)); // the table exists
     const std::uint32_t count = ListCount;

@@ -6,11 +6,15 @@
 #include "library/event_library_fixture.h"
 #include "library/library_reader.h"
 #include "library/line_pass.h"
+#include "library/lls.h"
+#include "library/text_store.h"
+#include "state/state.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -172,8 +176,46 @@ std::vector<Handed> handed_by(const std::string& path, std::size_t threads, cons
     return sink.calls;
 }
 
+// The events of the selected day collected from `path` when up to `threads`
+// threads share its scan (mapped when `mapped`), after an event of a file read
+// before it, which a continuation at its start joins: each record whole, in
+// list order, as the list's index holds them too. The list is emptied again.
+std::vector<std::string> collected_by(const std::string& path, std::size_t threads, bool mapped) {
+    EventCollector collector;
+    const WantedDays days = WantedDays::selected_day();
+    ::LibraryReader reader(days, collector);
+    reader.share_scans({0, 1, threads});
+    reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
+    char before[16];
+    std::snprintf(before, sizeof before, "S%02d%02d", greg.month % 100, greg.day % 100);
+    char text[] = "before the file";
+    library_entry_add(before, text, ' ');
+    EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
+    std::vector<std::string> records;
+    std::vector<const void*> walked;
+    LLSnodeWalkItems<EventRecord>(ListEvents, [&](void* item, std::size_t) {
+        const auto& r = *static_cast<const EventRecord*>(item);
+        records.push_back(std::to_string(r.year) + " " + std::to_string(r.kind) + " " +
+                          std::to_string(r.day_offset) + " " + std::to_string(r.leap_day_moved) +
+                          std::to_string(r.shipped) + " " + std::to_string(r.own_years) + " " +
+                          r.text);
+        walked.push_back(item);
+    });
+    void* const* index = nullptr;
+    std::size_t count = 0;
+    EXPECT_EQ(LLSitemsIndex(ListEvents, index, count), 0);
+    EXPECT_EQ(std::vector<const void*>(index, index + count), walked);
+    EXPECT_EQ(static_cast<std::size_t>(events), walked.size());
+    text_store_release();
+    LLSdelete(ListEvents);
+    ListEvents = LLScreate(sizeof(EventRecord));
+    events = 0;
+    return records;
+}
+
 // The lines handed on when `threads` threads share the scan of `path`, and when
-// it is mapped, on one thread or `threads`, are those of one pass of reads.
+// it is mapped, on one thread or `threads`, are those of one pass of reads; for
+// one day, so are the events collected, which the threads make themselves.
 void expect_shared_scan_agrees(const std::string& path, std::size_t threads,
                                const WantedDays& days = WantedDays::selected_day()) {
     const std::vector<Handed> one_pass = handed_by(path, 1, days);
@@ -181,6 +223,12 @@ void expect_shared_scan_agrees(const std::string& path, std::size_t threads,
     EXPECT_EQ(handed_by(path, 1, days, true), one_pass) << "mapped";
     EXPECT_EQ(handed_by(path, threads, days, true), one_pass)
         << "mapped, " << threads << " threads";
+    if (days.size() == 1) {
+        const std::vector<std::string> collected = collected_by(path, 1, false);
+        EXPECT_EQ(collected_by(path, threads, false), collected) << threads << " threads";
+        EXPECT_EQ(collected_by(path, threads, true), collected)
+            << "mapped, " << threads << " threads";
+    }
 }
 
 // Days around two ends of February: a line dated 29 February counts on the leap
@@ -245,6 +293,18 @@ TEST_F(ReaderDifferential, GeneratedLibraries) {
 // Several blocks of the reader, so that lines of every kind straddle its block ends.
 TEST_F(ReaderDifferential, LibrariesOfSeveralMegabytes) {
     expect_same_events_generated(1000, 1003, 60000);
+}
+
+// A mapped file of several spans of the system's page tables for each of two
+// threads, whose stretches begin where the spans do, within lines.
+TEST_F(ReaderDifferential, MappedFileCutAtPageTableSpans) {
+    set_date(2003, 6, 14);
+    LibraryGenerator generator(11);
+    std::string content;
+    while (content.size() < (std::size_t{9} << 20)) {
+        content += generator.library({2003, 6, 14}, 10000);
+    }
+    expect_shared_scan_agrees(write_file("spans.own", content), 2);
 }
 
 // A long line ending at each position around the end of the reader's block.
