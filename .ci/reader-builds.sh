@@ -6,10 +6,12 @@
 # many times over. Builds and runs the tests that reach the reader, those of the
 # library and of the front end (the program run end to end), but the long
 # sweeps and the web page; the calendars and dates never read a library.
+# Optimised as the packages are (-O2), without debugging information.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-reader}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEVO_PORTABLE_READER=ON -DTEVO_READ_BLOCK=2048
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DTEVO_PORTABLE_READER=ON -DTEVO_READ_BLOCK=2048
 cmake --build "$build" -j "$(nproc)" --target library_test front_test
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -L "library|front" -LE "long|web"

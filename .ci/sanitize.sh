@@ -15,9 +15,13 @@ install_packages "${needed[@]}"
 
 # At -O1 with line tables only (-g1), as the sanitizers' own guides advise:
 # a report still names every function, file and line of its stack, and the
-# build takes less than half the time of -O2 -g, with the tests as fast.
+# build takes less than half the time of -O2 -g, with the tests as fast. The
+# test programs' own files, unoptimised, compile in half the time of -O1 (GCC's
+# checks of null and misaligned pointers cost the most there) with the same
+# checks, and the tests take hardly longer: their time goes to tevo's code.
 cmake -S . -B "$build" -DTEVO_SANITIZE=ON -DTEVO_SANITIZE_LOG_DIR="$reports" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DTEVO_TEST_COMPILE_OPTIONS=-O0
 cmake --build "$build" -j "$(nproc)"
 rm -rf "$reports"
 mkdir -p "$reports"
