@@ -115,8 +115,10 @@ template <class Part, void (*do_part)(Part&)> struct ClaimedParts {
 template <class Part, void (*do_part)(Part&), void (*do_here)(Part&) = do_part>
 void share_parts(Part* parts, std::size_t count) {
     PartClaims claims(count);
-    HelperJobs helpers;
+    // Made before the helpers, so that it outlives them: their destructor waits
+    // for the helpers that may still be reading it.
     ClaimedParts<Part, do_part> job{parts, claims};
+    HelperJobs helpers;
     helpers.run_on(count - 1, job.run, &job);
     for (std::size_t i = claims.claim(); i < count; i = claims.claim()) {
         do_here(parts[i]);
