@@ -353,7 +353,8 @@ TEST_F(ReaderDifferential, MappedFilesEndingAroundPagesAndBlocks) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     LibraryGenerator generator(7);
     std::string lines;
-    while (lines.size() < 3 * read_block_size) {
+    // Longer than the longest case below, whatever size the build gives a block.
+    while (lines.size() < std::max(3 * read_block_size, 4 * page)) {
         lines += generator.library({2024, 1, 15}, 100);
     }
     const std::string long_line = "S0115     " + std::string(piece_size + 200, 'z');
