@@ -102,7 +102,7 @@ void LibraryReader::read_mapped_file(int file, const MappedFile& mapped, std::si
         error_ = read_shared(days_, kinds_, {file, mapped.size(), &mapped}, count, sink_, pass_);
         return;
     }
-    pass_.start_in_memory(mapped.bytes(), mapped.size(), false);
+    pass_.start_in_memory(mapped.bytes(), mapped.size(), false, no_limit, mapped.drop_step());
     auto take = [this] { take_pass(); };
     read_through_cuts(mapped, file, take);
 }
@@ -144,6 +144,7 @@ ReadOutcome LibraryReader::read(const char* path) {
     // An address book is read whole and its dates taken as the lines they make.
     const bool contacts = is_contacts_name(path);
     MappedFile mapped;
+    mapped.set_drop_step(drop_step_);
     const bool in_memory = !contacts && maps(size) && mapped.map(file, size, map_call_);
     if (!in_memory && !pass_.reserve(size)) {
         close(file);

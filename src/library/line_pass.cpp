@@ -1,9 +1,13 @@
 #include "library/line_pass.h"
 
+#include "library/mapped_file.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -12,6 +16,25 @@ namespace {
 // few KiB each, fits in the memory the C library holds at the start, without a
 // call to the system for more.
 constexpr std::size_t block_step = 16 * 1024;
+
+std::size_t page_size() {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+std::uintptr_t address_of(const char* byte) {
+    return reinterpret_cast<std::uintptr_t>(byte);
+}
+
+std::uintptr_t round_up(std::uintptr_t address, std::size_t step) {
+    return (address + step - 1) / step * step;
+}
+
+// A byte of a pass in memory at `address`, which pointer arithmetic cannot
+// reach from the pass's bytes where they do not cover it (a step's start).
+char* at_address(std::uintptr_t address) {
+    return reinterpret_cast<char*>(address);
+}
 
 } // namespace
 
@@ -48,7 +71,7 @@ void LinePass::start(ByteSource& source, bool within_line, std::uint64_t limit) 
 }
 
 void LinePass::start_in_memory(const char* bytes, std::size_t size, bool within_line,
-                               std::uint64_t limit) {
+                               std::uint64_t limit, std::size_t drop_step) {
     // Handed out as char* beside the block's lines, never written: `writable`
     // copies what is to be.
     char* const first = const_cast<char*>(bytes);
@@ -61,6 +84,39 @@ void LinePass::start_in_memory(const char* bytes, std::size_t size, bool within_
     skipping_ = within_line;
     at_end_ = size == 0;
     error_ = 0;
+    drop_step_ = drop_step;
+    // The step the bytes begin within holds bytes of the pass before, which
+    // drops it at its end.
+    dropped_ = drop_step == 0 ? first : at_address(round_up(address_of(first), drop_step));
+}
+
+void LinePass::drop_passed() {
+    // The pass of the bytes after the limit begins at the byte before it.
+    char* kept = begin_;
+    if (limit_ != no_limit && limit_ - 1 < offset_of(kept)) {
+        kept = origin_ + (limit_ - 1);
+    }
+    drop_to(at_address(drop_end(address_of(dropped_), address_of(kept), drop_step_)));
+}
+
+bool LinePass::end_pass() {
+    if (memory_end_ != nullptr && drop_step_ != 0) {
+        // The system maps a file's pages a step at a time where it can and drops
+        // such a step whole: the step that the pass ends within, and the one its
+        // last search touched after it, are dropped with the rest, unless they
+        // hold the bytes' last page, which the margin may follow.
+        const std::uintptr_t touched = round_up(address_of(filled_ + block_margin), drop_step_);
+        const std::uintptr_t last_page = address_of(memory_end_) / page_size() * page_size();
+        drop_to(at_address(std::min(touched, last_page)));
+    }
+    return false;
+}
+
+void LinePass::drop_to(char* end) {
+    if (end > dropped_) {
+        drop_pages(dropped_, end);
+        dropped_ = end;
+    }
 }
 
 char* LinePass::copy_of(const char* line, std::size_t& length) {
@@ -80,7 +136,7 @@ bool LinePass::next_lines(Run& run) {
         // Within an over-long line begin_ is where it has been read to: the next
         // line begins after that.
         if (offset_of(begin_) >= limit_) {
-            return false;
+            return end_pass();
         }
         const auto pending = static_cast<std::size_t>(filled_ - begin_);
         if (char* const last = static_cast<char*>(memrchr(begin_, '\n', pending))) {
@@ -110,7 +166,7 @@ bool LinePass::next_lines(Run& run) {
         }
         if (at_end_) {
             if (pending == 0) {
-                return false;
+                return end_pass();
             }
             run = {begin_, filled_, false};
             begin_ = filled_;
@@ -128,6 +184,9 @@ bool LinePass::next_lines(Run& run) {
 // last line feed looks no further.
 bool LinePass::read_more() {
     if (memory_end_ != nullptr) {
+        if (drop_step_ != 0) {
+            drop_passed();
+        }
         char* const filled =
             begin_ + std::min(read_block_size, static_cast<std::size_t>(memory_end_ - begin_));
         // The last byte that the search of these bytes may read, read first: a

@@ -79,9 +79,13 @@ class LinePass {
     // may be read for `block_margin` bytes past them and must outlive it (a
     // mapped file), with no block: its runs lie in those bytes, handed out
     // `read_block_size` bytes at a time or less, and must not be written but
-    // through `writable`.
+    // through `writable`. With a `drop_step` (library/mapped_file.h), the bytes
+    // being a mapping's, the pass drops the whole pages of them it has passed:
+    // a step's worth at a time as it reads on, and the rest at its end, but
+    // never one that holds a byte of the line not yet handed out, nor, with a
+    // limit, the byte before it, where the pass of the bytes that follow begins.
     void start_in_memory(const char* bytes, std::size_t size, bool within_line,
-                         std::uint64_t limit = no_limit);
+                         std::uint64_t limit = no_limit, std::size_t drop_step = 0);
     // A line of `length` bytes at `line`, in a run of this pass, where
     // count_found_line (library/line_rules.h) may write into it: the line itself
     // in the pass's block; else a copy of the bytes of it that count (its first
@@ -103,6 +107,12 @@ class LinePass {
   private:
     // Reads on after the unfinished line at begin_; false at the end or on error.
     bool read_more();
+    // Drops the pages of a pass in memory passed since the last drop, up to a
+    // multiple of the drop step.
+    void drop_passed();
+    // The end of a pass: the rest of the pages it touched dropped; false.
+    bool end_pass();
+    void drop_to(char* end);
     char* copy_of(const char* line, std::size_t& length);
 
     // Sized to the largest file read so far, up to `read_block_size`, with
@@ -122,6 +132,10 @@ class LinePass {
     bool skipping_ = false;          // within the rest of an over-long line
     bool at_end_ = false;            // the source has been read to its end
     int error_ = 0;
+    // Of a pass in memory: 0, or how many bytes of passed pages it drops at
+    // once, and where those it has not dropped begin.
+    std::size_t drop_step_ = 0;
+    char* dropped_ = nullptr;
     // The copy `writable` makes: a piece and the byte after it.
     char line_copy_[piece_size + 1];
 };

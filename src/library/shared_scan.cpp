@@ -356,7 +356,8 @@ class StretchPass {
         if (file.mapping != nullptr) {
             const std::uint64_t start = stretch.pass_start();
             pass.start_in_memory(file.mapping->bytes() + start, file.size - start,
-                                 stretch.within_line(), stretch.pass_limit());
+                                 stretch.within_line(), stretch.pass_limit(),
+                                 file.mapping->drop_step());
         } else {
             pass.start(source_, stretch.within_line(), stretch.pass_limit());
         }
