@@ -102,7 +102,10 @@ void LibraryReader::read_mapped_file(int file, const MappedFile& mapped, std::si
         error_ = read_shared(days_, kinds_, {file, mapped.size(), &mapped}, count, sink_, pass_);
         return;
     }
-    pass_.start_in_memory(mapped.bytes(), mapped.size(), false, no_limit, mapped.drop_step());
+    pass_.start_in_memory(mapped.bytes(), mapped.size(), false);
+    if (mapped.drop_step() != 0) {
+        pass_.drop_passed_pages(mapped.drop_step(), mapped.bytes());
+    }
     auto take = [this] { take_pass(); };
     read_through_cuts(mapped, file, take);
 }

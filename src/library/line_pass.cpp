@@ -71,7 +71,7 @@ void LinePass::start(ByteSource& source, bool within_line, std::uint64_t limit) 
 }
 
 void LinePass::start_in_memory(const char* bytes, std::size_t size, bool within_line,
-                               std::uint64_t limit, std::size_t drop_step) {
+                               std::uint64_t limit) {
     // Handed out as char* beside the block's lines, never written: `writable`
     // copies what is to be.
     char* const first = const_cast<char*>(bytes);
@@ -84,10 +84,12 @@ void LinePass::start_in_memory(const char* bytes, std::size_t size, bool within_
     skipping_ = within_line;
     at_end_ = size == 0;
     error_ = 0;
-    drop_step_ = drop_step;
-    // The step the bytes begin within holds bytes of the pass before, which
-    // drops it at its end.
-    dropped_ = drop_step == 0 ? first : at_address(round_up(address_of(first), drop_step));
+    drop_step_ = 0;
+}
+
+void LinePass::drop_passed_pages(std::size_t step, const char* from) {
+    drop_step_ = step;
+    dropped_ = at_address(round_up(address_of(from), step));
 }
 
 void LinePass::drop_passed() {
@@ -100,14 +102,8 @@ void LinePass::drop_passed() {
 }
 
 bool LinePass::end_pass() {
-    if (memory_end_ != nullptr && drop_step_ != 0) {
-        // The system maps a file's pages a step at a time where it can and drops
-        // such a step whole: the step that the pass ends within, and the one its
-        // last search touched after it, are dropped with the rest, unless they
-        // hold the bytes' last page, which the margin may follow.
-        const std::uintptr_t touched = round_up(address_of(filled_ + block_margin), drop_step_);
-        const std::uintptr_t last_page = address_of(memory_end_) / page_size() * page_size();
-        drop_to(at_address(std::min(touched, last_page)));
+    if (memory_end_ != nullptr && drop_step_ != 0 && limit_ == no_limit) {
+        drop_to(at_address(address_of(begin_) / page_size() * page_size()));
     }
     return false;
 }

@@ -79,13 +79,17 @@ class LinePass {
     // may be read for `block_margin` bytes past them and must outlive it (a
     // mapped file), with no block: its runs lie in those bytes, handed out
     // `read_block_size` bytes at a time or less, and must not be written but
-    // through `writable`. With a `drop_step` (library/mapped_file.h), the bytes
-    // being a mapping's, the pass drops the whole pages of them it has passed:
-    // a step's worth at a time as it reads on, and the rest at its end, but
-    // never one that holds a byte of the line not yet handed out, nor, with a
-    // limit, the byte before it, where the pass of the bytes that follow begins.
+    // through `writable`.
     void start_in_memory(const char* bytes, std::size_t size, bool within_line,
-                         std::uint64_t limit = no_limit, std::size_t drop_step = 0);
+                         std::uint64_t limit = no_limit);
+    // Has the pass in memory just started drop the pages of its bytes, a
+    // mapping's, that it has passed, from `from` (rounded up to a multiple of
+    // `step`, library/mapped_file.h) on: whole steps as it reads on, and
+    // without a limit the rest up to the last whole page at its end (with one
+    // the rest is left to the caller); never a page that holds a byte of the
+    // line not yet handed out, nor, with a limit, the step of the byte before
+    // the limit, where the pass of the bytes that follow begins.
+    void drop_passed_pages(std::size_t step, const char* from);
     // A line of `length` bytes at `line`, in a run of this pass, where
     // count_found_line (library/line_rules.h) may write into it: the line itself
     // in the pass's block; else a copy of the bytes of it that count (its first
@@ -110,7 +114,7 @@ class LinePass {
     // Drops the pages of a pass in memory passed since the last drop, up to a
     // multiple of the drop step.
     void drop_passed();
-    // The end of a pass: the rest of the pages it touched dropped; false.
+    // The end of a pass: the rest of its pages passed dropped; false.
     bool end_pass();
     void drop_to(char* end);
     char* copy_of(const char* line, std::size_t& length);
