@@ -12,11 +12,11 @@
 //
 // The pages of a mapping that a read has touched count as the process's own
 // memory until they are unmapped: a read drops those it has passed
-// (drop_passed_pages), so that the memory a mapped file takes stays about a
-// drop step for each thread that reads it, whatever its size. A dropped page
-// of a file that is not cut comes back from the system's cache when touched
-// again; one past the end of a file cut meanwhile faults as a page never
-// touched does.
+// (LinePass::drop_passed_pages, library/line_pass.h), so that the memory a
+// mapped file takes stays a drop step or two for each thread that reads it,
+// whatever its size. A dropped page of a file that is not cut comes back from
+// the system's cache when touched again; one past the end of a file cut
+// meanwhile faults as a page never touched does.
 #pragma once
 
 #include <algorithm>
