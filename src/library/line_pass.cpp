@@ -1,12 +1,11 @@
 #include "library/line_pass.h"
 
-#include "library/mapped_file.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +36,14 @@ char* at_address(std::uintptr_t address) {
 }
 
 } // namespace
+
+void drop_pages(const char* begin, const char* end) {
+    if (end > begin) {
+        // Read-only pages of a file, never written: dropped, they are read
+        // again from the system's cache, so that a failed drop loses nothing.
+        madvise(const_cast<char*>(begin), static_cast<std::size_t>(end - begin), MADV_DONTNEED);
+    }
+}
 
 LinePass::~LinePass() {
     std::free(block_);

@@ -8,6 +8,7 @@
 // fall.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sys/types.h>
@@ -37,6 +38,18 @@ inline constexpr std::size_t block_margin = 128;
 
 // A pass that reads its source to the end.
 inline constexpr std::uint64_t no_limit = UINT64_MAX;
+
+// Where the pages that a read may drop end, when it has dropped those before
+// `dropped` and needs none of the bytes before `kept` (addresses of a mapping):
+// `kept` rounded down to a multiple of `step` (the page size or a multiple of
+// it), but never before `dropped`.
+inline std::uintptr_t drop_end(std::uintptr_t dropped, std::uintptr_t kept, std::size_t step) {
+    return std::max(dropped, kept / step * step);
+}
+
+// Drops the pages of a mapping from `begin` to `end` (both at page boundaries),
+// which nothing reads until they are touched again.
+void drop_pages(const char* begin, const char* end);
 
 // Where a pass takes its bytes from, read(2)'s contract: the bytes read, 0 at
 // the end, -1 with errno set.

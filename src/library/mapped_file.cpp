@@ -15,14 +15,6 @@ void* system_map(void* address, std::size_t length, int protection, int flags, i
     return mmap(address, length, protection, flags, file, offset);
 }
 
-void drop_pages(const char* begin, const char* end) {
-    if (end > begin) {
-        // Read-only pages of a file, never written: dropped, they are read
-        // again from the system's cache, so that a failed drop loses nothing.
-        madvise(const_cast<char*>(begin), static_cast<std::size_t>(end - begin), MADV_DONTNEED);
-    }
-}
-
 void MappedFile::set_drop_step(std::size_t bytes) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     drop_step_ = (bytes + page - 1) / page * page;

@@ -19,9 +19,7 @@
 // meanwhile faults as a page never touched does.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <sys/types.h>
 
@@ -47,18 +45,6 @@ static_assert(smallest_mapped_file > 0, "an empty file is never mapped");
 // drops them at once when any of them is dropped. A thread then keeps one or
 // two steps of the file's pages, and makes one drop, a system call, a step.
 inline constexpr std::size_t mapped_drop_step = std::size_t{2} << 20;
-
-// Where the pages that a read may drop end, when it has dropped those before
-// `dropped` and needs none of the bytes before `kept` (addresses of a mapping):
-// `kept` rounded down to a multiple of `step` (the page size or a multiple of
-// it), but never before `dropped`.
-inline std::uintptr_t drop_end(std::uintptr_t dropped, std::uintptr_t kept, std::size_t step) {
-    return std::max(dropped, kept / step * step);
-}
-
-// Drops the pages of a mapping from `begin` to `end` (both at page boundaries),
-// which nothing reads until they are touched again.
-void drop_pages(const char* begin, const char* end);
 
 // How a mapping is made, mmap(2)'s contract; tests put in one that fails, or
 // that changes the file once it is mapped.
