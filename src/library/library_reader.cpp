@@ -158,6 +158,9 @@ ReadOutcome LibraryReader::read(const char* path) {
     kinds_ = kinds_kept();
     const std::size_t count = contacts ? 1 : stretch_count(size);
     if (in_memory) {
+        if (count > 1) {
+            mapped.map_pages_singly();
+        }
         read_mapped_file(file, mapped, count);
     } else if (count > 1) {
         error_ = read_shared(days_, kinds_, {file, size, nullptr}, count, sink_, pass_);

@@ -20,6 +20,12 @@ void MappedFile::set_drop_step(std::size_t bytes) {
     drop_step_ = (bytes + page - 1) / page * page;
 }
 
+void MappedFile::map_pages_singly() {
+    if (region_ != nullptr) {
+        madvise(region_, region_size_, MADV_NOHUGEPAGE);
+    }
+}
+
 MappedFile::~MappedFile() {
     if (region_ != nullptr) {
         munmap(region_, region_size_);

@@ -77,6 +77,11 @@ class MappedFile {
     // multiple of the page size; 0 for a read that drops nothing.
     std::size_t drop_step() const { return drop_step_; }
     void set_drop_step(std::size_t bytes);
+    // Has the system map its pages one by one (with their neighbours in its
+    // cache), never a span of them through one entry of its page tables,
+    // which a drop of any of them drops whole: for reads by several threads,
+    // whose steps adjoin.
+    void map_pages_singly();
     // After a fault of a read of it, maps zeros in place of the pages of the open
     // `file` past its end now: its size now when it is shorter than mapped and
     // that could be done, else size(). No other thread may read the mapping

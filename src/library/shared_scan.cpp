@@ -279,7 +279,7 @@ struct Stretch {
     int error = 0;
     std::atomic<bool> scanned{false};
     // How many of the passes through this stretch and the one before it are
-    // done with the steps they share (shared_steps): the second drops them.
+    // done with the pages they share (shared_pages): the second drops them.
     std::atomic<int> passes_done{0};
 
     // A pass through it starts at the byte before it, in the line that byte
@@ -351,38 +351,38 @@ class StretchBounds {
 };
 
 // The pages of a mapped file that the passes through the stretch that begins
-// at `start` (> 0) and through the one before it both read, a whole number of
-// drop steps (library/mapped_file.h), which the system maps and drops whole:
-// from the step of the byte before it, where the later pass begins, to the
-// end of the step that the earlier one may search to from a line that begins
-// before it, but never the file's last page, which the margin may follow.
-struct SharedSteps {
+// at `start` (> 0) and through the one before it both read: from the page of
+// the byte before it, where the later pass begins, to the end of the page
+// that the earlier one may search to from a line that begins before it, but
+// never the file's last page, which the margin may follow. The file's pages
+// are mapped singly (MappedFile::map_pages_singly), so that a drop of these
+// drops no page around them.
+struct SharedPages {
     const char* begin;
     const char* end;
 };
-SharedSteps shared_steps(const MappedFile& mapping, std::uint64_t start) {
-    const std::size_t step = mapping.drop_step();
+SharedPages shared_pages(const MappedFile& mapping, std::uint64_t start) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto bytes = reinterpret_cast<std::uintptr_t>(mapping.bytes());
     const std::uintptr_t searched = bytes + start + read_block_size + block_margin;
-    const std::uintptr_t begin = (bytes + start - 1) / step * step;
+    const std::uintptr_t begin = (bytes + start - 1) / page * page;
     const std::uintptr_t end =
-        std::min((searched + step - 1) / step * step, (bytes + mapping.size()) / page * page);
+        std::min((searched + page - 1) / page * page, (bytes + mapping.size()) / page * page);
     return {mapping.bytes() + (std::max(begin, bytes) - bytes),
             mapping.bytes() + (std::max(end, begin) - bytes)};
 }
 
 // Whether the pass through the stretch before `stretch` and the one through
-// it are both done with the steps they share, once one of them is.
-bool shared_steps_done(Stretch& stretch) {
+// it are both done with the pages they share, once one of them is.
+bool shared_pages_done(Stretch& stretch) {
     return stretch.passes_done.fetch_add(1, std::memory_order_acq_rel) == 1;
 }
 
 // Once the pass through stretch i of `count` is done, drops the rest of its
-// pages, with the steps it shares with the stretch before it and with the one
+// pages, with the pages it shares with the stretch before it and with the one
 // after it, once the pass through that one is done too: in one call where
 // they adjoin, as each drop makes every thread of the scan flush its record
-// of the mapping's pages, one call of a few steps in the place of two.
+// of the mapping's pages: one call in the place of three.
 void end_stretch_pass(const ScannedFile& file, Stretch* stretches, std::size_t count,
                       std::size_t i) {
     if (file.mapping == nullptr || file.mapping->drop_step() == 0) {
@@ -391,17 +391,17 @@ void end_stretch_pass(const ScannedFile& file, Stretch* stretches, std::size_t c
     const char* begin = file.mapping->bytes();
     const char* end = begin;
     if (i > 0) {
-        const SharedSteps before = shared_steps(*file.mapping, stretches[i].begin);
+        const SharedPages before = shared_pages(*file.mapping, stretches[i].begin);
         begin = end = before.end;
-        if (shared_steps_done(stretches[i])) {
+        if (shared_pages_done(stretches[i])) {
             begin = before.begin;
         }
     }
-    // The last stretch's pass drops its pages after the steps it shares itself.
+    // The last stretch's pass drops its pages after the pages it shares itself.
     if (i + 1 < count) {
-        const SharedSteps after = shared_steps(*file.mapping, stretches[i + 1].begin);
+        const SharedPages after = shared_pages(*file.mapping, stretches[i + 1].begin);
         end = std::max(end, after.begin);
-        if (shared_steps_done(stretches[i + 1])) {
+        if (shared_pages_done(stretches[i + 1])) {
             end = after.end;
         }
     }
@@ -422,7 +422,7 @@ class StretchPass {
             if (file.mapping->drop_step() != 0) {
                 pass.drop_passed_pages(file.mapping->drop_step(),
                                        stretch.begin > 0
-                                           ? shared_steps(*file.mapping, stretch.begin).end
+                                           ? shared_pages(*file.mapping, stretch.begin).end
                                            : file.mapping->bytes());
             }
         } else {
