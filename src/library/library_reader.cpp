@@ -103,6 +103,9 @@ void LibraryReader::read_mapped_file(int file, const MappedFile& mapped, std::si
         return;
     }
     pass_.start_in_memory(mapped.bytes(), mapped.size(), false);
+    if (mapped.drop_step() != 0) {
+        pass_.drop_passed_pages(mapped.drop_step(), mapped.bytes());
+    }
     auto take = [this] { take_pass(); };
     read_through_cuts(mapped, file, take);
 }
@@ -144,6 +147,7 @@ ReadOutcome LibraryReader::read(const char* path) {
     // An address book is read whole and its dates taken as the lines they make.
     const bool contacts = is_contacts_name(path);
     MappedFile mapped;
+    mapped.set_drop_step(drop_step_);
     const bool in_memory = !contacts && maps(size) && mapped.map(file, size, map_call_);
     if (!in_memory && !pass_.reserve(size)) {
         close(file);
@@ -154,6 +158,9 @@ ReadOutcome LibraryReader::read(const char* path) {
     kinds_ = kinds_kept();
     const std::size_t count = contacts ? 1 : stretch_count(size);
     if (in_memory) {
+        if (count > 1) {
+            mapped.map_pages_singly();
+        }
         read_mapped_file(file, mapped, count);
     } else if (count > 1) {
         error_ = read_shared(days_, kinds_, {file, size, nullptr}, count, sink_, pass_);

@@ -59,10 +59,12 @@ class LibraryReader {
     void share_scans(const ScanSharing& sharing) { sharing_ = sharing; }
     // From which size on a file is mapped (library/mapped_file.h) rather than
     // read, and how; the reader's own read call, not one put in, is needed for
-    // it, and an address book is always read.
-    void map_files(std::size_t smallest, MapCall call) {
+    // it, and an address book is always read. A read drops the pages it has
+    // passed `drop_step` bytes at a time (0: none).
+    void map_files(std::size_t smallest, MapCall call, std::size_t drop_step = mapped_drop_step) {
         smallest_mapped_ = smallest;
         map_call_ = std::move(call);
+        drop_step_ = drop_step;
     }
 
   private:
@@ -84,6 +86,7 @@ class LibraryReader {
     ScanSharing sharing_ = default_sharing;
     std::size_t smallest_mapped_ = smallest_mapped_file;
     MapCall map_call_;
+    std::size_t drop_step_ = mapped_drop_step;
     // One block for every file, sized to the largest file read so far.
     LinePass pass_;
     int error_ = 0;      // errno of the read that failed in the file being read

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,7 +16,34 @@ namespace {
 // call to the system for more.
 constexpr std::size_t block_step = 16 * 1024;
 
+std::size_t page_size() {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+std::uintptr_t address_of(const char* byte) {
+    return reinterpret_cast<std::uintptr_t>(byte);
+}
+
+std::uintptr_t round_up(std::uintptr_t address, std::size_t step) {
+    return (address + step - 1) / step * step;
+}
+
+// A byte of a pass in memory at `address`, which pointer arithmetic cannot
+// reach from the pass's bytes where they do not cover it (a step's start).
+char* at_address(std::uintptr_t address) {
+    return reinterpret_cast<char*>(address);
+}
+
 } // namespace
+
+void drop_pages(const char* begin, const char* end) {
+    if (end > begin) {
+        // Read-only pages of a file, never written: dropped, they are read
+        // again from the system's cache, so that a failed drop loses nothing.
+        madvise(const_cast<char*>(begin), static_cast<std::size_t>(end - begin), MADV_DONTNEED);
+    }
+}
 
 LinePass::~LinePass() {
     std::free(block_);
@@ -61,6 +91,35 @@ void LinePass::start_in_memory(const char* bytes, std::size_t size, bool within_
     skipping_ = within_line;
     at_end_ = size == 0;
     error_ = 0;
+    drop_step_ = 0;
+}
+
+void LinePass::drop_passed_pages(std::size_t step, const char* from) {
+    drop_step_ = step;
+    dropped_ = at_address(round_up(address_of(from), step));
+}
+
+void LinePass::drop_passed() {
+    // The pass of the bytes after the limit begins at the byte before it.
+    char* kept = begin_;
+    if (limit_ != no_limit && limit_ - 1 < offset_of(kept)) {
+        kept = origin_ + (limit_ - 1);
+    }
+    drop_to(at_address(drop_end(address_of(dropped_), address_of(kept), drop_step_)));
+}
+
+bool LinePass::end_pass() {
+    if (memory_end_ != nullptr && drop_step_ != 0 && limit_ == no_limit) {
+        drop_to(at_address(address_of(begin_) / page_size() * page_size()));
+    }
+    return false;
+}
+
+void LinePass::drop_to(char* end) {
+    if (end > dropped_) {
+        drop_pages(dropped_, end);
+        dropped_ = end;
+    }
 }
 
 char* LinePass::copy_of(const char* line, std::size_t& length) {
@@ -80,7 +139,7 @@ bool LinePass::next_lines(Run& run) {
         // Within an over-long line begin_ is where it has been read to: the next
         // line begins after that.
         if (offset_of(begin_) >= limit_) {
-            return false;
+            return end_pass();
         }
         const auto pending = static_cast<std::size_t>(filled_ - begin_);
         if (char* const last = static_cast<char*>(memrchr(begin_, '\n', pending))) {
@@ -110,7 +169,7 @@ bool LinePass::next_lines(Run& run) {
         }
         if (at_end_) {
             if (pending == 0) {
-                return false;
+                return end_pass();
             }
             run = {begin_, filled_, false};
             begin_ = filled_;
@@ -128,6 +187,9 @@ bool LinePass::next_lines(Run& run) {
 // last line feed looks no further.
 bool LinePass::read_more() {
     if (memory_end_ != nullptr) {
+        if (drop_step_ != 0) {
+            drop_passed();
+        }
         char* const filled =
             begin_ + std::min(read_block_size, static_cast<std::size_t>(memory_end_ - begin_));
         // The last byte that the search of these bytes may read, read first: a

@@ -8,6 +8,7 @@
 // fall.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sys/types.h>
@@ -37,6 +38,18 @@ inline constexpr std::size_t block_margin = 128;
 
 // A pass that reads its source to the end.
 inline constexpr std::uint64_t no_limit = UINT64_MAX;
+
+// Where the pages that a read may drop end, when it has dropped those before
+// `dropped` and needs none of the bytes before `kept` (addresses of a mapping):
+// `kept` rounded down to a multiple of `step` (the page size or a multiple of
+// it), but never before `dropped`.
+inline std::uintptr_t drop_end(std::uintptr_t dropped, std::uintptr_t kept, std::size_t step) {
+    return std::max(dropped, kept / step * step);
+}
+
+// Drops the pages of a mapping from `begin` to `end` (both at page boundaries),
+// which nothing reads until they are touched again.
+void drop_pages(const char* begin, const char* end);
 
 // Where a pass takes its bytes from, read(2)'s contract: the bytes read, 0 at
 // the end, -1 with errno set.
@@ -82,6 +95,14 @@ class LinePass {
     // through `writable`.
     void start_in_memory(const char* bytes, std::size_t size, bool within_line,
                          std::uint64_t limit = no_limit);
+    // Has the pass in memory just started drop the pages of its bytes, a
+    // mapping's, that it has passed, from `from` (rounded up to a multiple of
+    // `step`, library/mapped_file.h) on: whole steps as it reads on, and
+    // without a limit the rest up to the last whole page at its end (with one
+    // the rest is left to the caller); never a page that holds a byte of the
+    // line not yet handed out, nor, with a limit, the step of the byte before
+    // the limit, where the pass of the bytes that follow begins.
+    void drop_passed_pages(std::size_t step, const char* from);
     // A line of `length` bytes at `line`, in a run of this pass, where
     // count_found_line (library/line_rules.h) may write into it: the line itself
     // in the pass's block; else a copy of the bytes of it that count (its first
@@ -103,6 +124,12 @@ class LinePass {
   private:
     // Reads on after the unfinished line at begin_; false at the end or on error.
     bool read_more();
+    // Drops the pages of a pass in memory passed since the last drop, up to a
+    // multiple of the drop step.
+    void drop_passed();
+    // The end of a pass: the rest of its pages passed dropped; false.
+    bool end_pass();
+    void drop_to(char* end);
     char* copy_of(const char* line, std::size_t& length);
 
     // Sized to the largest file read so far, up to `read_block_size`, with
@@ -122,6 +149,10 @@ class LinePass {
     bool skipping_ = false;          // within the rest of an over-long line
     bool at_end_ = false;            // the source has been read to its end
     int error_ = 0;
+    // Of a pass in memory: 0, or how many bytes of passed pages it drops at
+    // once, and where those it has not dropped begin.
+    std::size_t drop_step_ = 0;
+    char* dropped_ = nullptr;
     // The copy `writable` makes: a piece and the byte after it.
     char line_copy_[piece_size + 1];
 };

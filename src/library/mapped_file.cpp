@@ -15,6 +15,17 @@ void* system_map(void* address, std::size_t length, int protection, int flags, i
     return mmap(address, length, protection, flags, file, offset);
 }
 
+void MappedFile::set_drop_step(std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    drop_step_ = (bytes + page - 1) / page * page;
+}
+
+void MappedFile::map_pages_singly() {
+    if (region_ != nullptr) {
+        madvise(region_, region_size_, MADV_NOHUGEPAGE);
+    }
+}
+
 MappedFile::~MappedFile() {
     if (region_ != nullptr) {
         munmap(region_, region_size_);

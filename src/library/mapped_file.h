@@ -9,6 +9,14 @@
 // pages and reads on, so that the file reads as it is since the cut, padded
 // with zeros to the size it had when it was mapped. A file grown while mapped
 // is read to the size it had when it was mapped.
+//
+// The pages of a mapping that a read has touched count as the process's own
+// memory until they are unmapped: a read drops those it has passed
+// (LinePass::drop_passed_pages, library/line_pass.h), so that the memory a
+// mapped file takes stays a drop step or two for each thread that reads it,
+// whatever its size. A dropped page of a file that is not cut comes back from
+// the system's cache when touched again; one past the end of a file cut
+// meanwhile faults as a page never touched does.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +38,13 @@
 #endif
 inline constexpr std::size_t smallest_mapped_file = TEVO_MAP_SMALLEST;
 static_assert(smallest_mapped_file > 0, "an empty file is never mapped");
+
+// A read drops the pages it has passed once they make up this many bytes,
+// aligned: the span of one entry of the system's page tables (on x86-64),
+// through which the system maps a large file's pages at once where it can, and
+// drops them at once when any of them is dropped. A thread then keeps one or
+// two steps of the file's pages, and makes one drop, a system call, a step.
+inline constexpr std::size_t mapped_drop_step = std::size_t{2} << 20;
 
 // How a mapping is made, mmap(2)'s contract; tests put in one that fails, or
 // that changes the file once it is mapped.
@@ -58,6 +73,15 @@ class MappedFile {
     std::size_t size() const { return size_; }
     // The bytes mapped from bytes() on, the margin's included.
     std::size_t region_size() const { return region_size_; }
+    // The drop step of a read of it: mapped_drop_step unless set, always a
+    // multiple of the page size; 0 for a read that drops nothing.
+    std::size_t drop_step() const { return drop_step_; }
+    void set_drop_step(std::size_t bytes);
+    // Has the system map its pages one by one (with their neighbours in its
+    // cache), never a span of them through one entry of its page tables,
+    // which a drop of any of them drops whole: for reads by several threads,
+    // whose steps adjoin.
+    void map_pages_singly();
     // After a fault of a read of it, maps zeros in place of the pages of the open
     // `file` past its end now: its size now when it is shorter than mapped and
     // that could be done, else size(). No other thread may read the mapping
@@ -68,6 +92,7 @@ class MappedFile {
     char* region_ = nullptr;
     std::size_t region_size_ = 0; // the file's pages and the margin's
     std::size_t size_ = 0;
+    std::size_t drop_step_ = mapped_drop_step;
 };
 
 // Keeps the catch of the faults of cut files set while it lives: a process-wide

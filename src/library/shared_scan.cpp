@@ -278,6 +278,9 @@ struct Stretch {
     bool complete = false;
     int error = 0;
     std::atomic<bool> scanned{false};
+    // How many of the passes through this stretch and the one before it are
+    // done with the pages they share (shared_pages): the second drops them.
+    std::atomic<int> passes_done{0};
 
     // A pass through it starts at the byte before it, in the line that byte
     // ends, so that the stretch's first line is the first that begins in it.
@@ -347,8 +350,67 @@ class StretchBounds {
     std::size_t skew_ = no_skew;
 };
 
+// The pages of a mapped file that the passes through the stretch that begins
+// at `start` (> 0) and through the one before it both read: from the page of
+// the byte before it, where the later pass begins, to the end of the page
+// that the earlier one may search to from a line that begins before it, but
+// never the file's last page, which the margin may follow. The file's pages
+// are mapped singly (MappedFile::map_pages_singly), so that a drop of these
+// drops no page around them.
+struct SharedPages {
+    const char* begin;
+    const char* end;
+};
+SharedPages shared_pages(const MappedFile& mapping, std::uint64_t start) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto bytes = reinterpret_cast<std::uintptr_t>(mapping.bytes());
+    const std::uintptr_t searched = bytes + start + read_block_size + block_margin;
+    const std::uintptr_t begin = (bytes + start - 1) / page * page;
+    const std::uintptr_t end =
+        std::min((searched + page - 1) / page * page, (bytes + mapping.size()) / page * page);
+    return {mapping.bytes() + (std::max(begin, bytes) - bytes),
+            mapping.bytes() + (std::max(end, begin) - bytes)};
+}
+
+// Whether the pass through the stretch before `stretch` and the one through
+// it are both done with the pages they share, once one of them is.
+bool shared_pages_done(Stretch& stretch) {
+    return stretch.passes_done.fetch_add(1, std::memory_order_acq_rel) == 1;
+}
+
+// Once the pass through stretch i of `count` is done, drops the rest of its
+// pages, with the pages it shares with the stretch before it and with the one
+// after it, once the pass through that one is done too: in one call where
+// they adjoin, as each drop makes every thread of the scan flush its record
+// of the mapping's pages: one call in the place of three.
+void end_stretch_pass(const ScannedFile& file, Stretch* stretches, std::size_t count,
+                      std::size_t i) {
+    if (file.mapping == nullptr || file.mapping->drop_step() == 0) {
+        return;
+    }
+    const char* begin = file.mapping->bytes();
+    const char* end = begin;
+    if (i > 0) {
+        const SharedPages before = shared_pages(*file.mapping, stretches[i].begin);
+        begin = end = before.end;
+        if (shared_pages_done(stretches[i])) {
+            begin = before.begin;
+        }
+    }
+    // The last stretch's pass drops its pages after the pages it shares itself.
+    if (i + 1 < count) {
+        const SharedPages after = shared_pages(*file.mapping, stretches[i + 1].begin);
+        end = std::max(end, after.begin);
+        if (shared_pages_done(stretches[i + 1])) {
+            end = after.end;
+        }
+    }
+    drop_pages(begin, end);
+}
+
 // A pass of `pass` through `stretch` of `file`: through its mapping, else read
-// from the file.
+// from the file. Through a mapping it drops the pages it has passed but those
+// it shares with the passes through the stretches before and after it.
 class StretchPass {
   public:
     StretchPass(const ScannedFile& file, const Stretch& stretch, LinePass& pass)
@@ -357,6 +419,12 @@ class StretchPass {
             const std::uint64_t start = stretch.pass_start();
             pass.start_in_memory(file.mapping->bytes() + start, file.size - start,
                                  stretch.within_line(), stretch.pass_limit());
+            if (file.mapping->drop_step() != 0) {
+                pass.drop_passed_pages(file.mapping->drop_step(),
+                                       stretch.begin > 0
+                                           ? shared_pages(*file.mapping, stretch.begin).end
+                                           : file.mapping->bytes());
+            }
         } else {
             pass.start(source_, stretch.within_line(), stretch.pass_limit());
         }
@@ -441,6 +509,7 @@ void scan_claimed(void* argument) {
     for (std::size_t i = job.claims.claim(); i < job.claims.count(); i = job.claims.claim()) {
         if (reserved) {
             find_lines(job.days, job.kinds, job.file, job.stretches[i], pass, job.own_file);
+            end_stretch_pass(job.file, job.stretches, job.claims.count(), i);
         }
         job.stretches[i].mark_scanned();
     }
@@ -483,11 +552,13 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
     bool cut = false;
     for (std::size_t i = 0; i < count && error == 0; ++i) {
         Stretch& stretch = stretches[i];
+        bool own = false;
         if (!cut) {
             // Until another thread claims stretch i, the reader's thread scans
             // the stretches it claims for later, or takes stretch i itself.
-            const bool own = claims.claim_until(i, [&](std::size_t later) {
+            own = claims.claim_until(i, [&](std::size_t later) {
                 find_lines(days, kinds, file, stretches[later], pass, job.own_file);
+                end_stretch_pass(file, stretches, count, later);
                 stretches[later].mark_scanned();
             });
             if (!own) {
@@ -513,6 +584,8 @@ int read_shared(const WantedDays& days, KindsKept kinds, const ScannedFile& file
             claims.close();
             helpers.wait();
             read_through_cuts(*file.mapping, file.file, take);
+        } else if (own) {
+            end_stretch_pass(file, stretches, count, i);
         }
     }
     claims.close();

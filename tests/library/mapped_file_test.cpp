@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -119,6 +120,58 @@ TEST_F(MappedFileTest, FaultOfACutFileEndsTheRead) {
     };
     EXPECT_TRUE(read_mapped(mapped, read_margin));
     EXPECT_EQ(margin, 0u);
+}
+
+// The end of the pages a read may drop, around the boundaries of pages and of
+// steps: a step boundary at or before the byte it keeps, never a page that
+// holds that byte or one after it, never before what it dropped already.
+TEST(MappedFileDrops, EndAtTheStepBeforeTheKeptByte) {
+    const std::uintptr_t step = 4 * page;
+    const std::uintptr_t base = 64 * step; // a mapping's address, a multiple of the step
+    struct Case {
+        std::uintptr_t dropped, kept, end;
+    };
+    const Case cases[] = {
+        {base, base, base},
+        {base, base + 1, base},
+        {base, base + page, base},
+        {base, base + step - 1, base},
+        {base, base + step, base + step},
+        {base, base + step + 1, base + step},
+        {base, base + 3 * step - 1, base + 2 * step},
+        {base + step, base + step + page, base + step},
+        {base + 2 * step, base + step + 1, base + 2 * step},
+        {base + page, base + page + 1, base + page},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dropped - base) + " dropped, " +
+                     std::to_string(c.kept - base) + " kept");
+        const std::uintptr_t end = drop_end(c.dropped, c.kept, step);
+        EXPECT_EQ(end, c.end);
+        EXPECT_GE(end, c.dropped);
+        EXPECT_TRUE(end <= c.kept / page * page || end == c.dropped);
+    }
+}
+
+// Dropped pages of a file that is not cut read again as they were, without a
+// fault; dropped, then cut, they fault as pages never read do.
+TEST_F(MappedFileTest, DroppedPagesReadAgain) {
+    std::string content(4 * page, 'a');
+    content[page + 7] = 'b';
+    MappedFile mapped;
+    ASSERT_TRUE(mapped.map(open_file(content), content.size(), system_map));
+    const CutFileCatch catching;
+    ByteSum first{mapped, content.size()};
+    ASSERT_TRUE(read_mapped(mapped, first));
+    drop_pages(mapped.bytes(), mapped.bytes() + 3 * page);
+    ByteSum again{mapped, content.size()};
+    EXPECT_TRUE(read_mapped(mapped, again));
+    EXPECT_EQ(again.sum, first.sum);
+    drop_pages(mapped.bytes(), mapped.bytes() + 3 * page);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(2 * page)), 0);
+    ByteSum cut{mapped, content.size()};
+    EXPECT_FALSE(read_mapped(mapped, cut));
+    EXPECT_EQ(cut.sum, 2 * page * 'a' + ('b' - 'a'));
 }
 
 void other_handler(int) {}

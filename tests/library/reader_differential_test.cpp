@@ -166,12 +166,13 @@ class HandedLines : public EventSink {
 // What a reader hands on of the file `path` for `days` when up to `threads`
 // threads share its scan, however small it is (1: one pass).
 // Mapped (library/mapped_file.h) when `mapped`, however small, else read.
+// A mapped read drops the pages it has passed `drop_step` bytes at a time.
 std::vector<Handed> handed_by(const std::string& path, std::size_t threads, const WantedDays& days,
-                              bool mapped = false) {
+                              bool mapped = false, std::size_t drop_step = mapped_drop_step) {
     HandedLines sink;
     ::LibraryReader reader(days, sink);
     reader.share_scans({0, 1, threads});
-    reader.map_files(mapped ? 1 : SIZE_MAX, system_map);
+    reader.map_files(mapped ? 1 : SIZE_MAX, system_map, drop_step);
     EXPECT_EQ(reader.read(path.c_str()), ReadOutcome::read);
     return sink.calls;
 }
@@ -305,6 +306,29 @@ TEST_F(ReaderDifferential, MappedFileCutAtPageTableSpans) {
         content += generator.library({2003, 6, 14}, 10000);
     }
     expect_shared_scan_agrees(write_file("spans.own", content), 2);
+}
+
+// A mapped file of many drop steps, read dropping what it has passed a page at
+// a time or a few pages at a time, in one pass and shared, its stretches
+// beginning within steps: the same lines as a read of it.
+TEST_F(ReaderDifferential, MappedReadsDroppingPassedPages) {
+    set_date(2003, 6, 14);
+    LibraryGenerator generator(5);
+    std::string content;
+    while (content.size() < 3 * read_block_size + 12345) {
+        content += generator.library({2003, 6, 14}, 1000);
+    }
+    const std::string path = write_file("dropped.own", content);
+    const WantedDays days = WantedDays::selected_day();
+    const std::vector<Handed> read = handed_by(path, 1, days);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (const std::size_t step : {page, 3 * page, read_block_size}) {
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{3}, most_scan_threads}) {
+            SCOPED_TRACE(std::to_string(step) + "-byte steps, " + std::to_string(threads) +
+                         " threads");
+            EXPECT_EQ(handed_by(path, threads, days, true, step), read);
+        }
+    }
 }
 
 // A long line ending at each position around the end of the reader's block.
