@@ -16,7 +16,10 @@
 namespace {
 
 std::string quoted(std::string_view field) {
-    return "`" + std::string(field) + "`";
+    std::string text;
+    text.reserve(field.size() + 2);
+    text.append(1, '`').append(field).append(1, '`');
+    return text;
 }
 
 // The field as the reader reads it: blanks, a sign, digits up to another
