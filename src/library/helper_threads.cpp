@@ -1,5 +1,7 @@
 #include "library/helper_threads.h"
 
+#include "library/pages.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -237,7 +239,7 @@ std::size_t address_space_left() {
     if (figures != nullptr) {
         std::fclose(figures);
     }
-    const auto mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const auto mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(page_size());
     if (!read || mapped >= limit.rlim_cur) {
         return 0;
     }

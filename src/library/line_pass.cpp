@@ -1,12 +1,13 @@
 #include "library/line_pass.h"
 
+#include "library/pages.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,17 +17,8 @@ namespace {
 // call to the system for more.
 constexpr std::size_t block_step = 16 * 1024;
 
-std::size_t page_size() {
-    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return page;
-}
-
 std::uintptr_t address_of(const char* byte) {
     return reinterpret_cast<std::uintptr_t>(byte);
-}
-
-std::uintptr_t round_up(std::uintptr_t address, std::size_t step) {
-    return (address + step - 1) / step * step;
 }
 
 // A byte of a pass in memory at `address`, which pointer arithmetic cannot
@@ -110,7 +102,7 @@ void LinePass::drop_passed() {
 
 bool LinePass::end_pass() {
     if (memory_end_ != nullptr && drop_step_ != 0 && limit_ == no_limit) {
-        drop_to(at_address(address_of(begin_) / page_size() * page_size()));
+        drop_to(at_address(round_down(address_of(begin_), page_size())));
     }
     return false;
 }

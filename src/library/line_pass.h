@@ -8,6 +8,8 @@
 // fall.
 #pragma once
 
+#include "library/pages.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +46,7 @@ inline constexpr std::uint64_t no_limit = UINT64_MAX;
 // `kept` rounded down to a multiple of `step` (the page size or a multiple of
 // it), but never before `dropped`.
 inline std::uintptr_t drop_end(std::uintptr_t dropped, std::uintptr_t kept, std::size_t step) {
-    return std::max(dropped, kept / step * step);
+    return std::max(dropped, std::uintptr_t{round_down(kept, step)});
 }
 
 // Drops the pages of a mapping from `begin` to `end` (both at page boundaries),

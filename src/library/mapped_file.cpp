@@ -1,6 +1,7 @@
 #include "library/mapped_file.h"
 
 #include "library/line_pass.h"
+#include "library/pages.h"
 
 #include <csetjmp>
 #include <csignal>
@@ -16,8 +17,7 @@ void* system_map(void* address, std::size_t length, int protection, int flags, i
 }
 
 void MappedFile::set_drop_step(std::size_t bytes) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    drop_step_ = (bytes + page - 1) / page * page;
+    drop_step_ = round_up(bytes, page_size());
 }
 
 void MappedFile::map_pages_singly() {
@@ -33,14 +33,14 @@ MappedFile::~MappedFile() {
 }
 
 bool MappedFile::map(int file, std::size_t size, const MapCall& call) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = page_size();
     if (size == 0 || size > SIZE_MAX - block_margin - page) {
         return false;
     }
     // The file's pages and the margin's, in whole pages, mapped where the
     // system chooses: for a large file, at an address aligned as its pages are
     // kept, which then take a quarter of the faults of another.
-    const std::size_t region = (size + block_margin + page - 1) / page * page;
+    const std::size_t region = round_up(size + block_margin, page);
     void* const mapped = call(nullptr, region, PROT_READ, MAP_PRIVATE, file, 0);
     if (mapped == MAP_FAILED) {
         return false;
@@ -48,7 +48,7 @@ bool MappedFile::map(int file, std::size_t size, const MapCall& call) {
     // Pages past the file's last one would fault: zeros of their own take
     // their place, which nothing can cut. The file's last page holds zeros past
     // its end.
-    const std::size_t file_pages = (size + page - 1) / page * page;
+    const std::size_t file_pages = round_up(size, page);
     if (region > file_pages &&
         call(static_cast<char*>(mapped) + file_pages, region - file_pages, PROT_READ,
              MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
@@ -68,8 +68,7 @@ std::size_t MappedFile::mend_cut(int file) const {
         return size_;
     }
     const auto size = static_cast<std::size_t>(status.st_size);
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t kept = (size + page - 1) / page * page;
+    const std::size_t kept = round_up(size, page_size());
     // The file's last page holds zeros past its end; the pages after it take
     // zeros of their own, as those after the file's end when it was mapped.
     if (kept < region_size_ && mmap(region_ + kept, region_size_ - kept, PROT_READ,

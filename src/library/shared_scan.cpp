@@ -3,6 +3,7 @@
 #include "library/helper_threads.h"
 #include "library/line_search.h"
 #include "library/lls.h"
+#include "library/pages.h"
 #include "library/text_store.h"
 
 #include <algorithm>
@@ -362,12 +363,12 @@ struct SharedPages {
     const char* end;
 };
 SharedPages shared_pages(const MappedFile& mapping, std::uint64_t start) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = page_size();
     const auto bytes = reinterpret_cast<std::uintptr_t>(mapping.bytes());
     const std::uintptr_t searched = bytes + start + read_block_size + block_margin;
-    const std::uintptr_t begin = (bytes + start - 1) / page * page;
+    const std::uintptr_t begin = round_down(bytes + start - 1, page);
     const std::uintptr_t end =
-        std::min((searched + page - 1) / page * page, (bytes + mapping.size()) / page * page);
+        std::min(round_up(searched, page), round_down(bytes + mapping.size(), page));
     return {mapping.bytes() + (std::max(begin, bytes) - bytes),
             mapping.bytes() + (std::max(end, begin) - bytes)};
 }
